@@ -1,0 +1,73 @@
+// Construction, start-up and destruction of the editor component.
+#include "component/KestroEditor.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileServices.h"
+#include "platform/ShellFolders.h"
+
+#include <array>
+
+namespace Kestroeditor {
+namespace {
+
+std::mt19937 SeededGenerator() {
+    std::random_device source;
+    std::array<std::uint32_t, 8> seed{};
+    for (auto& word : seed) word = source();
+    std::seed_seq sequence(seed.begin(), seed.end());
+    return std::mt19937(sequence);
+}
+
+}  // namespace
+
+std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style) {
+    const char16_t delim = Kestro::PathDelim(style);
+    std::u16string path(folder);
+    path += delim;
+    path += u"Monaco";
+    path += delim;
+    path += u"index.html";
+    return path;
+}
+
+TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowserEngine> engine)
+    : TEdgeBrowser(aOwner, std::move(engine)),
+      fMode(emEditor),
+      fInlineCompare(false),
+      fLanguage(u"text"),
+      fTheme(u"vs-dark"),
+      FVersion(1.01),
+      fModelNameGenerator(SeededGenerator()) {
+    fIndexPathEditor = EditorPagePath(GetSpecialFolderPath(Kestro::CSIDL_COMMON_APPDATA));
+    if (!Kestro::FileExists(fIndexPathEditor)) {
+        Kestro::MessageDlgPosHelp(std::u16string(MissingPageMessage), Kestro::mtError,
+                                  Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, std::u16string());
+    }
+    SetOnWebMessageReceived([this](Kestro::TCustomEdgeBrowser& sender, Kestro::TWebMessageReceivedEventArgs& args) {
+        WebMessageReceived(sender, args);
+    });
+    SetOnExecuteScript([this](Kestro::TCustomEdgeBrowser& sender, Kestro::HRESULT result, const std::u16string& json) {
+        EditorExecuteScript(sender, result, json);
+    });
+}
+
+TKestroEditor::~TKestroEditor() = default;
+
+void TKestroEditor::AfterConstruction() {
+    TEdgeBrowser::AfterConstruction();
+    Navigate(fIndexPathEditor);
+    SetEditorMode();
+    NewFile(std::u16string());
+}
+
+std::u16string TKestroEditor::GetSpecialFolderPath(int folder) {
+    std::u16string path;
+    if (!Kestro::SHGetSpecialFolderPath(path, folder, true)) return {};
+    return path;
+}
+
+void TKestroEditor::EditorExecuteScript(Kestro::TCustomEdgeBrowser&, Kestro::HRESULT, const std::u16string&) {
+    // Results of scripts are never read.
+}
+
+}  // namespace Kestroeditor

@@ -1,0 +1,205 @@
+// TKestroEditor: a code editor (the Monaco editor library in a browser control) whose
+// whole text the application exchanges as one UTF-16 string.
+//
+//     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+//     editor->SetOnEditorContentChange([](Kestro::TObject&, std::u16string text) { ... });
+//     editor->OpenFile(u"main.cpp");     // the page shows the file, highlighted as C++
+//     ...                                // the user types; Content() follows the page
+//     editor->SaveFile();                // writes Content() back to main.cpp
+//
+// Properties are read by `X()` and written by `SetX(value)`. Writers that talk to the
+// page (`SetContent`, `SetMode`, `SetInlineCompare`, `SetTheme`, `SetReadOnly`,
+// `CloseFile`, `NewFile`) store the new state first, then hand their scripts to the
+// browser control and return at once: they never wait for the page and never read a
+// result. Page messages keep `Content`, `SelectedContent` and `Language` current and
+// raise the events. Everything runs on the user-interface thread.
+#pragma once
+
+#include "platform/EdgeBrowser.h"
+#include "platform/Paths.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace Kestroeditor {
+
+using Kestro::TObject;
+using Kestro::TComponent;
+using Kestro::TMouseButton;
+using Kestro::TShiftState;
+using Kestro::Word;
+
+/// The view: a single editor, or a diff editor of an original against the document.
+enum class TEditorMode : std::uint8_t { emEditor, emCompare };
+inline constexpr TEditorMode emEditor = TEditorMode::emEditor;
+inline constexpr TEditorMode emCompare = TEditorMode::emCompare;
+
+/// The page's whole text after a change.
+using TEditorContentChangeEvent = std::function<void(TObject& Sender, std::u16string content)>;
+/// The document's language after a change (the new language, despite the name).
+using TEditorLanguageChangeEvent = std::function<void(TObject& Sender, std::u16string oldLanguage)>;
+/// A mouse button went up or down, or the pointer moved, at X, Y.
+using TEditorMouseEvent =
+    std::function<void(TObject& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
+/// A key went up or down.
+using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftState Shift)>;
+
+/// The message shown when the editor page is not installed.
+inline constexpr std::u16string_view MissingPageMessage = u"You have to install Prerequisites_KestroEditor first!";
+
+/// The path of the editor page below the common application-data folder `folder`:
+/// the folder, the delimiter, "Monaco", the delimiter, "index.html", joined as they stand.
+[[nodiscard]] std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style = Kestro::NativePathStyle());
+
+class TKestroEditor : public Kestro::TEdgeBrowser {
+public:
+    /// The class name on the designer's palette.
+    static std::u16string ClassName() { return u"TKestroEditor"; }
+
+    /// Builds the control on `engine`, sets the defaults, locates the editor page and
+    /// shows the missing-page dialog when it is not there (once per component, modal),
+    /// and takes the control's two events. Sends nothing: create it with
+    /// `Kestro::CreateComponent`, which then runs the start-up (`AfterConstruction`).
+    TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowserEngine> engine);
+    /// Sends nothing to the page; the control and its page go away with the component.
+    ~TKestroEditor() override;
+
+    /// Start-up: navigates to the page, creates the single editor with its event
+    /// wiring and starts an empty document with an empty language, without waiting.
+    void AfterConstruction() override;
+
+    // ---- Published properties --------------------------------------------------------
+
+    /// Path of the file behind the document; empty for a new document. Plain field.
+    [[nodiscard]] const std::u16string& FileName() const noexcept { return fFileName; }
+    void SetFileName(std::u16string value) { fFileName = std::move(value); }
+    /// Compare mode: path of the file behind the original side. Plain field.
+    [[nodiscard]] const std::u16string& OriginalFileName() const noexcept { return fOriginalFileName; }
+    void SetOriginalFileName(std::u16string value) { fOriginalFileName = std::move(value); }
+    /// The view mode. The writer re-creates the view when the mode changes (11 scripts)
+    /// and sends no content; writing the current mode does nothing.
+    [[nodiscard]] TEditorMode Mode() const noexcept { return fMode; }
+    void SetMode(TEditorMode mode);
+    /// Compare mode: differences inline instead of side by side. Writing it outside
+    /// compare mode does nothing. Default false.
+    [[nodiscard]] bool InlineCompare() const noexcept { return fInlineCompare; }
+    void SetInlineCompare(bool value);
+    /// Language identifier of the document, as the page last reported it. Plain field:
+    /// it takes effect at the next transfer of a text that no file backs.
+    [[nodiscard]] const std::u16string& Language() const noexcept { return fLanguage; }
+    void SetLanguage(std::u16string value) { fLanguage = std::move(value); }
+    /// Name of the editor theme; the writer applies it to the page at once. A later mode
+    /// change shows 'vs-dark' again, while Theme() keeps the name written.
+    [[nodiscard]] const std::u16string& Theme() const noexcept { return fTheme; }
+    void SetTheme(std::u16string theme);
+
+    [[nodiscard]] const TEditorContentChangeEvent& OnEditorContentChange() const noexcept { return FOnEditorContentChange; }
+    void SetOnEditorContentChange(TEditorContentChangeEvent handler) { FOnEditorContentChange = std::move(handler); }
+    [[nodiscard]] const TEditorLanguageChangeEvent& OnEditorLanguageChange() const noexcept { return FOnEditorLanguageChange; }
+    void SetOnEditorLanguageChange(TEditorLanguageChangeEvent handler) { FOnEditorLanguageChange = std::move(handler); }
+    [[nodiscard]] const TEditorMouseEvent& OnEditorMouseUp() const noexcept { return FOnEditorMouseUp; }
+    void SetOnEditorMouseUp(TEditorMouseEvent handler) { FOnEditorMouseUp = std::move(handler); }
+    [[nodiscard]] const TEditorMouseEvent& OnEditorMouseMove() const noexcept { return FOnEditorMouseMove; }
+    void SetOnEditorMouseMove(TEditorMouseEvent handler) { FOnEditorMouseMove = std::move(handler); }
+    [[nodiscard]] const TEditorMouseEvent& OnEditorMouseDown() const noexcept { return FOnEditorMouseDown; }
+    void SetOnEditorMouseDown(TEditorMouseEvent handler) { FOnEditorMouseDown = std::move(handler); }
+    [[nodiscard]] const TEditorKeyEvent& OnEditorKeyUp() const noexcept { return FOnEditorKeyUp; }
+    void SetOnEditorKeyUp(TEditorKeyEvent handler) { FOnEditorKeyUp = std::move(handler); }
+    [[nodiscard]] const TEditorKeyEvent& OnEditorKeyDown() const noexcept { return FOnEditorKeyDown; }
+    void SetOnEditorKeyDown(TEditorKeyEvent handler) { FOnEditorKeyDown = std::move(handler); }
+
+    // ---- Public properties -----------------------------------------------------------
+
+    /// The document's text (compare mode: the modified side). The writer sends it to the
+    /// page as a new text model, even when it equals the current text.
+    [[nodiscard]] const std::u16string& Content() const noexcept { return fContent; }
+    void SetContent(std::u16string content);
+    /// Compare mode: the original text. Plain field: shown at the next content transfer.
+    [[nodiscard]] const std::u16string& OriginalContent() const noexcept { return fOriginalContent; }
+    void SetOriginalContent(std::u16string value) { fOriginalContent = std::move(value); }
+    /// The same text as Content(); the writer stores it without telling the page.
+    [[nodiscard]] const std::u16string& ModifiedContent() const noexcept { return fContent; }
+    void SetModifiedContent(std::u16string value) { fContent = std::move(value); }
+    /// The selected text, as the page last reported it. Read-only.
+    [[nodiscard]] const std::u16string& SelectedContent() const noexcept { return fSelectedContent; }
+    /// The component's version number: 1.01. Read-only.
+    [[nodiscard]] double Version() const noexcept { return FVersion; }
+
+    // ---- Public methods --------------------------------------------------------------
+
+    /// Opens the text file `strFileName` into the single editor (leaving compare mode
+    /// first, also when the open then fails). True when the file was read and handed to
+    /// the page; false, with the document unchanged, when it is missing or unreadable.
+    bool OpenFile(std::u16string strFileName);
+    /// Clears the document (file names and both texts), returns to the single editor
+    /// and shows an empty text with the current language.
+    void CloseFile();
+    /// Starts a new empty document with the language `strLanguage`.
+    void NewFile(std::u16string strLanguage);
+    /// Writes Content() to `strFileName` (UTF-8); on success FileName() becomes that
+    /// path. False on any failure, and the file on disk keeps its previous content.
+    bool SaveFile(std::u16string strFileName);
+    /// Writes Content() back to FileName(); false when FileName() is empty.
+    bool SaveFile();
+    /// Shows the diff editor with the file `strOriginalFileName` as the original and
+    /// Content() as the modified side. False when FileName() or the original names no
+    /// existing file; an error reading the original passes to the caller.
+    bool CompareFile(std::u16string strOriginalFileName);
+    /// Makes the single editor read-only or editable until the next mode change.
+    void SetReadOnly(bool readOnly);
+
+private:
+    friend struct TKestroEditorTestAccess;
+
+    // Construction.
+    static std::u16string GetSpecialFolderPath(int folder);
+    void EditorExecuteScript(Kestro::TCustomEdgeBrowser& Sender, Kestro::HRESULT AResult, const std::u16string& AResultObjectAsJson);
+
+    // Page commands.
+    void SetEditorContent(std::u16string content);
+    void SetCompareEditorContent(std::u16string content);
+    void SetEditorMode();
+    void SetCompareEditorMode();
+    void SetEditorEvents();
+    void SetCompareEditorEvents();
+    std::u16string ModelName(std::u16string_view fileName);
+    static std::u16string JavaScriptStringEncode(std::u16string_view s);
+
+    // Page messages.
+    void WebMessageReceived(Kestro::TCustomEdgeBrowser& Sender, Kestro::TWebMessageReceivedEventArgs& Args);
+    static std::u16string JavaScriptStringDecode(std::u16string_view s);
+    static std::u16string SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText);
+
+    // File commands.
+    static std::u16string CutFileName(std::u16string_view path);
+
+    std::u16string fContent;
+    std::u16string fSelectedContent;
+    std::u16string fOriginalContent;
+    std::u16string fFileName;
+    std::u16string fOriginalFileName;
+    TEditorMode fMode;
+    bool fInlineCompare;
+    std::u16string fLanguage;
+    std::u16string fTheme;
+    std::u16string fIndexPathEditor;
+    double FVersion;
+    TEditorContentChangeEvent FOnEditorContentChange;
+    TEditorLanguageChangeEvent FOnEditorLanguageChange;
+    TEditorMouseEvent FOnEditorMouseUp;
+    TEditorMouseEvent FOnEditorMouseDown;
+    TEditorMouseEvent FOnEditorMouseMove;
+    TEditorKeyEvent FOnEditorKeyUp;
+    TEditorKeyEvent FOnEditorKeyDown;
+
+    // Draws model names; seeded once from a nondeterministic source, so that two names
+    // drawn in quick succession differ.
+    std::mt19937 fModelNameGenerator;
+};
+
+}  // namespace Kestroeditor

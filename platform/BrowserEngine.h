@@ -1,0 +1,56 @@
+// The seam between the browser control and whatever shows the page: a real browser,
+// or the recording engine of tests.
+#pragma once
+
+#include "platform/Types.h"
+#include "platform/WebMessage.h"
+
+#include <string>
+
+namespace Kestro {
+
+/// What an engine reports back to the control it is attached to.
+class TBrowserEngineHost {
+public:
+    virtual void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) = 0;
+    virtual void EngineScriptCompleted(HRESULT result, const std::u16string& resultAsJson) = 0;
+
+protected:
+    ~TBrowserEngineHost() = default;
+};
+
+/// A browser engine loads one page and runs scripts in it. Engines only move text:
+/// navigation targets and scripts in, page messages and script results out. Every
+/// call comes from, and every report goes to, the user-interface thread.
+class TBrowserEngine {
+public:
+    virtual ~TBrowserEngine() = default;
+    TBrowserEngine() = default;
+    TBrowserEngine(const TBrowserEngine&) = delete;
+    TBrowserEngine& operator=(const TBrowserEngine&) = delete;
+
+    /// Starts loading `target`, a plain local file path, and returns at once.
+    virtual void Navigate(const std::u16string& target) = 0;
+    /// Hands `script` to the page and returns at once. Scripts run in the order in
+    /// which they were handed over, each by itself: one that fails does not stop the
+    /// next. Completion is reported later through the host.
+    virtual void ExecuteScript(std::u16string script) = 0;
+
+    /// Called by the control that owns the engine; null detaches.
+    void Attach(TBrowserEngineHost* host) noexcept { fHost = host; }
+
+protected:
+    /// Delivers a page message to the attached control; dropped when detached.
+    void DeliverWebMessage(TWebMessageReceivedEventArgs& args) {
+        if (fHost != nullptr) fHost->EngineWebMessageReceived(args);
+    }
+    /// Reports a finished script to the attached control; dropped when detached.
+    void DeliverScriptCompleted(HRESULT result, const std::u16string& resultAsJson) {
+        if (fHost != nullptr) fHost->EngineScriptCompleted(result, resultAsJson);
+    }
+
+private:
+    TBrowserEngineHost* fHost = nullptr;
+};
+
+}  // namespace Kestro

@@ -1,0 +1,41 @@
+#include "platform/Dialogs.h"
+
+#include "platform/Unicode.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace Kestro {
+namespace {
+
+TMessageDialogHandler& InstalledHandler() {
+    static TMessageDialogHandler handler;
+    return handler;
+}
+
+const char* KindWord(TMsgDlgType type) {
+    switch (type) {
+        case mtWarning: return "warning";
+        case mtError: return "error";
+        case mtInformation: return "information";
+        case mtConfirmation: return "confirmation";
+        case mtCustom: break;
+    }
+    return "message";
+}
+
+}  // namespace
+
+int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                      int HelpCtx, int X, int Y, const std::u16string& HelpFileName) {
+    TMessageDialogRequest request{Msg, DlgType, Buttons, HelpCtx, X, Y, HelpFileName};
+    if (auto handler = InstalledHandler()) return handler(request);
+    std::fprintf(stderr, "%s: %s\n", KindWord(DlgType), Utf16ToUtf8Lossy(Msg).c_str());
+    return mrOk;
+}
+
+TMessageDialogHandler SetMessageDialogHandler(TMessageDialogHandler handler) {
+    return std::exchange(InstalledHandler(), std::move(handler));
+}
+
+}  // namespace Kestro

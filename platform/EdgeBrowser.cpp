@@ -1,0 +1,32 @@
+#include "platform/EdgeBrowser.h"
+
+#include <stdexcept>
+
+namespace Kestro {
+
+TCustomEdgeBrowser::TCustomEdgeBrowser(TComponent* aOwner, std::unique_ptr<TBrowserEngine> engine)
+    : TComponent(aOwner), fEngine(std::move(engine)) {
+    if (!fEngine) throw std::invalid_argument("TCustomEdgeBrowser needs a browser engine");
+    fEngine->Attach(this);
+}
+
+TCustomEdgeBrowser::~TCustomEdgeBrowser() {
+    // No report may reach a control that is being torn down.
+    fEngine->Attach(nullptr);
+}
+
+void TCustomEdgeBrowser::Navigate(const std::u16string& target) { fEngine->Navigate(target); }
+
+void TCustomEdgeBrowser::ExecuteScript(std::u16string script) { fEngine->ExecuteScript(std::move(script)); }
+
+void TCustomEdgeBrowser::EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) {
+    // A copy, so that a handler may replace the slot (or run a nested event loop that
+    // does) while it is being called.
+    if (auto handler = fOnWebMessageReceived) handler(*this, args);
+}
+
+void TCustomEdgeBrowser::EngineScriptCompleted(HRESULT result, const std::u16string& resultAsJson) {
+    if (auto handler = fOnExecuteScript) handler(*this, result, resultAsJson);
+}
+
+}  // namespace Kestro

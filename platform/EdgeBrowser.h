@@ -1,0 +1,58 @@
+// The browser control: a component that shows one page through a browser engine.
+#pragma once
+
+#include "platform/BrowserEngine.h"
+#include "platform/Component.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kestro {
+
+class TCustomEdgeBrowser;
+
+/// Handler of page messages: called once per message the page posts.
+using TWebMessageReceivedEvent =
+    std::function<void(TCustomEdgeBrowser& Sender, TWebMessageReceivedEventArgs& Args)>;
+/// Handler of finished scripts: the result code and the script's result as JSON text.
+using TExecuteScriptEvent =
+    std::function<void(TCustomEdgeBrowser& Sender, HRESULT AResult, const std::u16string& AResultObjectAsJson)>;
+
+/// A browser control over a pluggable engine. It owns the engine; the engine reports
+/// to the control until the control is destroyed. The two event slots may be empty.
+class TCustomEdgeBrowser : public TComponent, private TBrowserEngineHost {
+public:
+    /// Throws std::invalid_argument when `engine` is null.
+    TCustomEdgeBrowser(TComponent* aOwner, std::unique_ptr<TBrowserEngine> engine);
+    ~TCustomEdgeBrowser() override;
+
+    /// Starts loading `target` (a plain local path) and returns at once.
+    void Navigate(const std::u16string& target);
+    /// Hands `script` to the page and returns at once; see TBrowserEngine::ExecuteScript.
+    void ExecuteScript(std::u16string script);
+
+    [[nodiscard]] const TWebMessageReceivedEvent& OnWebMessageReceived() const noexcept { return fOnWebMessageReceived; }
+    void SetOnWebMessageReceived(TWebMessageReceivedEvent handler) { fOnWebMessageReceived = std::move(handler); }
+    [[nodiscard]] const TExecuteScriptEvent& OnExecuteScript() const noexcept { return fOnExecuteScript; }
+    void SetOnExecuteScript(TExecuteScriptEvent handler) { fOnExecuteScript = std::move(handler); }
+
+    /// The engine this control drives.
+    [[nodiscard]] TBrowserEngine& Engine() const noexcept { return *fEngine; }
+
+private:
+    void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
+    void EngineScriptCompleted(HRESULT result, const std::u16string& resultAsJson) override;
+
+    std::unique_ptr<TBrowserEngine> fEngine;
+    TWebMessageReceivedEvent fOnWebMessageReceived;
+    TExecuteScriptEvent fOnExecuteScript;
+};
+
+/// The browser control as applications use it.
+class TEdgeBrowser : public TCustomEdgeBrowser {
+public:
+    using TCustomEdgeBrowser::TCustomEdgeBrowser;
+};
+
+}  // namespace Kestro

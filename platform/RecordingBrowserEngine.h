@@ -1,0 +1,55 @@
+// A browser engine without a browser, for testing code that drives the editor.
+//
+//     auto engine = std::make_unique<Kestro::TRecordingBrowserEngine>();
+//     auto& page = *engine;                        // keep a reference; the control owns it
+//     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+//     page.ClearScripts();                         // forget the start-up scripts
+//     editor->SetTheme(u"vs");
+//     assert(page.Scripts().back() == u"monaco.editor.setTheme('vs');");
+//     page.PostWebMessageAsString(u"content_change;typed");   // as if the user typed
+//     assert(editor->Content() == u"typed");
+#pragma once
+
+#include "platform/BrowserEngine.h"
+
+#include <string>
+#include <vector>
+
+namespace Kestro {
+
+/// Keeps every navigation target and every script in the order received, runs
+/// nothing, and lets the caller post page messages to the control as a page would.
+/// Messages are delivered at once, on the caller's thread.
+class TRecordingBrowserEngine : public TBrowserEngine {
+public:
+    void Navigate(const std::u16string& target) override { fNavigations.push_back(target); }
+    void ExecuteScript(std::u16string script) override { fScripts.push_back(std::move(script)); }
+
+    /// Every `Navigate` target so far, oldest first.
+    [[nodiscard]] const std::vector<std::u16string>& Navigations() const noexcept { return fNavigations; }
+    /// Every script so far, oldest first.
+    [[nodiscard]] const std::vector<std::u16string>& Scripts() const noexcept { return fScripts; }
+    /// Forgets the scripts recorded so far (navigations are kept).
+    void ClearScripts() noexcept { fScripts.clear(); }
+
+    /// Posts `message` as the page posts a string.
+    void PostWebMessageAsString(std::u16string message) {
+        auto args = TWebMessageReceivedEventArgs::FromString(std::move(message));
+        DeliverWebMessage(args);
+    }
+    /// Posts a structured value, given as JSON text; a control cannot read it as a string.
+    void PostWebMessageAsJson(std::u16string json) {
+        auto args = TWebMessageReceivedEventArgs::FromJson(std::move(json));
+        DeliverWebMessage(args);
+    }
+    /// Reports a finished script to the control's script-completion event.
+    void CompleteScript(HRESULT result, const std::u16string& resultAsJson) {
+        DeliverScriptCompleted(result, resultAsJson);
+    }
+
+private:
+    std::vector<std::u16string> fNavigations;
+    std::vector<std::u16string> fScripts;
+};
+
+}  // namespace Kestro

@@ -1,0 +1,25 @@
+// Well-known folders, found by folder code as the shell finds them.
+#pragma once
+
+#include <string>
+
+namespace Kestro {
+
+/// Folder code of the application-data folder shared by all users.
+inline constexpr int CSIDL_COMMON_APPDATA = 35;
+
+/// Puts the path of the folder with code `folder` into `path`, without a trailing
+/// delimiter, and gives true. With `create` the folder is made when missing. Gives
+/// false, leaving `path` alone, for an unknown code or when the folder cannot be made.
+///
+/// On this platform CSIDL_COMMON_APPDATA is the installation's data folder (set when
+/// the library is built, `/usr/local/share` by default), or the folder given to
+/// `RedirectSpecialFolder`.
+bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create);
+
+/// Makes `folder` resolve to `path` from now on, for the whole process.
+void RedirectSpecialFolder(int folder, std::u16string path);
+/// Returns `folder` to its default location.
+void ClearSpecialFolderRedirection(int folder);
+
+}  // namespace Kestro
