@@ -127,8 +127,3 @@ private:
 };
 
 }  // namespace KestroTest
-
-// Readable UTF-16 in test failure messages.
-namespace std {
-inline void PrintTo(const std::u16string& s, std::ostream* os) { *os << '"' << Kestro::Utf16ToUtf8Lossy(s) << '"'; }
-}  // namespace std

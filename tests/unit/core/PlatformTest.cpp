@@ -1,0 +1,115 @@
+// The platform services the component relies on.
+#include "support/TestSupport.h"
+
+#include "package/KestroEditorPack.h"
+#include "platform/FileServices.h"
+#include "platform/Palette.h"
+#include "platform/Paths.h"
+
+namespace {
+
+using namespace KestroTest;
+using Kestro::TPathStyle;
+
+TEST(FileExists, OnlyExistingFilesLinksFollowed) {
+    TTemporaryFolder folder;
+    const auto file = folder.WriteFile("file.txt", "x");
+    fs::create_directories(folder / "dir");
+    fs::create_symlink(file, folder / "link");
+    fs::create_symlink(folder / "gone", folder / "dangling");
+    fs::create_directory_symlink(folder / "dir", folder / "dirlink");
+    struct Case {
+        std::u16string path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {U16(file), true}, {U16(folder / "link"), true}, {U16(folder / "dir"), false},
+        {U16(folder / "dangling"), false}, {U16(folder / "dirlink"), false}, {U16(folder / "missing"), false},
+        {u"", false}, {std::u16string(u"\xD800", 1), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Kestro::FileExists(c.path), c.exists) << U8(c.path);
+}
+
+TEST(SpecialFolder, RedirectedFolderIsCreatedWhenMissing) {
+    TTemporaryFolder folder;
+    const auto target = folder / "a/b/c";
+    TRedirectedAppData appData(target);
+    std::u16string path;
+    ASSERT_TRUE(Kestro::SHGetSpecialFolderPath(path, Kestro::CSIDL_COMMON_APPDATA, true));
+    EXPECT_EQ(path, U16(target));
+    EXPECT_TRUE(fs::is_directory(target));
+}
+
+TEST(SpecialFolder, UnknownCodesAndUncreatableFoldersFail) {
+    std::u16string path = u"untouched";
+    EXPECT_FALSE(Kestro::SHGetSpecialFolderPath(path, 12345, true));
+    TTemporaryFolder folder;
+    const auto file = folder.WriteFile("a-file", "x");
+    TRedirectedAppData appData(file / "below");
+    EXPECT_FALSE(Kestro::SHGetSpecialFolderPath(path, Kestro::CSIDL_COMMON_APPDATA, true));
+    EXPECT_EQ(path, u"untouched");
+}
+
+TEST(SpecialFolder, DefaultIsTheInstallationDataFolder) {
+    std::u16string path;
+    ASSERT_TRUE(Kestro::SHGetSpecialFolderPath(path, Kestro::CSIDL_COMMON_APPDATA, false));
+    EXPECT_FALSE(path.empty());
+    EXPECT_NE(path.back(), u'/');
+}
+
+TEST(ExtractFileExt, BothPathStyles) {
+    struct Case {
+        std::u16string path;
+        TPathStyle style;
+        std::u16string extension;
+    };
+    const Case cases[] = {
+        {u"C:\\Docs\\a.txt", TPathStyle::Windows, u".txt"},
+        {u"C:\\Docs.d\\readme", TPathStyle::Windows, u""},
+        {u"C:.x", TPathStyle::Windows, u".x"},
+        {u"a.:b", TPathStyle::Windows, u""},
+        {u"/home/u/a.tar.gz", TPathStyle::Posix, u".gz"},
+        {u"/home/u.d/readme", TPathStyle::Posix, u""},
+        {u"a.:b", TPathStyle::Posix, u".:b"},
+        {u"a.b\\c", TPathStyle::Posix, u".b\\c"},
+        {u".bashrc", TPathStyle::Posix, u".bashrc"},
+        {u"name.", TPathStyle::Posix, u"."},
+        {u"", TPathStyle::Posix, u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Kestro::ExtractFileExt(c.path, c.style), c.extension) << U8(c.path);
+}
+
+TEST(Package, RegistersTheEditorOnOdrinSoftAndCarriesItsIdentity) {
+    Kestroeditor::Register();
+    Kestroeditor::Register();
+    const auto entries = Kestro::RegisteredComponents();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), Kestro::TPaletteEntry{u"Odrin Soft", u"TKestroEditor"}), 1);
+    EXPECT_EQ(Kestroeditor::PackageDescription(), u"KestroEditorPack");
+    EXPECT_EQ(Kestroeditor::PackageFileVersion(), u"1.0.1.0");
+    EXPECT_EQ(Kestroeditor::PackageProductVersion(), u"1.0.1.0");
+}
+
+TEST(Dialog, WithoutAHandlerTheDefaultAnswersOk) {
+    auto previous = Kestro::SetMessageDialogHandler(nullptr);
+    EXPECT_EQ(Kestro::MessageDlgPosHelp(u"shown on standard error", Kestro::mtInformation, {Kestro::mbOK}, 0, -1, -1, u""),
+              Kestro::mrOk);
+    Kestro::SetMessageDialogHandler(std::move(previous));
+}
+
+TEST(ShiftState, IsASetOfTheFirstBits) {
+    Kestro::TShiftState shift{Kestro::ssShift, Kestro::ssCtrl};
+    EXPECT_EQ(shift.Bits(), 0b101u);
+    EXPECT_TRUE(shift.Contains(Kestro::ssCtrl));
+    EXPECT_FALSE(shift.Contains(Kestro::ssAlt));
+    shift.Exclude(Kestro::ssShift).Exclude(Kestro::ssCtrl);
+    EXPECT_TRUE(shift.Empty());
+}
+
+TEST(Unicode, StrictConversionsRoundTripAndRejectUnpairedSurrogates) {
+    const std::string utf8 = "a\xC3\xA9\xE2\x80\xA8\xF0\x9F\x98\x80";
+    EXPECT_EQ(Kestro::Utf16ToUtf8(Kestro::Utf8ToUtf16(utf8)), utf8);
+    EXPECT_THROW(Kestro::Utf16ToUtf8(std::u16string(u"x\xDC00", 2)), Kestro::EEncodingError);
+    EXPECT_EQ(Kestro::Utf16ToUtf8Lossy(std::u16string(u"x\xDC00", 2)), "x\xEF\xBF\xBD");
+}
+
+}  // namespace
