@@ -1,0 +1,32 @@
+#include "platform/qt/EditorWebPage.h"
+
+#include <utility>
+
+namespace KestroQt {
+namespace {
+
+QUrl WithoutFragment(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment); }
+
+}  // namespace
+
+TEditorWebPage::TEditorWebPage(QWebEngineProfile* profile, QObject* parent, TConsoleReceiver onConsole)
+    : QWebEnginePage(profile, parent), fOnConsole(std::move(onConsole)) {}
+
+void TEditorWebPage::SetAllowedUrl(const QUrl& url) { fAllowedUrl = WithoutFragment(url); }
+
+bool TEditorWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (isMainFrame) return fAllowedUrl.isValid() && WithoutFragment(url) == fAllowedUrl;
+    // Frames inside the page may hold local or empty documents only.
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("file") || scheme == QLatin1String("about") || scheme == QLatin1String("data")
+           || scheme == QLatin1String("blob");
+}
+
+QWebEnginePage* TEditorWebPage::createWindow(WebWindowType) { return nullptr; }
+
+void TEditorWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                              int lineNumber, const QString& sourceId) {
+    if (fOnConsole) fOnConsole(static_cast<int>(level), message, lineNumber, sourceId);
+}
+
+}  // namespace KestroQt

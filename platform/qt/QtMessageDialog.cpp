@@ -1,0 +1,78 @@
+// The message dialog of Qt applications: a modal QMessageBox.
+#include "platform/qt/QtWebEngineBrowserEngine.h"
+
+#include "platform/Dialogs.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <array>
+#include <utility>
+
+namespace KestroQt {
+namespace {
+
+QMessageBox::Icon IconOf(Kestro::TMsgDlgType type) {
+    switch (type) {
+        case Kestro::mtWarning: return QMessageBox::Warning;
+        case Kestro::mtError: return QMessageBox::Critical;
+        case Kestro::mtInformation: return QMessageBox::Information;
+        case Kestro::mtConfirmation: return QMessageBox::Question;
+        case Kestro::mtCustom: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString TitleOf(Kestro::TMsgDlgType type) {
+    switch (type) {
+        case Kestro::mtWarning: return QStringLiteral("Warning");
+        case Kestro::mtError: return QStringLiteral("Error");
+        case Kestro::mtInformation: return QStringLiteral("Information");
+        case Kestro::mtConfirmation: return QStringLiteral("Confirm");
+        case Kestro::mtCustom: break;
+    }
+    return QApplication::applicationDisplayName();
+}
+
+// Each dialog button, its Qt button and the modal result it gives.
+struct TButtonMapping {
+    Kestro::TMsgDlgBtn Button;
+    QMessageBox::StandardButton Standard;
+    int ModalResult;
+};
+constexpr std::array<TButtonMapping, 12> Buttons = {{
+    {Kestro::mbYes, QMessageBox::Yes, 6},
+    {Kestro::mbNo, QMessageBox::No, 7},
+    {Kestro::mbOK, QMessageBox::Ok, 1},
+    {Kestro::mbCancel, QMessageBox::Cancel, 2},
+    {Kestro::mbAbort, QMessageBox::Abort, 3},
+    {Kestro::mbRetry, QMessageBox::Retry, 4},
+    {Kestro::mbIgnore, QMessageBox::Ignore, 5},
+    {Kestro::mbAll, QMessageBox::YesToAll, 12},
+    {Kestro::mbNoToAll, QMessageBox::NoToAll, 13},
+    {Kestro::mbYesToAll, QMessageBox::YesToAll, 14},
+    {Kestro::mbHelp, QMessageBox::Help, 9},
+    {Kestro::mbClose, QMessageBox::Close, 8},
+}};
+
+int ShowMessageBox(const Kestro::TMessageDialogRequest& request) {
+    QMessageBox box(IconOf(request.DlgType), TitleOf(request.DlgType), ToQString(request.Msg), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QMessageBox::StandardButtons standard;
+    for (const auto& mapping : Buttons)
+        if (request.Buttons.Contains(mapping.Button)) standard |= mapping.Standard;
+    if (standard == QMessageBox::NoButton) standard = QMessageBox::Ok;
+    box.setStandardButtons(standard);
+    if (request.X >= 0 && request.Y >= 0) box.move(request.X, request.Y);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& mapping : Buttons)
+        if (mapping.Standard == pressed && request.Buttons.Contains(mapping.Button)) return mapping.ModalResult;
+    return pressed == QMessageBox::Ok ? Kestro::mrOk : Kestro::mrNone;
+}
+
+}  // namespace
+
+void InstallQtMessageDialogHandler() { Kestro::SetMessageDialogHandler(ShowMessageBox); }
+
+}  // namespace KestroQt

@@ -1,0 +1,158 @@
+#include "platform/qt/QtWebEngineBrowserEngine.h"
+
+#include "platform/qt/EditorWebPage.h"
+#include "platform/qt/HostMessagingScript.h"
+#include "platform/qt/LocalRequestInterceptor.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WebEngineBridge.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <utility>
+
+namespace KestroQt {
+namespace {
+
+// A script's result as JSON text, as a browser control reports it: "null" when the
+// script gave nothing (or threw).
+std::u16string ResultAsJson(const QVariant& result) {
+    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(result)}).toJson(QJsonDocument::Compact);
+    // "[value]": the value is everything between the brackets.
+    return ToU16String(QString::fromUtf8(array.mid(1, array.size() - 2)));
+}
+
+QUrl TargetUrl(const std::u16string& target) {
+    const QString text = ToQString(target);
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) return QUrl(text);
+    return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+}
+
+void Secure(QWebEngineSettings& settings) {
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings.setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings.setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings.setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings.setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+}
+
+}  // namespace
+
+TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
+    : fInterceptor(std::make_unique<TLocalRequestInterceptor>()),
+      fBridge(std::make_unique<TWebEngineBridge>(
+          [this](const QString& text, bool isString) { PageMessage(fPage ? fPage->url() : QUrl(), text, isString); },
+          [this] { PageAnnouncedReady(fPage ? fPage->url() : QUrl()); })),
+      fChannel(std::make_unique<QWebChannel>()) {
+    fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
+
+    fView = new QWebEngineView(parent);  // owned by `parent`, or deleted by this engine
+    fPage = new TEditorWebPage(QWebEngineProfile::defaultProfile(), fView.data(),
+                               [this](int level, const QString& message, int line, const QString& source) {
+                                   if (fConsole) fConsole(TConsoleMessage{level, message, line, source});
+                               });
+    Secure(*fPage->settings());
+    fPage->setUrlRequestInterceptor(fInterceptor.get());
+    fPage->setWebChannel(fChannel.get(), QWebEngineScript::MainWorld);
+
+    QWebEngineScript hostMessaging;
+    hostMessaging.setName(QStringLiteral("kestro-host-messaging"));
+    hostMessaging.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    hostMessaging.setWorldId(QWebEngineScript::MainWorld);
+    hostMessaging.setRunsOnSubFrames(false);
+    hostMessaging.setSourceCode(HostMessagingScript());
+    fPage->scripts().insert(hostMessaging);
+
+    QObject::connect(fPage.data(), &QWebEnginePage::loadStarted, fBridge.get(), [this] { fReady = false; });
+    QObject::connect(fPage.data(), &QWebEnginePage::loadFinished, fBridge.get(), [this](bool ok) { LoadFinished(ok); });
+    fView->setPage(fPage.data());
+}
+
+TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
+    // The page goes with the view, before the channel and interceptor it uses.
+    delete fView.data();
+}
+
+QWebEngineView* TQtWebEngineBrowserEngine::View() const noexcept { return fView.data(); }
+
+bool TQtWebEngineBrowserEngine::IsPageReady() const noexcept { return fReady; }
+
+QUrl TQtWebEngineBrowserEngine::PageUrl() const { return fTarget; }
+
+void TQtWebEngineBrowserEngine::SetConsoleMessageHandler(TConsoleMessageHandler handler) {
+    fConsole = std::move(handler);
+}
+
+void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
+    fTarget = TargetUrl(target);
+    fReady = false;
+    if (!fPage) return;
+    fPage->SetAllowedUrl(fTarget);
+    fPage->load(fTarget);
+}
+
+void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
+    TPendingScript pending{ToQString(script), {}};
+    if (fReady) Run(std::move(pending));
+    else fQueue.push_back(std::move(pending));
+}
+
+void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done) {
+    TPendingScript pending{ToQString(script), std::move(done)};
+    if (fReady) Run(std::move(pending));
+    else fQueue.push_back(std::move(pending));
+}
+
+bool TQtWebEngineBrowserEngine::FromNavigatedPage(const QUrl& pageUrl) const {
+    return fTarget.isValid() && pageUrl.adjusted(QUrl::RemoveFragment) == fTarget.adjusted(QUrl::RemoveFragment);
+}
+
+void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
+    // A page that failed to load runs the waiting scripts anyway, as a browser control
+    // does: they fail there, each by itself.
+    if (!ok) MarkReady();
+}
+
+void TQtWebEngineBrowserEngine::PageAnnouncedReady(const QUrl& pageUrl) {
+    if (FromNavigatedPage(pageUrl)) MarkReady();
+}
+
+void TQtWebEngineBrowserEngine::MarkReady() {
+    while (!fQueue.empty()) {
+        TPendingScript next = std::move(fQueue.front());
+        fQueue.pop_front();
+        Run(std::move(next));
+    }
+    fReady = true;
+}
+
+void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& text, bool isString) {
+    if (!FromNavigatedPage(pageUrl)) return;
+    auto args = isString ? Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text))
+                         : Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text));
+    DeliverWebMessage(args);
+}
+
+void TQtWebEngineBrowserEngine::Run(TPendingScript script) {
+    if (!fPage) return;
+    QPointer<TWebEngineBridge> alive(fBridge.get());
+    fPage->runJavaScript(script.Script, QWebEngineScript::MainWorld,
+                         [this, alive, done = std::move(script.Done)](const QVariant& result) {
+                             if (!alive) return;  // the engine is gone
+                             if (done) done(result);
+                             else DeliverScriptCompleted(Kestro::S_OK, ResultAsJson(result));
+                         });
+}
+
+}  // namespace KestroQt

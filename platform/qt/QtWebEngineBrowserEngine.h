@@ -1,0 +1,113 @@
+// The real browser engine: Chromium through Qt WebEngine, showing one local page.
+//
+//     KestroQt::PrepareWebEngineProcess();            // before the QApplication exists
+//     QApplication app(argc, argv);
+//     KestroQt::InstallQtMessageDialogHandler();
+//     auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>(parentWidget);
+//     layout->addWidget(engine->View());
+//     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+//
+// Scripts handed over before the page is ready (loaded, and its editor library loaded)
+// wait in a queue and then run in order, each by itself. The page reaches the host
+// through `window.chrome.webview.postMessage`, which the engine provides over Qt
+// WebChannel. The view stays on the page it was told to load: it follows no link,
+// opens no window and fetches nothing but local files.
+#pragma once
+
+#include "platform/BrowserEngine.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWebChannel;
+class QWebEngineView;
+class QWidget;
+
+namespace KestroQt {
+
+class TWebEngineBridge;
+class TEditorWebPage;
+class TLocalRequestInterceptor;
+
+/// A message the page wrote to the browser console.
+struct TConsoleMessage {
+    int Level = 0;  ///< 0 information, 1 warning, 2 error (QWebEnginePage's levels)
+    QString Message;
+    int LineNumber = 0;
+    QString SourceId;
+};
+
+/// Receives the page's console messages (tests use it to find errors).
+using TConsoleMessageHandler = std::function<void(const TConsoleMessage&)>;
+
+/// The Qt WebEngine browser engine: one QWebEngineView showing one local page.
+class TQtWebEngineBrowserEngine final : public Kestro::TBrowserEngine {
+public:
+    /// Creates the view as a child of `parent` (null: a top-level view).
+    explicit TQtWebEngineBrowserEngine(QWidget* parent = nullptr);
+    /// Deletes the view if it still exists.
+    ~TQtWebEngineBrowserEngine() override;
+
+    /// The view, for layouts and tests; null once Qt has deleted it.
+    [[nodiscard]] QWebEngineView* View() const noexcept;
+
+    /// Loads `target`, a plain local file path (or a file URL), and returns at once.
+    void Navigate(const std::u16string& target) override;
+    /// Runs `script` in the page once it is ready, after every script handed over
+    /// before it; returns at once.
+    void ExecuteScript(std::u16string script) override;
+
+    /// Runs `script` (queued like ExecuteScript) and calls `done` with its result.
+    /// For tests and applications that read page state; the component never does.
+    void EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done);
+
+    /// True once the page has finished loading and the queued scripts have been run.
+    [[nodiscard]] bool IsPageReady() const noexcept;
+
+    /// Routes the page's console messages to `handler` (empty: drops them).
+    void SetConsoleMessageHandler(TConsoleMessageHandler handler);
+
+    /// The file URL that the last Navigate went to (empty before the first).
+    [[nodiscard]] QUrl PageUrl() const;
+
+private:
+    struct TPendingScript {
+        QString Script;
+        std::function<void(const QVariant&)> Done;  // empty: report to the host
+    };
+
+    void LoadFinished(bool ok);
+    void PageAnnouncedReady(const QUrl& pageUrl);
+    void PageMessage(const QUrl& pageUrl, const QString& text, bool isString);
+    void MarkReady();
+    void Run(TPendingScript script);
+    [[nodiscard]] bool FromNavigatedPage(const QUrl& pageUrl) const;
+
+    std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
+    std::unique_ptr<TWebEngineBridge> fBridge;               // outlives the channel
+    std::unique_ptr<QWebChannel> fChannel;                   // outlives the page
+    QPointer<QWebEngineView> fView;                          // Qt may delete it with its parent
+    QPointer<TEditorWebPage> fPage;                          // a child of the view
+    QUrl fTarget;
+    bool fReady = false;
+    std::deque<TPendingScript> fQueue;
+    TConsoleMessageHandler fConsole;
+};
+
+/// Routes Kestro::MessageDlgPosHelp to a modal QMessageBox (error icon for mtError,
+/// the requested buttons).
+void InstallQtMessageDialogHandler();
+
+/// Prepares the process for Qt WebEngine; call it before the QApplication exists.
+/// Switches Chromium's sandbox off only when the process runs as root, where it
+/// cannot start; never for other users.
+void PrepareWebEngineProcess();
+
+}  // namespace KestroQt

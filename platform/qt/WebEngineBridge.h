@@ -1,0 +1,37 @@
+// The object the page reaches over Qt WebChannel: its posted messages and its
+// announcement that it is ready for scripts.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace KestroQt {
+
+/// Receives calls from the page's `window.chrome.webview` and hands them on.
+class TWebEngineBridge final : public QObject {
+    Q_OBJECT
+
+public:
+    /// Called with the posted text and whether the page posted a string (false: JSON).
+    using TMessageReceiver = std::function<void(const QString& text, bool isString)>;
+    /// Called when the page is ready to run scripts.
+    using TReadyReceiver = std::function<void()>;
+
+    TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady);
+
+    /// The page posted a string. Returns once the host has handled it; the page
+    /// takes the answer as the host's acknowledgement.
+    Q_INVOKABLE bool post(const QString& text);
+    /// The page posted a structured value, given as JSON text.
+    Q_INVOKABLE bool postJson(const QString& json);
+    /// The page has loaded its library and is ready for scripts.
+    Q_INVOKABLE void ready();
+
+private:
+    TMessageReceiver fOnMessage;
+    TReadyReceiver fOnReady;
+};
+
+}  // namespace KestroQt
