@@ -34,3 +34,14 @@ enum class TPathStyle { Windows, Posix };
 [[nodiscard]] std::u16string ExtractFileExt(std::u16string_view fileName, TPathStyle style = NativePathStyle());
 
 }  // namespace Kestro
+
+namespace Kestro {
+
+/// The leading part of `path` up to and including its last folder delimiter; empty when
+/// it has none. Only the style's folder delimiter counts (no drive delimiter).
+[[nodiscard]] inline std::u16string CutFileName(std::u16string_view path, TPathStyle style = NativePathStyle()) {
+    const std::size_t delim = path.rfind(PathDelim(style));
+    return std::u16string(path.substr(0, delim == std::u16string_view::npos ? 0 : delim + 1));
+}
+
+}  // namespace Kestro

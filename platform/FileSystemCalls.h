@@ -1,0 +1,45 @@
+// The operating-system calls through which the file services read and write files,
+// replaceable so that a test can force the failures a real system rarely gives on
+// demand: a full disk, a short write, a failing flush, a failing rename, a read error.
+//
+//     Kestro::TFileSystemCalls calls;                        // the system's own calls
+//     calls.Write = [](int, const void*, std::size_t) -> ssize_t { errno = ENOSPC; return -1; };
+//     Kestro::TFileSystemCallsOverride full(std::move(calls));
+//     Kestro::TFile::WriteAllText(u"a.txt", u"text");        // throws; a.txt keeps its content
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <sys/types.h>
+
+namespace Kestro {
+
+/// The replaceable calls, each with the contract of the POSIX call of the same name
+/// (result -1 and errno set on failure). Default-constructed, each is the system's call.
+struct TFileSystemCalls {
+    std::function<ssize_t(int fd, void* buffer, std::size_t size)> Read;
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> Write;
+    /// Flushes a file or a folder to the device.
+    std::function<int(int fd)> Fsync;
+    std::function<int(int fromFolder, const char* from, int toFolder, const char* to)> RenameAt;
+
+    TFileSystemCalls();
+};
+
+/// The calls in force now.
+[[nodiscard]] const TFileSystemCalls& FileSystemCalls() noexcept;
+
+/// Puts other calls in force while it lives and then restores the previous ones. For
+/// tests and benchmarks: not safe while another thread uses the file services.
+class TFileSystemCallsOverride {
+public:
+    explicit TFileSystemCallsOverride(TFileSystemCalls calls);
+    ~TFileSystemCallsOverride();
+    TFileSystemCallsOverride(const TFileSystemCallsOverride&) = delete;
+    TFileSystemCallsOverride& operator=(const TFileSystemCallsOverride&) = delete;
+
+private:
+    TFileSystemCalls fPrevious;
+};
+
+}  // namespace Kestro

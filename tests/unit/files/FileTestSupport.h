@@ -1,0 +1,107 @@
+// Helpers of the file tests: folder listings, the current folder, mode bits, and
+// faults injected into the file services' system calls.
+#pragma once
+
+#include "platform/FileSystemCalls.h"
+
+#include "support/TestSupport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace KestroTest {
+
+/// The names in `folder`, hidden ones included.
+inline std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+/// The permission bits of `path` (links followed).
+inline unsigned ModeBits(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+/// Makes `folder` the current folder while it lives.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const fs::path& folder) : fPrevious(fs::current_path()) { fs::current_path(folder); }
+    ~TCurrentFolder() {
+        std::error_code error;
+        fs::current_path(fPrevious, error);
+    }
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    fs::path fPrevious;
+};
+
+/// A fault in the system calls behind the file services.
+enum class TFault {
+    NoSpaceOnFirstWrite,    ///< the first write fails with ENOSPC
+    NoSpaceAfterShortWrite, ///< the first write takes 3 bytes, the next fails with ENOSPC
+    ShortWritesOnly,        ///< every write takes at most 3 bytes (not a failure)
+    FileFlushFails,         ///< fsync of the temporary file fails with EIO
+    RenameFails,            ///< the rename over the target fails with EIO
+    FolderFlushFails,       ///< the second fsync (the folder's) fails with EIO
+    ReadFails,              ///< read fails with EIO
+    ShortReadsOnly,         ///< every read gives at most 5 bytes (not a failure)
+};
+
+/// The system's calls with `fault` in them; `counter` counts calls of the faulty kind.
+inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> counter = std::make_shared<int>(0)) {
+    Kestro::TFileSystemCalls calls;
+    const Kestro::TFileSystemCalls system;
+    const auto failWith = [](int error) { errno = error; return -1; };
+    switch (fault) {
+    case TFault::NoSpaceOnFirstWrite:
+        calls.Write = [=](int, const void*, std::size_t) -> ssize_t { return failWith(ENOSPC); };
+        break;
+    case TFault::NoSpaceAfterShortWrite:
+        calls.Write = [=](int fd, const void* data, std::size_t size) -> ssize_t {
+            if ((*counter)++ == 0) return system.Write(fd, data, std::min<std::size_t>(size, 3));
+            return failWith(ENOSPC);
+        };
+        break;
+    case TFault::ShortWritesOnly:
+        calls.Write = [=](int fd, const void* data, std::size_t size) { return system.Write(fd, data, std::min<std::size_t>(size, 3)); };
+        break;
+    case TFault::FileFlushFails:
+        calls.Fsync = [=](int fd) { return (*counter)++ == 0 ? failWith(EIO) : system.Fsync(fd); };
+        break;
+    case TFault::RenameFails:
+        calls.RenameAt = [=](int, const char*, int, const char*) { return failWith(EIO); };
+        break;
+    case TFault::FolderFlushFails:
+        calls.Fsync = [=](int fd) { return (*counter)++ == 1 ? failWith(EIO) : system.Fsync(fd); };
+        break;
+    case TFault::ReadFails:
+        calls.Read = [=](int, void*, std::size_t) -> ssize_t { return failWith(EIO); };
+        break;
+    case TFault::ShortReadsOnly:
+        calls.Read = [=](int fd, void* buffer, std::size_t size) { return system.Read(fd, buffer, std::min<std::size_t>(size, 5)); };
+        break;
+    }
+    return calls;
+}
+
+/// Puts `fault` in force while it lives.
+class TInjectedFault {
+public:
+    explicit TInjectedFault(TFault fault) : fOverride(CallsWith(fault)) {}
+
+private:
+    Kestro::TFileSystemCallsOverride fOverride;
+};
+
+}  // namespace KestroTest
