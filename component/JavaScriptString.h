@@ -41,4 +41,8 @@ void AppendJavaScriptStringEncoded(std::u16string& out, std::u16string_view s);
 /// backslash that begins no sequence stays as it is.
 [[nodiscard]] std::u16string JavaScriptStringDecode(std::u16string_view s);
 
+/// Makes `out` the decoding of `s`, reusing the buffer of `out`; `s` must not view into
+/// `out`. When memory runs out, `out` keeps its previous text.
+void AssignJavaScriptStringDecoded(std::u16string& out, std::u16string_view s);
+
 }  // namespace Kestroeditor

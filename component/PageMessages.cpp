@@ -3,17 +3,83 @@
 #include "component/KestroEditor.h"
 
 #include "component/JavaScriptString.h"
+#include "component/MessageFields.h"
 
 namespace Kestroeditor {
 
-void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs&) {
-    // TODO(messages)
+void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs& Args) {
+    // Nothing of one message may reach the browser control: an exception from decoding,
+    // from running out of memory or from an application's handler ends this message
+    // only, and what was stored before it stays stored.
+    try {
+        // The text is read where the arguments hold it: a content message carries the
+        // whole document, and copying it first would cost as much as decoding it.
+        std::u16string_view message;
+        if (!Args.TryGetWebMessageAsStringView(message)) return;
+
+        // Everything below is local to this call, so a handler that runs an event loop
+        // of its own may receive the next message from inside an event.
+        TMouseButton Button = Kestro::mbLeft;
+        TShiftState Shift;
+        const TMessageKind kind = FindMessageKind(KindField(message));
+        if (kind == TMessageKind::mkNone) return;
+        std::u16string_view remainder = TextAfterSeparator(message);
+
+        // Each slot is called through a copy, so that a handler may replace it while it runs.
+        switch (kind) {
+        case TMessageKind::mkContentChange:
+            AssignJavaScriptStringDecoded(fContent, remainder);
+            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+            break;
+        case TMessageKind::mkMouseUp:
+        case TMessageKind::mkMouseDown:
+        case TMessageKind::mkMouseMove: {
+            Button = ButtonFromWord(TakeField(remainder));
+            if (FlagIsSet(TakeField(remainder))) Shift.Include(Kestro::ssShift);
+            if (FlagIsSet(TakeField(remainder))) Shift.Include(Kestro::ssAlt);
+            if (FlagIsSet(TakeField(remainder))) Shift.Include(Kestro::ssCtrl);
+            const std::int32_t X = DecimalToInt32(TakeField(remainder));
+            const std::int32_t Y = DecimalToInt32(remainder);
+            auto handler = kind == TMessageKind::mkMouseUp     ? FOnEditorMouseUp
+                           : kind == TMessageKind::mkMouseDown ? FOnEditorMouseDown
+                                                               : FOnEditorMouseMove;
+            if (handler) handler(*this, Button, Shift, X, Y);
+            break;
+        }
+        case TMessageKind::mkKeyUp:
+        case TMessageKind::mkKeyDown: {
+            const Word Key = LowWord(DecimalToInt32(TakeField(remainder)));
+            if (FlagIsSet(TakeField(remainder))) Shift.Include(Kestro::ssShift);
+            if (FlagIsSet(TakeField(remainder))) Shift.Include(Kestro::ssAlt);
+            if (FlagIsSet(remainder)) Shift.Include(Kestro::ssCtrl);
+            auto handler = kind == TMessageKind::mkKeyUp ? FOnEditorKeyUp : FOnEditorKeyDown;
+            if (handler) handler(*this, Key, Shift);
+            break;
+        }
+        case TMessageKind::mkLanguageChange:
+            AssignJavaScriptStringDecoded(fLanguage, remainder);
+            if (auto handler = FOnEditorLanguageChange) handler(*this, fLanguage);
+            break;
+        case TMessageKind::mkSelectionChange:
+            AssignJavaScriptStringDecoded(fSelectedContent, remainder);
+            break;
+        case TMessageKind::mkNone:
+            break;
+        }
+    } catch (...) {
+        // Discarded on purpose: the page gets no answer and the control sees nothing.
+    }
 }
 
 std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestroeditor::JavaScriptStringDecode(s); }
 
-std::u16string TKestroEditor::SafeCopy(std::u16string_view, std::int32_t, std::int32_t, std::u16string_view defaultText) {
-    return std::u16string(defaultText);  // TODO(messages)
+std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
+    try {
+        if (const auto range = SafeView(s, index, count)) return std::u16string(*range);
+    } catch (...) {
+        // A failed copy gives the default, like a range outside the text.
+    }
+    return std::u16string(defaultText);
 }
 
 }  // namespace Kestroeditor

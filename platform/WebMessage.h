@@ -27,6 +27,13 @@ public:
         message = fText;
         return true;
     }
+    /// Like TryGetWebMessageAsString without the copy: `message` views the arguments'
+    /// own text and stays valid while they live.
+    bool TryGetWebMessageAsStringView(std::u16string_view& message) const noexcept {
+        if (!fIsString) return false;
+        message = fText;
+        return true;
+    }
     /// The message as JSON: a string message as a JSON string literal is not offered;
     /// this is the posted text for structured values and empty for strings.
     [[nodiscard]] std::u16string_view WebMessageAsJson() const noexcept {

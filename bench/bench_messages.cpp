@@ -1,0 +1,153 @@
+// Handling a "content_change" page message of typical C++ source text, against memcpy
+// of the same message bytes. The ratio of each handling run to its memcpy run is
+// printed at the end.
+//
+//   bench_messages --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "component/JavaScriptString.h"
+#include "component/KestroEditor.h"
+#include "platform/BrowserEngine.h"
+#include "platform/Dialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines of source text with the characters the page escapes: quotes, apostrophes,
+// backslashes, ampersands, tabs, and a line feed ending every line.
+constexpr std::array<std::u16string_view, 12> Lines{{
+    u"#include <string>\n",
+    u"// Reads the settings file & applies the user's choices.\n",
+    u"static const char* const DefaultPath = \"C:\\\\Program Files\\\\Kestro\\\\settings.ini\";\n",
+    u"int ParseLine(const std::string& line, std::map<std::string, std::string>& values) {\n",
+    u"\tconst auto separator = line.find('=');\n",
+    u"\tif (separator == std::string::npos && !line.empty()) return -1;\n",
+    u"\tstd::printf(\"%s=%s\\n\", key.c_str(), value.c_str());\n",
+    u"    for (std::size_t i = 0; i < values.size(); ++i) total += weights[i] * 0.5;\n",
+    u"\t\tthrow std::runtime_error(\"unexpected '\\\\' in \\\"\" + name + \"\\\"\");\n",
+    u"    }\n",
+    u"\n",
+    u"}  // namespace settings\n",
+}};
+
+std::u16string SourceText(std::size_t length) {
+    std::mt19937 random(42);
+    std::uniform_int_distribution<std::size_t> pick(0, Lines.size() - 1);
+    std::u16string text;
+    text.reserve(length + 128);
+    while (text.size() < length) text += Lines[pick(random)];
+    text.resize(length);
+    return text;
+}
+
+// Delivers one message again and again, as if the page posted the same text each time.
+class TReplayEngine : public Kestro::TBrowserEngine {
+public:
+    explicit TReplayEngine(std::u16string message) : fArgs(Kestro::TWebMessageReceivedEventArgs::FromString(std::move(message))) {}
+    void Navigate(const std::u16string&) override {}
+    void ExecuteScript(std::u16string) override {}
+    void Replay() { DeliverWebMessage(fArgs); }
+
+private:
+    Kestro::TWebMessageReceivedEventArgs fArgs;
+};
+
+struct TMessage {
+    std::u16string Text;  // the whole message
+    std::size_t Bytes() const { return Text.size() * sizeof(char16_t); }
+};
+
+const TMessage& ContentMessage(std::size_t sourceLength) {
+    static std::map<std::size_t, TMessage> cache;
+    auto [it, added] = cache.try_emplace(sourceLength);
+    if (added) it->second.Text = u"content_change;" + Kestroeditor::JavaScriptStringEncode(SourceText(sourceLength));
+    return it->second;
+}
+
+void Memcpy(benchmark::State& state) {
+    const TMessage& message = ContentMessage(static_cast<std::size_t>(state.range(0)));
+    std::vector<char16_t> target(message.Text.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), message.Text.data(), message.Bytes());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.Bytes()));
+}
+
+// The whole handling: the string read, the kind, the cut, the decoding into Content
+// and, when `withHandler`, OnEditorContentChange with its own copy of the text.
+void HandleContentChange(benchmark::State& state, bool withHandler) {
+    const TMessage& message = ContentMessage(static_cast<std::size_t>(state.range(0)));
+    auto engine = std::make_unique<TReplayEngine>(message.Text);
+    TReplayEngine& page = *engine;
+    auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+    std::size_t seen = 0;
+    if (withHandler) editor->SetOnEditorContentChange([&seen](Kestro::TObject&, std::u16string content) { seen += content.size(); });
+    for (auto _ : state) {
+        page.Replay();
+        benchmark::DoNotOptimize(editor->Content().data());
+        benchmark::ClobberMemory();
+    }
+    if (editor->Content().size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("content not decoded");
+    benchmark::DoNotOptimize(seen);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.Bytes()));
+}
+
+void HandleWithHandler(benchmark::State& state) { HandleContentChange(state, true); }
+void HandleWithoutHandler(benchmark::State& state) { HandleContentChange(state, false); }
+
+constexpr std::int64_t OneMB = 1'000'000;
+constexpr std::int64_t TenMB = 10'000'000;
+
+BENCHMARK(Memcpy)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HandleWithHandler)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HandleWithoutHandler)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints each handling run's time as a multiple of the memcpy run of the same size.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) continue;
+            fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nTime as a multiple of memcpy of the same message bytes:\n");
+        for (const auto& [name, time] : fTimes) {
+            const std::size_t slash = name.find('/');
+            if (name.rfind("Memcpy", 0) == 0 || slash == std::string::npos) continue;
+            std::string baseline = "Memcpy" + name.substr(slash);
+            const auto found = fTimes.find(baseline);
+            if (found == fTimes.end() || found->second <= 0) continue;
+            std::printf("  %-40s %6.2fx\n", name.c_str(), time / found->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> fTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // No dialog on standard error when the editor page is not installed here.
+    Kestro::SetMessageDialogHandler([](const Kestro::TMessageDialogRequest&) { return Kestro::mrOk; });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
