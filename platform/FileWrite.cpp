@@ -128,7 +128,10 @@ void TFile::WriteAllText(const std::u16string& path, const std::u16string& conte
     const std::string native = NativeFilePath(WriteAction, path);
     std::string bytes;
     try {
+        // A text that begins with U+FEFF gets a byte-order mark in front: the read drops
+        // one mark, so the text reads back whole instead of losing its first character.
         bytes = Utf16ToUtf8(contents);
+        if (contents.starts_with(u'\uFEFF')) bytes.insert(0, "\xEF\xBB\xBF");
     } catch (const EEncodingError& error) {
         context.Fail(EILSEQ, "the text holds an unpaired surrogate at UTF-16 position " + std::to_string(error.Offset()) +
                                  ", which UTF-8 cannot hold");

@@ -1,0 +1,123 @@
+// The whole-file read on real files.
+#include "platform/FileServices.h"
+
+#include "FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KestroTest;
+using Kestro::EFileEncodingError;
+using Kestro::EFileError;
+using Kestro::TFile;
+
+TEST(FileRead, ReadsTheWholeTextOfAFile) {
+    TTemporaryFolder folder;
+    const std::string big(300000, 'x');
+    EXPECT_EQ(TFile::ReadAllText(U16(folder.WriteFile("a.txt", "\xEF\xBB\xBF" "caf\xC3\xA9"))), u"caf\u00E9");
+    EXPECT_EQ(TFile::ReadAllText(U16(folder.WriteFile("empty.txt", ""))), u"");
+    EXPECT_EQ(TFile::ReadAllText(U16(folder.WriteFile("big.txt", big))), std::u16string(big.begin(), big.end()));
+}
+
+TEST(FileRead, ReadsFilesThatReportNoSizeAndFilesReadInPieces) {
+    const std::u16string status = TFile::ReadAllText(u"/proc/self/status");
+    EXPECT_EQ(status.substr(0, 5), u"Name:");
+    EXPECT_NE(status.find(u"Pid:"), std::u16string::npos);
+
+    TTemporaryFolder folder;
+    const fs::path path = folder.WriteFile("pieces.txt", "one two three \xE2\x82\xAC");
+    TInjectedFault shortReads(TFault::ShortReadsOnly);
+    EXPECT_EQ(TFile::ReadAllText(U16(path)), u"one two three \u20AC");
+}
+
+TEST(FileRead, FailuresNameTheFileAndTheReason) {
+    TTemporaryFolder folder;
+    fs::create_directory(folder / "sub");
+    const fs::path existing = folder.WriteFile("a.txt", "text");
+    struct TCase {
+        const char* Name;
+        std::u16string Path;
+        std::errc Code;
+        const char* Reason;
+    } const cases[] = {
+        {"missing", U16(folder / "missing.txt"), std::errc::no_such_file_or_directory, "No such file or directory"},
+        {"folder", U16(folder / "sub"), std::errc::is_a_directory, "Is a directory"},
+        {"empty path", u"", std::errc::no_such_file_or_directory, "the path is empty"},
+        {"path with an unpaired surrogate", U16(folder.Path()) + u"/\xD800.txt", std::errc::illegal_byte_sequence,
+         "unpaired surrogate"},
+        {"below a file", U16(existing) + u"/b.txt", std::errc::not_a_directory, "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            (void)TFile::ReadAllText(c.Path);
+            ADD_FAILURE() << "read";
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Code(), std::make_error_code(c.Code));
+            EXPECT_EQ(error.FileName(), c.Path);
+            const std::string what = error.what();
+            EXPECT_NE(what.find("cannot read '" + U8(c.Path) + "'"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.Reason), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(FileRead, AReadErrorOfTheSystemFailsTheRead) {
+    TTemporaryFolder folder;
+    const fs::path path = folder.WriteFile("a.txt", "text");
+    TInjectedFault fault(TFault::ReadFails);
+    try {
+        (void)TFile::ReadAllText(U16(path));
+        ADD_FAILURE() << "read";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Code(), std::make_error_code(std::errc::io_error));
+    }
+}
+
+TEST(FileRead, UndecodableBytesFailWithTheFileAndTheByteOffset) {
+    TTemporaryFolder folder;
+    const fs::path path = folder.WriteFile("bad.txt", "\xEF\xBB\xBF" "abc\xC3\x28");
+    try {
+        (void)TFile::ReadAllText(U16(path));
+        ADD_FAILURE() << "read";
+    } catch (const EFileEncodingError& error) {
+        EXPECT_EQ(error.ByteOffset(), 7u);
+        EXPECT_EQ(error.FileName(), U16(path));
+        EXPECT_EQ(error.Code(), std::make_error_code(std::errc::illegal_byte_sequence));
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot read '" + path.string() + "': invalid UTF-8 continuation byte at byte offset 7");
+    }
+}
+
+TEST(FileRead, ARelativePathIsResolvedAgainstTheCurrentFolderAtEachRead) {
+    TTemporaryFolder first;
+    TTemporaryFolder second;
+    first.WriteFile("doc/a.txt", "first");
+    second.WriteFile("doc/a.txt", "second");
+    {
+        TCurrentFolder here(first.Path());
+        EXPECT_EQ(TFile::ReadAllText(u"doc/a.txt"), u"first");
+        EXPECT_EQ(TFile::ReadAllText(u"./doc/../doc/a.txt"), u"first");
+    }
+    TCurrentFolder here(second.Path());
+    EXPECT_EQ(TFile::ReadAllText(u"doc/a.txt"), u"second");
+}
+
+TEST(FileExistsTest, TrueOnlyForAnExistingRegularFileLinksFollowed) {
+    TTemporaryFolder folder;
+    const fs::path file = folder.WriteFile("a.txt", "x");
+    fs::create_directory(folder / "sub");
+    fs::create_symlink(file, folder / "link");
+    fs::create_symlink(folder / "gone", folder / "dangling");
+    fs::create_directory_symlink(folder / "sub", folder / "sublink");
+    EXPECT_TRUE(Kestro::FileExists(U16(file)));
+    EXPECT_TRUE(Kestro::FileExists(U16(folder / "link")));
+    EXPECT_FALSE(Kestro::FileExists(U16(folder / "dangling")));
+    EXPECT_FALSE(Kestro::FileExists(U16(folder / "sub")));
+    EXPECT_FALSE(Kestro::FileExists(U16(folder / "sublink")));
+    EXPECT_FALSE(Kestro::FileExists(u""));
+    EXPECT_FALSE(Kestro::FileExists(U16(folder.Path()) + u"/\xDC00"));
+}
+
+}  // namespace
