@@ -1,0 +1,170 @@
+// Decoding the escaped texts of page messages, and the range-safe substring that cuts
+// the messages.
+#include "component/JavaScriptString.h"
+#include "component/KestroEditor.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace Kestroeditor {
+struct TKestroEditorTestAccess {
+    static std::u16string Decode(std::u16string_view s) { return TKestroEditor::JavaScriptStringDecode(s); }
+    static std::u16string SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
+        return TKestroEditor::SafeCopy(s, index, count, defaultText);
+    }
+};
+}  // namespace Kestroeditor
+
+namespace KestroTest {
+namespace {
+
+using Access = Kestroeditor::TKestroEditorTestAccess;
+
+std::u16string WithNul(std::u16string_view before, std::u16string_view after) {
+    std::u16string s(before);
+    s += u'\0';
+    s += after;
+    return s;
+}
+
+TEST(JavaScriptStringDecode, DecodesEachSequenceOfTheEscapeTable) {
+    struct TCase {
+        std::u16string Escaped;
+        std::u16string Decoded;
+    };
+    const TCase cases[] = {
+        {u"", u""},
+        {u"plain text", u"plain text"},
+        {u"a\\\\b", u"a\\b"},
+        {u"\\r", u"\r"},
+        {u"\\R", u"\r"},
+        {u"\\n", u"\n"},
+        {u"\\N", u"\n"},
+        {u"\\\"", u"\""},
+        {u"\\u0027", u"'"},
+        {u"\\U0027", u"'"},
+        {u"\\u0026", u"&"},
+        {u"\\U0026", u"&"},
+        {u"\\t", u"\t"},
+        {u"\\u0008", u"\b"},
+        {u"\\u000C", u"\f"},
+        {u"\\u0000", WithNul(u"", u"")},
+        {u"x\\u0000y", WithNul(u"x", u"y")},
+        // Letter case that the table does not allow: the sequence stays as it is.
+        {u"\\T", u"\\T"},
+        {u"\\u000c", u"\\u000c"},
+        {u"\\U0008", u"\\U0008"},
+        {u"\\U000C", u"\\U000C"},
+        {u"\\U0000", u"\\U0000"},
+        // A backslash that begins no sequence stays, and the pass goes on after it.
+        {u"\\", u"\\"},
+        {u"end\\", u"end\\"},
+        {u"\\x", u"\\x"},
+        {u"\\u", u"\\u"},
+        {u"\\u002", u"\\u002"},
+        {u"\\u0028", u"\\u0028"},
+        {u"\\u0041", u"\\u0041"},
+        {u"\\u00", u"\\u00"},
+        {u"\\'", u"\\'"},
+        {u"\\\\\\", u"\\\\"},
+        // A written character is never read again.
+        {u"\\\\n", u"\\n"},
+        {u"\\\\r\\\\t\\\\\\\"", u"\\r\\t\\\""},
+        {u"\\\\u0027", u"\\u0027"},
+        {u"\\\\\\\\", u"\\\\"},
+        {u"\\u005Cn", u"\\u005Cn"},
+        // One enclosing pair of double quotes is dropped before unescaping.
+        {u"\"cpp\"", u"cpp"},
+        {u"\"\"", u""},
+        {u"\"a\\nb\"", u"a\nb"},
+        {u"\"\"\"\"", u"\"\""},
+        {u"\"", u"\""},
+        {u"\"open", u"\"open"},
+        {u"close\"", u"close\""},
+        {u"\"\\\"", u"\\"},
+        {u"'single'", u"'single'"},
+        // Everything beyond ASCII passes, unpaired surrogates too.
+        {u"\u00E9\U0001F600\\n\u4E2D", u"\u00E9\U0001F600\n\u4E2D"},
+        {std::u16string(1, static_cast<char16_t>(0xDC00)) + u"\\t", std::u16string(1, static_cast<char16_t>(0xDC00)) + u"\t"},
+        // Sequences at the end of a longer text, across the blocks the decoder reads at once.
+        {u"0123456789abcdef\\n", u"0123456789abcdef\n"},
+        {u"0123456\\u0026789abcdef", u"0123456&789abcdef"},
+        {u"012345678901234\\u0027", u"012345678901234'"},
+        {u"0123456789abcde\\", u"0123456789abcde\\"},
+        {u"0123456789abcd\\u00", u"0123456789abcd\\u00"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(c.Escaped), c.Decoded) << U8(c.Escaped);
+        EXPECT_EQ(Access::Decode(c.Escaped), c.Decoded) << U8(c.Escaped);
+    }
+}
+
+TEST(JavaScriptStringDecode, ReplacesTheTextOfTheTargetWhateverItHeld) {
+    std::u16string target(100, u'x');
+    Kestroeditor::AssignJavaScriptStringDecoded(target, u"a\\nb");
+    EXPECT_EQ(target, u"a\nb");
+    Kestroeditor::AssignJavaScriptStringDecoded(target, u"");
+    EXPECT_EQ(target, u"");
+    Kestroeditor::AssignJavaScriptStringDecoded(target, std::u16string(1000, u'y'));
+    EXPECT_EQ(target, std::u16string(1000, u'y'));
+}
+
+// Texts made mostly of the characters that the table escapes, the letters of its
+// sequences and a few others.
+std::u16string RandomText(std::mt19937& random, std::size_t length) {
+    static constexpr char16_t Alphabet[] = {u'\\', u'\r', u'\n', u'"',  u'\'', u'&',  u'\t', u'\b', u'\f', 0,
+                                            u'r',  u'n',  u'u',  u'U',  u'0',  u'2',  u'7',  u'6',  u'8',  u'C',
+                                            u'c',  u'R',  u'N',  u't',  u'a',  u' ',  0xD800, 0xDFFF, 0xFFFF, 0x00E9};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(Alphabet) - 1);
+    std::u16string text;
+    for (std::size_t i = 0; i < length; ++i) text += Alphabet[pick(random)];
+    return text;
+}
+
+TEST(JavaScriptStringDecode, IsTheExactInverseOfTheEncoding) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> length(0, 80);
+    for (int i = 0; i < 5000; ++i) {
+        const std::u16string text = RandomText(random, length(random));
+        EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(Kestroeditor::JavaScriptStringEncode(text)), text) << U8(text);
+    }
+    const std::u16string everyUnit = [] {
+        std::u16string all;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) all += static_cast<char16_t>(c);
+        return all;
+    }();
+    EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(Kestroeditor::JavaScriptStringEncode(everyUnit)), everyUnit);
+}
+
+TEST(SafeCopy, GivesTheRangeOnlyWhenItLiesWhollyInsideTheText) {
+    struct TCase {
+        std::int32_t Index;
+        std::int32_t Count;
+        std::u16string Result;
+    };
+    const TCase cases[] = {
+        {1, 5, u"abcde"},
+        {1, 1, u"a"},
+        {5, 1, u"e"},
+        {2, 3, u"bcd"},
+        {1, 6, u"default"},   // runs past the end: the default, not the part that exists
+        {5, 2, u"default"},
+        {6, 1, u"default"},
+        {0, 1, u"default"},
+        {-1, 3, u"default"},
+        {1, 0, u"default"},
+        {1, -1, u"default"},
+        {2147483647, 1, u"default"},
+        {2, 2147483647, u"default"},
+        {-2147483647 - 1, -2147483647 - 1, u"default"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Access::SafeCopy(u"abcde", c.Index, c.Count, u"default"), c.Result) << c.Index << ", " << c.Count;
+    EXPECT_EQ(Access::SafeCopy(u"", 1, 1, u""), u"");
+}
+
+}  // namespace
+}  // namespace KestroTest
