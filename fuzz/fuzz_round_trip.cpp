@@ -1,0 +1,25 @@
+// The escape table both ways on arbitrary input, the bytes read as UTF-16 units:
+// decoding the encoding of a text gives the text back, and decoding any text at all
+// never lengthens it.
+#include "component/JavaScriptString.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::u16string text(size / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
+
+    const std::u16string encoded = Kestroeditor::JavaScriptStringEncode(text);
+    if (encoded.size() != Kestroeditor::JavaScriptStringEncodedLength(text) || encoded.size() > 6 * text.size()) __builtin_trap();
+    if (Kestroeditor::JavaScriptStringDecode(encoded) != text) __builtin_trap();
+
+    // Any text: shorter or as long, and the same through a buffer that held another text.
+    const std::u16string decoded = Kestroeditor::JavaScriptStringDecode(text);
+    if (decoded.size() > text.size()) __builtin_trap();
+    std::u16string reused(encoded);
+    Kestroeditor::AssignJavaScriptStringDecoded(reused, text);
+    if (reused != decoded) __builtin_trap();
+    return 0;
+}
