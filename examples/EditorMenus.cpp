@@ -1,0 +1,114 @@
+// The menus of the example window and the view options they set: inline compare,
+// read-only, theme and language, and the page's own Find and Go to Line.
+#include "EditorWindow.h"
+
+#include "PageActions.h"
+
+#include "component/KestroEditor.h"
+#include "platform/qt/KestroEditorWidget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWebEngineView>
+
+namespace KestroExample {
+
+void TEditorWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &TEditorWindow::NewDocument);
+    file->addAction(QStringLiteral("&Open\u2026"), QKeySequence::Open, this, &TEditorWindow::Open);
+    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &TEditorWindow::Save);
+    file->addAction(QStringLiteral("Save &As\u2026"), QKeySequence::SaveAs, this, &TEditorWindow::SaveAs);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Co&mpare with File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_D), this, &TEditorWindow::Compare);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &TEditorWindow::CloseDocument);
+    file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("&Find\u2026"), QKeySequence::Find, this, &TEditorWindow::Find);
+    edit->addAction(QStringLiteral("&Go to Line\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), this, &TEditorWindow::GoToLine);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    fInlineAction = view->addAction(QStringLiteral("&Inline Compare"), this, &TEditorWindow::SetInlineCompare);
+    fInlineAction->setCheckable(true);
+    QAction* readOnly = view->addAction(QStringLiteral("&Read Only"), this, &TEditorWindow::SetReadOnly);
+    readOnly->setCheckable(true);
+
+    QMenu* themes = view->addMenu(QStringLiteral("&Theme"));
+    auto* themeGroup = new QActionGroup(this);
+    for (const QString& theme : OfferedThemes()) {
+        QAction* action = themes->addAction(theme, this, [this, theme] { SetTheme(theme); });
+        action->setCheckable(true);
+        action->setChecked(theme == fTheme);
+        themeGroup->addAction(action);
+    }
+
+    QMenu* languages = view->addMenu(QStringLiteral("&Language"));
+    fLanguages = new QActionGroup(this);
+    for (const QString& language : OfferedLanguages()) {
+        QAction* action = languages->addAction(language, this, [this, language] { SetLanguage(language); });
+        action->setCheckable(true);
+        action->setData(language);
+        fLanguages->addAction(action);
+    }
+}
+
+void TEditorWindow::SetInlineCompare(bool on) {
+    fInline = on;
+    fEditor->setInlineCompare(on);  // takes effect in the diff view; kept for the next one
+}
+
+void TEditorWindow::SetReadOnly(bool on) {
+    fReadOnly = on;
+    if (fEditor->mode() == KestroQt::TKestroEditorWidget::emEditor)
+        fEditor->setReadOnly(on);
+    else
+        RunPageScript(ReadOnlyScript(on));
+}
+
+void TEditorWindow::SetTheme(const QString& theme) {
+    fTheme = theme;
+    fEditor->setTheme(theme);
+}
+
+void TEditorWindow::SetLanguage(const QString& language) {
+    fEditor->setLanguage(language);  // for new documents
+    RunPageScript(SetLanguageScript(language));  // for this one; the page reports it back
+}
+
+void TEditorWindow::LanguageReported(const QString& language) {
+    for (QAction* action : fLanguages->actions()) action->setChecked(action->data().toString() == language);
+}
+
+void TEditorWindow::Find() {
+    fEditor->view()->setFocus();
+    RunPageScript(FindScript());
+}
+
+void TEditorWindow::GoToLine() {
+    fEditor->view()->setFocus();
+    RunPageScript(GoToLineScript());
+}
+
+// A new view (after a mode change) starts editable, side by side and in 'vs-dark';
+// the window's choices apply again.
+void TEditorWindow::ApplyViewOptions() {
+    fEditor->setTheme(fTheme);
+    if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare) {
+        if (fInline) fEditor->setInlineCompare(true);
+        if (fReadOnly) RunPageScript(ReadOnlyScript(true));
+    } else if (fReadOnly) {
+        fEditor->setReadOnly(true);
+    }
+}
+
+void TEditorWindow::RunPageScript(const QString& script) {
+    if (!script.isEmpty()) fEditor->editor().ExecuteScript(script.toStdU16String());
+}
+
+}  // namespace KestroExample

@@ -1,0 +1,50 @@
+#include "PageActions.h"
+
+namespace KestroExample {
+namespace {
+
+// The editor that takes the keyboard: the single editor, or the modified side of the
+// diff editor. Both globals are declared by the editor page.
+QString OnActiveEditor(const QString& body) {
+    return QStringLiteral("(function () { var e = (typeof editor !== 'undefined' && editor != null) ? editor"
+                          " : ((typeof diffeditor !== 'undefined' && diffeditor != null) ? diffeditor.getModifiedEditor() : null);"
+                          " if (e == null) return false; %1 return true; })();")
+        .arg(body);
+}
+
+bool IsPlainIdentifier(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'+' && c != u'-' && c != u'_' && c != u'.') return false;
+    return true;
+}
+
+}  // namespace
+
+QString FindScript() { return OnActiveEditor(QStringLiteral("e.focus(); e.getAction('actions.find').run();")); }
+
+QString GoToLineScript() { return OnActiveEditor(QStringLiteral("e.focus(); e.trigger('menu', 'editor.action.gotoLine', null);")); }
+
+QString SetLanguageScript(const QString& language) {
+    if (!IsPlainIdentifier(language)) return QString();
+    return OnActiveEditor(QStringLiteral("if (e.getModel()) monaco.editor.setModelLanguage(e.getModel(), '%1');").arg(language));
+}
+
+QString ReadOnlyScript(bool readOnly) {
+    return OnActiveEditor(QStringLiteral("e.updateOptions({ readOnly: %1 });").arg(readOnly ? u"true" : u"false"));
+}
+
+QStringList OfferedLanguages() {
+    return {QStringLiteral("plaintext"), QStringLiteral("cpp"),        QStringLiteral("c"),
+            QStringLiteral("csharp"),    QStringLiteral("css"),        QStringLiteral("go"),
+            QStringLiteral("html"),      QStringLiteral("java"),       QStringLiteral("javascript"),
+            QStringLiteral("json"),      QStringLiteral("markdown"),   QStringLiteral("python"),
+            QStringLiteral("rust"),      QStringLiteral("shell"),      QStringLiteral("sql"),
+            QStringLiteral("typescript"), QStringLiteral("xml"),       QStringLiteral("yaml")};
+}
+
+QStringList OfferedThemes() {
+    return {QStringLiteral("vs"), QStringLiteral("vs-dark"), QStringLiteral("hc-black"), QStringLiteral("hc-light")};
+}
+
+}  // namespace KestroExample

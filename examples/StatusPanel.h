@@ -1,0 +1,34 @@
+// The status bar of the example editor, fed by the editor's events: the document's
+// language, the length of the selection, the pointer position and the last key pressed.
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QStatusBar;
+
+namespace KestroQt {
+class TKestroEditorWidget;
+}
+
+namespace KestroExample {
+
+class TStatusPanel : public QObject {
+    Q_OBJECT
+
+public:
+    /// Adds the panel's fields to `bar` and follows the events of `editor`.
+    TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& editor);
+
+    /// "Ctrl+Shift+A (65)": the modifiers and the page's key code, with its letter or
+    /// digit when it stands for one.
+    [[nodiscard]] static QString KeyText(quint16 key, Qt::KeyboardModifiers modifiers);
+
+private:
+    QLabel* fLanguage;
+    QLabel* fSelection;
+    QLabel* fPointer;
+    QLabel* fKey;
+};
+
+}  // namespace KestroExample

@@ -1,0 +1,84 @@
+// The example editor: kestro-example [--screenshot PNG] [--compare ORIGINAL] [--page-folder DIR] [FILE]
+//
+// Opens FILE (and compares it with ORIGINAL). With --screenshot it renders the window
+// offscreen, saves it to PNG once the page shows the document, and exits. The editor
+// page is looked for in the common application-data folder, or in DIR/Monaco (a page
+// installed into the build tree, for example).
+#include "EditorWindow.h"
+#include "Screenshot.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ShellFolders.h"
+#include "platform/Unicode.h"
+#include "platform/qt/KestroEditorWidget.h"
+#include "platform/qt/QtWebEngineBrowserEngine.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool AskedForScreenshot(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool screenshot = AskedForScreenshot(argc, argv);
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    KestroQt::PrepareWebEngineProcess();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KestroEditor example"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A code editor on the KestroEditor widget."));
+    parser.addHelpOption();
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                              QStringLiteral("Render the window offscreen to <png> and exit."), QStringLiteral("png"));
+    const QCommandLineOption compareOption(QStringLiteral("compare"), QStringLiteral("Compare the file with <original>."),
+                                           QStringLiteral("original"));
+    const QCommandLineOption pageFolderOption(QStringLiteral("page-folder"),
+                                              QStringLiteral("Find the editor page in <dir>/Monaco instead of the common "
+                                                             "application-data folder."),
+                                              QStringLiteral("dir"));
+    parser.addOption(screenshotOption);
+    parser.addOption(compareOption);
+    parser.addOption(pageFolderOption);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."), QStringLiteral("[file]"));
+    parser.process(app);
+
+    if (parser.isSet(pageFolderOption))
+        Kestro::RedirectSpecialFolder(Kestro::CSIDL_COMMON_APPDATA, QFileInfo(parser.value(pageFolderOption)).absoluteFilePath().toStdU16String());
+    if (screenshot) {
+        // Unattended: the missing-page message goes to standard error.
+        Kestro::SetMessageDialogHandler([](const Kestro::TMessageDialogRequest& request) {
+            std::fprintf(stderr, "%s\n", Kestro::Utf16ToUtf8Lossy(request.Msg).c_str());
+            return Kestro::mrOk;
+        });
+    }
+
+    KestroExample::TEditorWindow window;
+    window.SetQuiet(screenshot);
+    window.resize(1100, 700);
+    window.show();
+
+    const QStringList files = parser.positionalArguments();
+    bool ok = true;
+    if (!files.isEmpty()) ok = window.OpenPath(files.first());
+    if (ok && parser.isSet(compareOption)) ok = window.ComparePath(parser.value(compareOption));
+    if (!screenshot) return QApplication::exec();
+    if (!ok) return 1;
+
+    KestroExample::SaveScreenshotWhenShown(window, window.Editor(), parser.value(screenshotOption), [](const QString& problem) {
+        if (!problem.isEmpty()) std::fprintf(stderr, "No screenshot: %s\n", qUtf8Printable(problem));
+        QApplication::exit(problem.isEmpty() ? 0 : 1);
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,142 @@
+#include "platform/qt/KestroEditorWidget.h"
+
+#include "component/KestroEditor.h"
+#include "platform/Dialogs.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWebEngineBrowserEngine.h"
+
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <utility>
+
+namespace KestroQt {
+namespace {
+
+Qt::MouseButton ToQtButton(Kestro::TMouseButton button) {
+    switch (button) {
+        case Kestro::mbRight: return Qt::RightButton;
+        case Kestro::mbMiddle: return Qt::MiddleButton;
+        case Kestro::mbLeft: break;
+    }
+    return Qt::LeftButton;
+}
+
+Qt::KeyboardModifiers ToQtModifiers(Kestro::TShiftState shift) {
+    Qt::KeyboardModifiers modifiers;
+    if (shift.Contains(Kestro::ssShift)) modifiers |= Qt::ShiftModifier;
+    if (shift.Contains(Kestro::ssAlt)) modifiers |= Qt::AltModifier;
+    if (shift.Contains(Kestro::ssCtrl)) modifiers |= Qt::ControlModifier;
+    return modifiers;
+}
+
+}  // namespace
+
+void UseQtMessageDialogsUnlessChosen() {
+    Kestro::TMessageDialogHandler chosen = Kestro::SetMessageDialogHandler({});
+    if (chosen)
+        Kestro::SetMessageDialogHandler(std::move(chosen));
+    else
+        InstallQtMessageDialogHandler();
+}
+
+struct TKestroEditorWidget::Private {
+    TQtWebEngineBrowserEngine* engine = nullptr;  // owned by the component
+    std::unique_ptr<Kestroeditor::TKestroEditor> editor;
+};
+
+TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
+    UseQtMessageDialogsUnlessChosen();
+
+    auto engine = std::make_unique<TQtWebEngineBrowserEngine>(this);
+    d->engine = engine.get();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d->engine->View());
+    setFocusProxy(d->engine->View());
+
+    d->editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+    Kestroeditor::TKestroEditor& editor = *d->editor;
+
+    editor.SetOnEditorContentChange([this](Kestro::TObject&, std::u16string text) { emit contentChanged(ToQString(text)); });
+    editor.SetOnEditorLanguageChange([this](Kestro::TObject&, std::u16string language) { emit languageChanged(ToQString(language)); });
+    editor.SetOnEditorMouseUp([this](Kestro::TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
+        emit mouseUp(ToQtButton(button), ToQtModifiers(shift), x, y);
+    });
+    editor.SetOnEditorMouseDown([this](Kestro::TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
+        emit mouseDown(ToQtButton(button), ToQtModifiers(shift), x, y);
+    });
+    editor.SetOnEditorMouseMove([this](Kestro::TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
+        emit mouseMove(ToQtButton(button), ToQtModifiers(shift), x, y);
+    });
+    editor.SetOnEditorKeyUp([this](Kestro::TObject&, Kestro::Word key, Kestro::TShiftState shift) { emit keyUp(key, ToQtModifiers(shift)); });
+    editor.SetOnEditorKeyDown([this](Kestro::TObject&, Kestro::Word key, Kestro::TShiftState shift) { emit keyDown(key, ToQtModifiers(shift)); });
+
+    // The component raises no event for a new selection; the widget watches the
+    // selected text across each page message, after the component has handled it.
+    editor.SetOnWebMessageReceived(
+        [this, handle = editor.OnWebMessageReceived()](Kestro::TCustomEdgeBrowser& sender, Kestro::TWebMessageReceivedEventArgs& args) {
+            const std::u16string before = d->editor->SelectedContent();
+            handle(sender, args);
+            if (d->editor->SelectedContent() != before) emit selectedContentChanged(selectedContent());
+        });
+}
+
+TKestroEditorWidget::~TKestroEditorWidget() {
+    // The component (with its engine and view) goes first, while the widget is whole.
+    d->editor.reset();
+}
+
+QString TKestroEditorWidget::fileName() const { return ToQString(d->editor->FileName()); }
+void TKestroEditorWidget::setFileName(const QString& value) { d->editor->SetFileName(ToU16String(value)); }
+QString TKestroEditorWidget::originalFileName() const { return ToQString(d->editor->OriginalFileName()); }
+void TKestroEditorWidget::setOriginalFileName(const QString& value) { d->editor->SetOriginalFileName(ToU16String(value)); }
+
+TKestroEditorWidget::TEditorMode TKestroEditorWidget::mode() const {
+    return d->editor->Mode() == Kestroeditor::emCompare ? emCompare : emEditor;
+}
+void TKestroEditorWidget::setMode(TEditorMode value) {
+    d->editor->SetMode(value == emCompare ? Kestroeditor::emCompare : Kestroeditor::emEditor);
+}
+
+bool TKestroEditorWidget::inlineCompare() const { return d->editor->InlineCompare(); }
+void TKestroEditorWidget::setInlineCompare(bool value) { d->editor->SetInlineCompare(value); }
+void TKestroEditorWidget::resetInlineCompare() { setInlineCompare(false); }
+
+QString TKestroEditorWidget::language() const { return ToQString(d->editor->Language()); }
+void TKestroEditorWidget::setLanguage(const QString& value) { d->editor->SetLanguage(ToU16String(value)); }
+QString TKestroEditorWidget::theme() const { return ToQString(d->editor->Theme()); }
+void TKestroEditorWidget::setTheme(const QString& value) { d->editor->SetTheme(ToU16String(value)); }
+
+QString TKestroEditorWidget::content() const { return ToQString(d->editor->Content()); }
+void TKestroEditorWidget::setContent(const QString& value) { d->editor->SetContent(ToU16String(value)); }
+QString TKestroEditorWidget::originalContent() const { return ToQString(d->editor->OriginalContent()); }
+void TKestroEditorWidget::setOriginalContent(const QString& value) { d->editor->SetOriginalContent(ToU16String(value)); }
+QString TKestroEditorWidget::modifiedContent() const { return ToQString(d->editor->ModifiedContent()); }
+void TKestroEditorWidget::setModifiedContent(const QString& value) { d->editor->SetModifiedContent(ToU16String(value)); }
+QString TKestroEditorWidget::selectedContent() const { return ToQString(d->editor->SelectedContent()); }
+double TKestroEditorWidget::version() const { return d->editor->Version(); }
+
+Kestroeditor::TKestroEditor& TKestroEditorWidget::editor() const noexcept { return *d->editor; }
+TQtWebEngineBrowserEngine& TKestroEditorWidget::engine() const noexcept { return *d->engine; }
+QWebEngineView* TKestroEditorWidget::view() const noexcept { return d->engine->View(); }
+
+bool TKestroEditorWidget::openFile(const QString& path) { return d->editor->OpenFile(ToU16String(path)); }
+bool TKestroEditorWidget::saveFile() { return d->editor->SaveFile(); }
+bool TKestroEditorWidget::saveFile(const QString& path) { return d->editor->SaveFile(ToU16String(path)); }
+
+bool TKestroEditorWidget::compareFile(const QString& originalPath) {
+    // The component lets a failed read of the original through; a slot called from a
+    // menu or a signal has nobody to catch it, so it becomes a plain failure here.
+    try {
+        return d->editor->CompareFile(ToU16String(originalPath));
+    } catch (...) {
+        return false;
+    }
+}
+
+void TKestroEditorWidget::closeFile() { d->editor->CloseFile(); }
+void TKestroEditorWidget::newFile(const QString& language) { d->editor->NewFile(ToU16String(language)); }
+void TKestroEditorWidget::setReadOnly(bool readOnly) { d->editor->SetReadOnly(readOnly); }
+
+}  // namespace KestroQt
