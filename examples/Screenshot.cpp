@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
-#include <QWebEngineView>
-#include <QWebEnginePage>
 
 #include <memory>
 
@@ -54,6 +52,7 @@ struct TWait {
     QTimer Poll;
     int LastColours = -1;  // colours seen at the last poll
     int SteadyPolls = 0;   // polls in a row with the same colours
+    bool Asking = false;   // a question to the page is on its way
 };
 
 // Polls with the same colours in a row after which the painting counts as finished,
@@ -75,19 +74,15 @@ void Check(const std::shared_ptr<TWait>& wait) {
         return;
     }
     KestroQt::TKestroEditorWidget& editor = *wait->Editor;
-    fprintf(stderr, "DBG ready=%d\n", int(editor.engine().IsPageReady()));
-    if (!editor.engine().IsPageReady()) return;
+    if (!editor.engine().IsPageReady() || wait->Asking) return;
     const QString expected = FirstTextLine(editor.content());
     const bool highlighted = !editor.language().isEmpty() && editor.language() != QStringLiteral("plaintext");
     const bool compare = editor.mode() == KestroQt::TKestroEditorWidget::emCompare && editor.originalContent() != editor.content();
-    if (qEnvironmentVariableIsSet("DBG1")) editor.view()->page()->runJavaScript(QStringLiteral("2+2"), [](const QVariant& v) { fprintf(stderr, "DBG2 %s\n", qUtf8Printable(v.toString())); });
-    fprintf(stderr, "DBGU %s %s\n", qUtf8Printable(editor.view()->url().toString()), qUtf8Printable(editor.view()->title()));
-    if (qEnvironmentVariableIsSet("DBG1")) editor.engine().EvaluateScript(u"1+1", [](const QVariant& v) { fprintf(stderr, "DBG1 %s\n", qUtf8Printable(v.toString())); });
-    fprintf(stderr, "DBGS %s\n", qUtf8Printable(ShownScript(expected)));
+    wait->Asking = true;
     editor.engine().EvaluateScript(ShownScript(expected).toStdU16String(), [wait, highlighted, compare](const QVariant& result) {
+        wait->Asking = false;
         if (!wait->Poll.isActive()) return;
         const QVariantMap shown = result.toMap();
-        fprintf(stderr, "DBG %s\n", qUtf8Printable(QJsonDocument::fromVariant(result).toJson(QJsonDocument::Compact)));
         const int colours = shown.value(QStringLiteral("colours")).toInt();
         wait->SteadyPolls = colours == wait->LastColours ? wait->SteadyPolls + 1 : 0;
         wait->LastColours = colours;
@@ -115,7 +110,6 @@ void SaveScreenshotWhenShown(QWidget& window, KestroQt::TKestroEditorWidget& edi
     QObject::connect(&wait->Poll, &QTimer::timeout, &window, [weak = std::weak_ptr<TWait>(wait)] {
         if (auto wait = weak.lock()) Check(wait);
     });
-    editor.engine().SetConsoleMessageHandler([](const KestroQt::TConsoleMessage& m) { fprintf(stderr, "CONSOLE %s\n", qUtf8Printable(m.Message)); });
     wait->Poll.start();
     // The wait lives as long as the window.
     QObject::connect(&window, &QObject::destroyed, [wait] {});
