@@ -4,12 +4,10 @@
 #include "platform/qt/HostMessagingScript.h"
 #include "platform/qt/LocalRequestInterceptor.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScriptRunner.h"
 #include "platform/qt/WebEngineBridge.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -21,14 +19,6 @@
 
 namespace KestroQt {
 namespace {
-
-// A script's result as JSON text, as a browser control reports it: "null" when the
-// script gave nothing (or threw).
-std::u16string ResultAsJson(const QVariant& result) {
-    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(result)}).toJson(QJsonDocument::Compact);
-    // "[value]": the value is everything between the brackets.
-    return ToU16String(QString::fromUtf8(array.mid(1, array.size() - 2)));
-}
 
 QUrl TargetUrl(const std::u16string& target) {
     const QString text = ToQString(target);
@@ -147,11 +137,14 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
 void TQtWebEngineBrowserEngine::Run(TPendingScript script) {
     if (!fPage) return;
     QPointer<TWebEngineBridge> alive(fBridge.get());
-    fPage->runJavaScript(script.Script, QWebEngineScript::MainWorld,
-                         [this, alive, done = std::move(script.Done)](const QVariant& result) {
+    // A browser control reports a script that threw like one that gave nothing: success
+    // with the result null (the page's console shows the error).
+    fPage->runJavaScript(WrappedScript(script.Script), QWebEngineScript::MainWorld,
+                         [this, alive, done = std::move(script.Done)](const QVariant& value) {
                              if (!alive) return;  // the engine is gone
-                             if (done) done(result);
-                             else DeliverScriptCompleted(Kestro::S_OK, ResultAsJson(result));
+                             const TScriptOutcome outcome = ReadOutcome(value);
+                             if (done) done(JsonToVariant(outcome.ResultAsJson));
+                             else DeliverScriptCompleted(Kestro::S_OK, outcome.ResultAsJson);
                          });
 }
 

@@ -8,7 +8,10 @@
 //     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
 //
 // Scripts handed over before the page is ready (loaded, and its editor library loaded)
-// wait in a queue and then run in order, each by itself. The page reaches the host
+// wait in a queue and then run in order, each by itself, in the page's global scope
+// (as an indirect eval: `var` and functions become globals; a script that throws
+// writes its error to the console and does not stop the next). A script's result is
+// reported as JSON, the page's JSON.stringify of its value, "null" when it has none. The page reaches the host
 // through `window.chrome.webview.postMessage`, which the engine provides over Qt
 // WebChannel. The view stays on the page it was told to load: it follows no link,
 // opens no window and fetches nothing but local files.
@@ -64,7 +67,8 @@ public:
     /// before it; returns at once.
     void ExecuteScript(std::u16string script) override;
 
-    /// Runs `script` (queued like ExecuteScript) and calls `done` with its result.
+    /// Runs `script` (queued like ExecuteScript) and calls `done` with its result, read
+    /// from its JSON (invalid for none, or when it threw).
     /// For tests and applications that read page state; the component never does.
     void EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done);
 

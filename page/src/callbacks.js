@@ -1,0 +1,109 @@
+// The editors the host creates, and the eighteen callbacks its scripts attach to them.
+//
+// Messages (fields separated by ";"):
+//   key_up / key_down;      keyCode;shift;alt;ctrl        keyCode: the browser's legacy
+//                                                         keyCode (Windows virtual keys)
+//   mouse_up / mouse_down / mouse_move;  button;shift;alt;ctrl;x;y
+//                                                         button: left, middle or right;
+//                                                         x, y: pixels from the editor's
+//                                                         top-left corner
+//   content_change;  the editor's whole text, escaped
+//   language_change; the model's new language identifier, escaped
+//   selection_change; the selected text, escaped
+// Flags are "1" or "0". The context menu posts nothing.
+'use strict';
+
+/** The single editor, while the host shows it. */
+var editor = null;
+/** The diff editor, while the host shows it. */
+var diffeditor = null;
+
+function kestroFlag(value) {
+  return value ? '1' : '0';
+}
+
+function kestroSingleEditor() {
+  return editor;
+}
+
+function kestroModifiedEditor() {
+  return diffeditor ? diffeditor.getModifiedEditor() : null;
+}
+
+function kestroKeyMessage(kind, e) {
+  var event = e.browserEvent || e;
+  return kind + ';' + (event.keyCode | 0) + ';' + kestroFlag(event.shiftKey) + ';' +
+    kestroFlag(event.altKey) + ';' + kestroFlag(event.ctrlKey);
+}
+
+function kestroButtonWord(event, moving) {
+  if (moving) {
+    var buttons = event.buttons | 0;
+    if (buttons & 1) return 'left';
+    if (buttons & 4) return 'middle';
+    if (buttons & 2) return 'right';
+    return 'left';
+  }
+  if (event.button === 1) return 'middle';
+  if (event.button === 2) return 'right';
+  return 'left';
+}
+
+function kestroMouseMessage(kind, e, codeEditor, moving) {
+  var event = (e.event && e.event.browserEvent) || e.browserEvent || e;
+  var x = 0;
+  var y = 0;
+  var node = codeEditor ? codeEditor.getDomNode() : null;
+  if (node) {
+    var corner = node.getBoundingClientRect();
+    x = Math.round(event.clientX - corner.left);
+    y = Math.round(event.clientY - corner.top);
+  }
+  return kind + ';' + kestroButtonWord(event, moving) + ';' + kestroFlag(event.shiftKey) + ';' +
+    kestroFlag(event.altKey) + ';' + kestroFlag(event.ctrlKey) + ';' + x + ';' + y;
+}
+
+function kestroPostContent(which) {
+  kestroContentMessage.request(function () {
+    var codeEditor = which();
+    var model = codeEditor ? codeEditor.getModel() : null;
+    if (!model) return null;
+    return 'content_change;' + kestroEscape(model.getValue());
+  });
+}
+
+function kestroPostSelection(which) {
+  kestroSelectionMessage.request(function () {
+    var codeEditor = which();
+    var model = codeEditor ? codeEditor.getModel() : null;
+    var selection = codeEditor ? codeEditor.getSelection() : null;
+    if (!model || !selection) return null;
+    return 'selection_change;' + kestroEscape(model.getValueInRange(selection));
+  });
+}
+
+function kestroPostLanguage(e) {
+  kestroPost('language_change;' + kestroEscape(e.newLanguage));
+}
+
+// The single editor.
+function editorKeyUp(e) { kestroPost(kestroKeyMessage('key_up', e)); }
+function editorKeyDown(e) { kestroPost(kestroKeyMessage('key_down', e)); }
+function editorMouseUp(e) { kestroPost(kestroMouseMessage('mouse_up', e, kestroSingleEditor(), false)); }
+function editorMouseDown(e) { kestroPost(kestroMouseMessage('mouse_down', e, kestroSingleEditor(), false)); }
+function editorMouseMove(e) { kestroPost(kestroMouseMessage('mouse_move', e, kestroSingleEditor(), true)); }
+function editorContextMenu() {}
+function editorDidChangeModelContent() { kestroPostContent(kestroSingleEditor); }
+function editorDidChangeModelLanguage(e) { kestroPostLanguage(e); }
+function editorDidChangeCursorSelection() { kestroPostSelection(kestroSingleEditor); }
+
+// The modified side of the diff editor.
+function modifiedEditorKeyUp(e) { kestroPost(kestroKeyMessage('key_up', e)); }
+function modifiedEditorKeyDown(e) { kestroPost(kestroKeyMessage('key_down', e)); }
+function modifiedEditorMouseUp(e) { kestroPost(kestroMouseMessage('mouse_up', e, kestroModifiedEditor(), false)); }
+function modifiedEditorMouseDown(e) { kestroPost(kestroMouseMessage('mouse_down', e, kestroModifiedEditor(), false)); }
+function modifiedEditorMouseMove(e) { kestroPost(kestroMouseMessage('mouse_move', e, kestroModifiedEditor(), true)); }
+function modifiedEditorContextMenu() {}
+function modifiedEditorDidChangeModelContent() { kestroPostContent(kestroModifiedEditor); }
+function modifiedEditorDidChangeModelLanguage(e) { kestroPostLanguage(e); }
+function modifiedEditorDidChangeCursorSelection() { kestroPostSelection(kestroModifiedEditor); }

@@ -1,0 +1,55 @@
+// Posting page messages to the host through window.chrome.webview.postMessage.
+//
+// Whole texts (the content, the selection) are large and may change many times in a
+// burst of edits. They are posted one at a time: while one is with the host, later
+// changes only mark the kind as pending, and when the host has taken the message the
+// latest text is read and posted. The last text is therefore always posted, and the
+// host never has more than one of them waiting.
+'use strict';
+
+/** Posts one page message; gives what postMessage gives (a promise under Qt WebEngine). */
+function kestroPost(message) {
+  var webview = window.chrome && window.chrome.webview;
+  if (!webview || typeof webview.postMessage !== 'function') return undefined;
+  return webview.postMessage(message);
+}
+
+/**
+ * A message kind whose text is read only when it is posted. `read()` gives the whole
+ * message, or null when there is nothing to post any more (the editor is gone).
+ */
+function KestroLatestMessage() {
+  this.inFlight = false;
+  this.read = null;
+}
+
+/** Posts the message that `read` gives, now or when the host has taken the last one. */
+KestroLatestMessage.prototype.request = function (read) {
+  this.read = read;
+  if (!this.inFlight) this.flush();
+};
+
+KestroLatestMessage.prototype.flush = function () {
+  var read = this.read;
+  this.read = null;
+  if (read === null) return;
+  var message = null;
+  try {
+    message = read();
+  } catch (error) {
+    message = null;
+  }
+  if (message === null) return;
+  this.inFlight = true;
+  var self = this;
+  var taken = function () {
+    self.inFlight = false;
+    self.flush();
+  };
+  var answer = kestroPost(message);
+  if (answer && typeof answer.then === 'function') answer.then(taken, taken);
+  else setTimeout(taken, 0);  // a host without acknowledgement: one message per turn
+};
+
+var kestroContentMessage = new KestroLatestMessage();
+var kestroSelectionMessage = new KestroLatestMessage();

@@ -1,0 +1,69 @@
+// Keeps the page's text models to those the editors show.
+//
+// Each content transfer of the host creates new models and hands them to an editor.
+// The models an editor lets go of (replaced by setModel, or left when the editor is
+// disposed) are disposed here, so that any number of transfers leaves exactly the
+// models on screen. A model name (URI) that is already taken gets a fresh one with the
+// same extension, so the language still follows the extension and the transfer works.
+'use strict';
+
+function kestroDisposeUnlessKept(model, kept) {
+  if (model && kept.indexOf(model) < 0 && !model.isDisposed()) model.dispose();
+}
+
+function kestroModelsOf(model) {
+  if (!model) return [];
+  if (model.original !== undefined || model.modified !== undefined) return [model.original, model.modified];
+  return [model];
+}
+
+/** Disposes whatever models `codeEditor` lets go of. */
+function kestroTrackModels(codeEditor) {
+  var setModel = codeEditor.setModel;
+  codeEditor.setModel = function (model) {
+    var before = kestroModelsOf(this.getModel());
+    var result = setModel.apply(this, arguments);
+    var after = kestroModelsOf(model);
+    before.forEach(function (old) { kestroDisposeUnlessKept(old, after); });
+    return result;
+  };
+  var dispose = codeEditor.dispose;
+  codeEditor.dispose = function () {
+    var before = kestroModelsOf(this.getModel());
+    var result = dispose.apply(this, arguments);
+    before.forEach(function (old) { kestroDisposeUnlessKept(old, []); });
+    return result;
+  };
+  return codeEditor;
+}
+
+/** A URI like `uri` that no model has: a counter before the file name's extension. */
+function kestroFreeUri(monaco, uri) {
+  var path = uri.path;
+  var slash = path.lastIndexOf('/');
+  var dot = path.lastIndexOf('.');
+  var stem = dot > slash + 1 ? path.substring(0, dot) : path;
+  var extension = dot > slash + 1 ? path.substring(dot) : '';
+  for (var counter = 1; ; counter++) {
+    var candidate = uri.with({ path: stem + '-' + counter + extension });
+    if (!monaco.editor.getModel(candidate)) return candidate;
+  }
+}
+
+/** Installs the model keeping on the library's editor and model factories. */
+function kestroPrepareMonaco(monaco) {
+  var create = monaco.editor.create;
+  monaco.editor.create = function () {
+    return kestroTrackModels(create.apply(this, arguments));
+  };
+  var createDiffEditor = monaco.editor.createDiffEditor;
+  monaco.editor.createDiffEditor = function () {
+    return kestroTrackModels(createDiffEditor.apply(this, arguments));
+  };
+  var createModel = monaco.editor.createModel;
+  monaco.editor.createModel = function (value, language, uri) {
+    var args = Array.prototype.slice.call(arguments);
+    if (uri && monaco.editor.getModel(uri)) args[2] = kestroFreeUri(monaco, uri);
+    return createModel.apply(this, args);
+  };
+}

@@ -1,0 +1,176 @@
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "platform/ShellFolders.h"
+#include "platform/Unicode.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace KestroBrowserTest {
+
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    return QTest::qWaitFor(done, seconds * 1000);
+}
+
+std::u16string JsLiteral(std::u16string_view text) {
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    std::u16string literal = u"'";
+    for (const char16_t unit : text) {
+        const bool plain = unit >= 0x20 && unit < 0x7f && unit != u'\'' && unit != u'\\';
+        if (plain) {
+            literal += unit;
+            continue;
+        }
+        literal += u"\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) literal += digits[(unit >> shift) & 0xf];
+    }
+    literal += u'\'';
+    return literal;
+}
+
+std::u16string HexOf(std::u16string_view expression) {
+    std::u16string script =
+        u"(function (s) { var h = ''; for (var i = 0; i < s.length; i++) "
+        u"h += (s.charCodeAt(i) + 0x10000).toString(16).slice(1); return h; })(";
+    script += expression;
+    script += u")";
+    return script;
+}
+
+std::u16string FromHex(const QString& hex) {
+    std::u16string text;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+        text += static_cast<char16_t>(hex.mid(i, 4).toUShort(nullptr, 16));
+    return text;
+}
+
+std::u16string HardText() {
+    std::u16string text = u"a\\b\rc\nd\"e'f&g\th\bi\fj";
+    text += char16_t{0};
+    text += u"k;content_change;mouse_up \\n \\u0027 \u00e9\u4e2d";
+    text += u"\U0001F600";                       // a surrogate pair
+    text += char16_t{0xD800};                    // unpaired high surrogate
+    text += u"x";
+    text += char16_t{0xDC00};                    // unpaired low surrogate
+    text += u"\u2028\u2029 end";
+    text += char16_t{0xDBFF};                    // high surrogate at the very end
+    return text;
+}
+
+QVariant Evaluate(KestroQt::TQtWebEngineBrowserEngine& engine, const std::u16string& script) {
+    auto result = std::make_shared<QVariant>();
+    auto finished = std::make_shared<bool>(false);
+    engine.EvaluateScript(script, [result, finished](const QVariant& value) {
+        *result = value;
+        *finished = true;
+    });
+    const bool done = WaitFor([&] { return *finished; });
+    EXPECT_TRUE(done) << "the page did not answer " << Kestro::Utf16ToUtf8Lossy(script);
+    return *result;
+}
+
+void TConsoleRecorder::Attach(KestroQt::TQtWebEngineBrowserEngine& engine) {
+    engine.SetConsoleMessageHandler([messages = fMessages](const KestroQt::TConsoleMessage& message) {
+        messages->push_back(message);
+    });
+}
+
+std::string TConsoleRecorder::Errors() const {
+    std::string errors;
+    for (const auto& message : *fMessages)
+        if (message.Level >= 2)
+            errors += message.SourceId.toStdString() + ":" + std::to_string(message.LineNumber) + ": " +
+                      message.Message.toStdString() + "\n";
+    return errors;
+}
+
+void TConsoleRecorder::Forget(const QString& expected) {
+    std::erase_if(*fMessages, [&](const KestroQt::TConsoleMessage& message) {
+        return message.Message.contains(expected);
+    });
+}
+
+namespace {
+
+// Counts the page's messages that the host has not taken yet, so that a test can wait
+// until every posted message has been handled.
+constexpr char16_t CountPendingMessages[] =
+    u"(function () { var post = kestroPost; window.kestroTestPending = 0;"
+    u"  kestroPost = function (message) { var answer = post(message); window.kestroTestPending++;"
+    u"    var taken = function () { window.kestroTestPending--; };"
+    u"    answer.then(taken, taken); return answer; }; })(); true";
+
+constexpr char16_t NothingPending[] =
+    u"window.kestroTestPending === 0 && !kestroContentMessage.inFlight && kestroContentMessage.read === null"
+    u" && !kestroSelectionMessage.inFlight && kestroSelectionMessage.read === null";
+
+}  // namespace
+
+BrowserEditorTest::BrowserEditorTest() {
+    Kestro::RedirectSpecialFolder(Kestro::CSIDL_COMMON_APPDATA, Kestro::Utf8ToUtf16(KESTRO_PAGE_TEST_FOLDER));
+}
+
+BrowserEditorTest::~BrowserEditorTest() {
+    fEditor.reset();
+    Kestro::ClearSpecialFolderRedirection(Kestro::CSIDL_COMMON_APPDATA);
+}
+
+void BrowserEditorTest::TearDown() {
+    if (fEngine != nullptr) Settle();
+    EXPECT_EQ(Console.Errors(), "") << "the browser console showed errors";
+}
+
+Kestroeditor::TKestroEditor& BrowserEditorTest::Create() {
+    auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
+    fEngine = engine.get();
+    Console.Attach(*fEngine);
+    fEngine->View()->resize(800, 600);
+    fEngine->View()->show();
+    fEditor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+    using Kestroeditor::TObject;
+    fEditor->SetOnEditorContentChange([this](TObject&, std::u16string content) {
+        Events.push_back({"content", std::move(content), 0, Kestro::mbLeft, {}, 0, 0});
+    });
+    fEditor->SetOnEditorLanguageChange([this](TObject&, std::u16string language) {
+        Events.push_back({"language", std::move(language), 0, Kestro::mbLeft, {}, 0, 0});
+    });
+    auto mouse = [this](const char* kind) {
+        return [this, kind](TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
+            Events.push_back({kind, {}, 0, button, shift, x, y});
+        };
+    };
+    fEditor->SetOnEditorMouseUp(mouse("mouse_up"));
+    fEditor->SetOnEditorMouseDown(mouse("mouse_down"));
+    fEditor->SetOnEditorMouseMove(mouse("mouse_move"));
+    auto key = [this](const char* kind) {
+        return [this, kind](TObject&, Kestro::Word k, Kestro::TShiftState shift) {
+            Events.push_back({kind, {}, k, Kestro::mbLeft, shift, 0, 0});
+        };
+    };
+    fEditor->SetOnEditorKeyUp(key("key_up"));
+    fEditor->SetOnEditorKeyDown(key("key_down"));
+    EXPECT_TRUE(WaitFor([this] { return fEngine->IsPageReady(); })) << "the editor page did not become ready";
+    EXPECT_EQ(Evaluate(CountPendingMessages), QVariant(true));
+    Settle();
+    return *fEditor;
+}
+
+std::u16string BrowserEditorTest::PageString(std::u16string_view expression) const {
+    return FromHex(Evaluate(HexOf(expression)).toString());
+}
+
+void BrowserEditorTest::Settle() const {
+    EXPECT_TRUE(WaitFor([this] { return Evaluate(NothingPending) == QVariant(true); }))
+        << "page messages were still pending";
+}
+
+std::vector<TEditorEvent> BrowserEditorTest::EventsOf(const std::string& kind) const {
+    std::vector<TEditorEvent> found;
+    for (const auto& event : Events)
+        if (event.Kind == kind) found.push_back(event);
+    return found;
+}
+
+}  // namespace KestroBrowserTest
