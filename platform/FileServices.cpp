@@ -20,14 +20,12 @@ namespace {
 
 constexpr std::string_view ReadAction = "read";
 
-/// The bytes of a file, in a buffer that is not cleared before the read fills it.
-struct TBytes {
-    std::unique_ptr<char[]> Data;
-    std::size_t Size = 0;
-    [[nodiscard]] std::string_view View() const noexcept { return {Data.get(), Size}; }
-};
+// The file is read in pieces small enough to stay in the cache, and each piece is
+// decoded straight into the text: the bytes never exist whole in memory, so the read
+// costs little more memory traffic than the text it makes.
+constexpr std::size_t PieceSize = 256 * 1024;
 
-TBytes ReadAllBytes(const std::u16string& path) {
+std::u16string ReadText(const std::u16string& path) {
     const std::string native = NativeFilePath(ReadAction, path);
     TFileDescriptor file;
     do file = TFileDescriptor(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
@@ -37,28 +35,28 @@ TBytes ReadAllBytes(const std::u16string& path) {
     if (::fstat(file.Get(), &status) != 0) ThrowFileError(ReadAction, path, errno);
     if (S_ISDIR(status.st_mode)) ThrowFileError(ReadAction, path, EISDIR);
 
-    // One byte beyond the reported size, so that the end shows without a regrowth;
-    // files that report no size (such as those below /proc) grow as they are read.
-    std::size_t capacity = S_ISREG(status.st_mode) && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : 4096;
-    TBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    std::u16string text;
+    // Never more units than bytes; files that report no size (such as those below
+    // /proc) grow as they are read.
+    if (S_ISREG(status.st_mode) && status.st_size > 0) text.reserve(static_cast<std::size_t>(status.st_size));
+    const auto piece = std::make_unique_for_overwrite<char[]>(PieceSize);
     const auto& read = FileSystemCalls().Read;
+    TTextDecoder decoder;
+    std::size_t filled = 0;  // bytes in the piece buffer
     for (;;) {
-        if (bytes.Size == capacity) {
-            const std::size_t grown = capacity * 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(grown);
-            std::memcpy(larger.get(), bytes.Data.get(), bytes.Size);
-            bytes.Data = std::move(larger);
-            capacity = grown;
-        }
-        const ssize_t count = read(file.Get(), bytes.Data.get() + bytes.Size, capacity - bytes.Size);
-        if (count == 0) break;
+        const ssize_t count = read(file.Get(), piece.get() + filled, PieceSize - filled);
         if (count < 0) {
             if (errno == EINTR) continue;
             ThrowFileError(ReadAction, path, errno);
         }
-        bytes.Size += static_cast<std::size_t>(count);
+        filled += static_cast<std::size_t>(count);
+        const bool last = count == 0;
+        const std::size_t used = decoder.Decode({piece.get(), filled}, last, text);
+        if (last) return text;
+        // What the decoder left (a cut sequence, at most 3 bytes) goes to the front.
+        std::memmove(piece.get(), piece.get() + used, filled - used);
+        filled -= used;
     }
-    return bytes;
 }
 
 }  // namespace
@@ -74,9 +72,8 @@ bool FileExists(std::u16string_view path) noexcept {
 }
 
 std::u16string TFile::ReadAllText(const std::u16string& path) {
-    const TBytes bytes = ReadAllBytes(path);
     try {
-        return DecodeText(bytes.View());
+        return ReadText(path);
     } catch (const EEncodingError& error) {
         throw EFileEncodingError("cannot read '" + Utf16ToUtf8Lossy(path) + "': " + error.what() + " at byte offset " +
                                      std::to_string(error.Offset()),

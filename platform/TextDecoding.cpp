@@ -20,14 +20,12 @@ char16_t LoadUnit(const unsigned char* p) {
 
 // Units are decoded a block at a time into a small buffer that stays in the cache: the
 // block is built and scanned for surrogates in one vectorisable loop, and only a block
-// that holds any is checked unit by unit.
+// that holds any is checked unit by unit. `base` is the file offset of `bytes`.
 template <bool BigEndian>
-std::u16string DecodeUtf16(std::string_view bytes, std::size_t base) {
-    if (bytes.size() % 2 != 0) throw EEncodingError("UTF-16 text with an odd number of bytes", base + bytes.size() - 1);
+std::size_t DecodeUtf16(std::string_view bytes, bool last, std::size_t base, std::u16string& out) {
+    if (last && bytes.size() % 2 != 0) throw EEncodingError("UTF-16 text with an odd number of bytes", base + bytes.size() - 1);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t count = bytes.size() / 2;
-    std::u16string out;
-    out.reserve(count);
     constexpr std::size_t BlockSize = 4096;
     char16_t block[BlockSize];
     std::size_t i = 0;
@@ -40,8 +38,12 @@ std::u16string DecodeUtf16(std::string_view bytes, std::size_t base) {
             anySurrogate |= IsSurrogate(unit);
         }
         if (anySurrogate) {
-            // A pair across the block's end moves to the next block whole.
-            if (length > 1 && i + length < count && IsHighSurrogate(block[length - 1])) --length;
+            // A high surrogate at the end waits for its partner: in the next block, or
+            // in the next piece when this is not the last.
+            if (IsHighSurrogate(block[length - 1]) && (i + length < count || !last)) {
+                if (length == 1) break;
+                --length;
+            }
             for (std::size_t k = 0; k < length; ++k) {
                 if (!IsSurrogate(block[k])) continue;
                 if (IsHighSurrogate(block[k]) && k + 1 < length && IsLowSurrogate(block[k + 1])) {
@@ -54,7 +56,7 @@ std::u16string DecodeUtf16(std::string_view bytes, std::size_t base) {
         out.append(block, length);
         i += length;
     }
-    return out;
+    return 2 * i;
 }
 
 }  // namespace
@@ -67,20 +69,39 @@ TByteOrderMark DetectByteOrderMark(std::string_view bytes) noexcept {
     return {TTextEncoding::Utf8, 0};
 }
 
+std::size_t TTextDecoder::Decode(std::string_view piece, bool last, std::u16string& out) {
+    std::size_t used = 0;
+    if (!fStarted) {
+        // A mark is up to 3 bytes long: wait for them unless the file is shorter.
+        if (piece.size() < 3 && !last) return 0;
+        const TByteOrderMark mark = DetectByteOrderMark(piece);
+        fStarted = true;
+        fEncoding = mark.Encoding;
+        used = mark.Length;
+        fOffset = mark.Length;
+    }
+    const std::string_view body = piece.substr(used);
+    std::size_t decoded = 0;
+    switch (fEncoding) {
+    case TTextEncoding::Utf16LE: decoded = DecodeUtf16<false>(body, last, fOffset, out); break;
+    case TTextEncoding::Utf16BE: decoded = DecodeUtf16<true>(body, last, fOffset, out); break;
+    case TTextEncoding::Utf8:
+        try {
+            decoded = AppendUtf8AsUtf16(out, body, last);
+        } catch (const EEncodingError& error) {
+            throw EEncodingError(error.what(), fOffset + error.Offset());
+        }
+        break;
+    }
+    fOffset += decoded;
+    return used + decoded;
+}
+
 std::u16string DecodeText(std::string_view bytes) {
-    const TByteOrderMark mark = DetectByteOrderMark(bytes);
-    const std::string_view body = bytes.substr(mark.Length);
-    switch (mark.Encoding) {
-    case TTextEncoding::Utf16LE: return DecodeUtf16<false>(body, mark.Length);
-    case TTextEncoding::Utf16BE: return DecodeUtf16<true>(body, mark.Length);
-    case TTextEncoding::Utf8: break;
-    }
-    try {
-        return Utf8ToUtf16(body);
-    } catch (const EEncodingError& error) {
-        if (mark.Length == 0) throw;
-        throw EEncodingError(error.what(), error.Offset() + mark.Length);
-    }
+    std::u16string text;
+    text.reserve(bytes.size());
+    TTextDecoder().Decode(bytes, true, text);
+    return text;
 }
 
 }  // namespace Kestro

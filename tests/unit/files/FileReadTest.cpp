@@ -25,10 +25,20 @@ TEST(FileRead, ReadsFilesThatReportNoSizeAndFilesReadInPieces) {
     EXPECT_EQ(status.substr(0, 5), u"Name:");
     EXPECT_NE(status.find(u"Pid:"), std::u16string::npos);
 
+    // One byte per read cuts every mark, sequence and surrogate pair.
     TTemporaryFolder folder;
-    const fs::path path = folder.WriteFile("pieces.txt", "one two three \xE2\x82\xAC");
+    const fs::path utf8 = folder.WriteFile("utf8.txt", "\xEF\xBB\xBF" "one \xE2\x82\xAC \xF0\x9F\x98\x80");
+    const fs::path utf16 = folder.WriteFile("utf16.txt", std::string("\xFE\xFF" "\0a\xD8\x3D\xDE\x00", 8));
+    const fs::path bad = folder.WriteFile("bad.txt", "ok \xE2\x82\x41");
     TInjectedFault shortReads(TFault::ShortReadsOnly);
-    EXPECT_EQ(TFile::ReadAllText(U16(path)), u"one two three \u20AC");
+    EXPECT_EQ(TFile::ReadAllText(U16(utf8)), u"one \u20AC \U0001F600");
+    EXPECT_EQ(TFile::ReadAllText(U16(utf16)), u"a\U0001F600");
+    try {
+        (void)TFile::ReadAllText(U16(bad));
+        ADD_FAILURE() << "read";
+    } catch (const EFileEncodingError& error) {
+        EXPECT_EQ(error.ByteOffset(), 5u);
+    }
 }
 
 TEST(FileRead, FailuresNameTheFileAndTheReason) {

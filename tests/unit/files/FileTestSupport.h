@@ -55,7 +55,7 @@ enum class TFault {
     RenameFails,            ///< the rename over the target fails with EIO
     FolderFlushFails,       ///< the second fsync (the folder's) fails with EIO
     ReadFails,              ///< read fails with EIO
-    ShortReadsOnly,         ///< every read gives at most 5 bytes (not a failure)
+    ShortReadsOnly,         ///< every read gives one byte (not a failure)
 };
 
 /// The system's calls with `fault` in them; `counter` counts calls of the faulty kind.
@@ -89,7 +89,7 @@ inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> cou
         calls.Read = [=](int, void*, std::size_t) -> ssize_t { return failWith(EIO); };
         break;
     case TFault::ShortReadsOnly:
-        calls.Read = [=](int fd, void* buffer, std::size_t size) { return system.Read(fd, buffer, std::min<std::size_t>(size, 5)); };
+        calls.Read = [=](int fd, void* buffer, std::size_t size) { return system.Read(fd, buffer, std::min<std::size_t>(size, 1)); };
         break;
     }
     return calls;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,8 +35,8 @@ std::string Be(std::u16string_view text) {
 
 const std::u16string Mixed = u"a\u00E9\u20AC\U0001F600z";  // ASCII, 2-, 3- and 4-byte forms
 
-TEST(TextDecoding, TheByteOrderMarkSelectsTheEncodingAndIsDropped) {
-    const TDecoded cases[] = {
+const std::vector<TDecoded>& DecodedCases() {
+    static const std::vector<TDecoded> cases = {
         {"empty", "", u""},
         {"no mark: UTF-8", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z", Mixed},
         {"UTF-8 mark", "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z", Mixed},
@@ -49,10 +50,7 @@ TEST(TextDecoding, TheByteOrderMarkSelectsTheEncodingAndIsDropped) {
          "\xFF\xFE" + Le(std::u16string(4095, u'x') + u"\U0001F600" + std::u16string(5000, u'y')),
          std::u16string(4095, u'x') + u"\U0001F600" + std::u16string(5000, u'y')},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(DecodeText(c.Bytes), c.Text);
-    }
+    return cases;
 }
 
 struct TMalformed {
@@ -61,8 +59,8 @@ struct TMalformed {
     std::size_t Offset;  // of the first bad byte, mark included
 };
 
-TEST(TextDecoding, MalformedBytesFailWithTheOffsetOfTheFirstBadByte) {
-    const TMalformed cases[] = {
+const std::vector<TMalformed>& MalformedCases() {
+    static const std::vector<TMalformed> cases = {
         {"bad continuation byte", "ab\xC3\x28", 3},
         {"continuation byte without a lead", "a\x80", 1},
         {"overlong two-byte form", "\xC0\xAF", 0},
@@ -79,14 +77,66 @@ TEST(TextDecoding, MalformedBytesFailWithTheOffsetOfTheFirstBadByte) {
         {"reversed pair, BE", "\xFE\xFF" "\xDC\x00\xD8\x00"s, 2},
         {"unpaired high surrogate at the decoder's block boundary",
          "\xFF\xFE" + Le(std::u16string(4095, u'x')) + "\x00\xD8"s + Le(u"y"), 2 + 2 * 4095},
+        {"UTF-8 sequence cut off after a valid start", "ab\xF0\x9F\x98", 2},
+        {"bad continuation byte after a cut point", "abc\xE2\x82\x41", 5},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+// Feeds `bytes` to a decoder in pieces of `size` bytes, carrying what it leaves over
+// to the front of the next piece, as the file read does.
+std::u16string DecodeInPieces(std::string_view bytes, std::size_t size) {
+    Kestro::TTextDecoder decoder;
+    std::u16string text;
+    std::string pending;
+    std::size_t next = 0;
+    for (;;) {
+        const std::string_view piece = bytes.substr(next, size);
+        next += piece.size();
+        pending += piece;
+        const bool last = piece.empty();
+        const std::size_t used = decoder.Decode(pending, last, text);
+        if (last) return text;
+        EXPECT_LE(pending.size() - used, 3u);
+        pending.erase(0, used);
+    }
+}
+
+constexpr std::size_t PieceSizes[] = {1, 2, 3, 5, 4097, 1 << 20};
+
+TEST(TextDecoding, TheByteOrderMarkSelectsTheEncodingAndIsDropped) {
+    for (const auto& c : DecodedCases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DecodeText(c.Bytes), c.Text);
+    }
+}
+
+TEST(TextDecoding, MalformedBytesFailWithTheOffsetOfTheFirstBadByte) {
+    for (const auto& c : MalformedCases()) {
         SCOPED_TRACE(c.Name);
         try {
             (void)DecodeText(c.Bytes);
             ADD_FAILURE() << "decoded";
         } catch (const EEncodingError& error) {
             EXPECT_EQ(error.Offset(), c.Offset);
+        }
+    }
+}
+
+TEST(TextDecoding, BytesInPiecesDecodeAsTheWholeDoes) {
+    for (const std::size_t size : PieceSizes) {
+        for (const auto& c : DecodedCases()) {
+            SCOPED_TRACE(std::string(c.Name) + ", pieces of " + std::to_string(size));
+            EXPECT_EQ(DecodeInPieces(c.Bytes, size), c.Text);
+        }
+        for (const auto& c : MalformedCases()) {
+            SCOPED_TRACE(std::string(c.Name) + ", pieces of " + std::to_string(size));
+            try {
+                (void)DecodeInPieces(c.Bytes, size);
+                ADD_FAILURE() << "decoded";
+            } catch (const EEncodingError& error) {
+                EXPECT_EQ(error.Offset(), c.Offset);
+            }
         }
     }
 }
