@@ -1,0 +1,118 @@
+// bench_scale: the editor on large documents, end to end in the real browser, side by
+// side with QScintilla, in one process and one run.
+//
+//   build-kestro/bench/scale/bench_scale           the full run (a few minutes)
+//   build-kestro/bench/scale/bench_scale --quick   a short smoke run on small documents
+//
+// It runs offscreen unless QT_QPA_PLATFORM says otherwise, on the page that the build
+// installs into <build>/appdata/Monaco, and prints a table of medians and the ratios of
+// the speed goals. Exit status 1 when a section could not be measured.
+#include "bench/scale/EditorRuns.h"
+#include "bench/scale/EditorSession.h"
+#include "bench/scale/ProcessMemory.h"
+#include "bench/scale/QScintillaRuns.h"
+#include "bench/scale/ScaleOptions.h"
+#include "bench/scale/ScaleReport.h"
+#include "bench/scale/SourceText.h"
+#include "component/KestroEditor.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWebEngineBrowserEngine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace KestroBench;
+
+QString WriteSource(const QTemporaryDir& folder, const QString& name, const std::u16string& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(KestroQt::ToQString(text).toUtf8()) != static_cast<qint64>(text.size()))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    return path;
+}
+
+// Runs one section; a failure is noted and the run goes on with the next section.
+void Section(TScaleResults& results, const std::string& name, const std::function<void()>& run) {
+    std::cerr << "measuring: " << name << std::endl;
+    const auto start = TClock::now();
+    try {
+        run();
+        std::cerr << "  done in " << static_cast<int>(Milliseconds(start, TClock::now())) << " ms; this process's RSS "
+                  << ResidentBytes(QCoreApplication::applicationPid()).value_or(0) / 1000000 << " MB" << std::endl;
+    } catch (const std::exception& error) {
+        results.Failures.push_back(name + ": " + error.what());
+        std::cerr << "  failed: " << error.what() << std::endl;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A forced full collection and exact heap figures for the memory readings.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --js-flags=--expose-gc --enable-precise-memory-info";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    KestroQt::PrepareWebEngineProcess();
+    QApplication app(argc, argv);
+
+    std::string error;
+    const auto parsed = ParseScaleOptions(argc, argv, error);
+    if (!parsed) {
+        std::cerr << error << std::endl;
+        return 2;
+    }
+    const TScaleOptions options = *parsed;
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::cerr << "cannot make a temporary folder" << std::endl;
+        return 2;
+    }
+    const std::u16string small = GeneratedSource(options.SmallSize, 1);
+    const std::u16string large = GeneratedSource(options.LargeSize, 2);
+    const QString smallPath = WriteSource(folder, QStringLiteral("small.cpp"), small);
+    const QString largePath = WriteSource(folder, QStringLiteral("large.cpp"), large);
+    const QString originalPath = WriteSource(folder, QStringLiteral("large-original.cpp"), EditedSource(large, 500));
+
+    TScaleResults results;
+    results.Small.Size = small.size();
+    results.Large.Size = large.size();
+
+    Section(results, "QScintilla, small document",
+            [&] { results.Small.Native = MeasureQScintilla(small, smallPath, options.NativeSmall); });
+    Section(results, "QScintilla, large document",
+            [&] { results.Large.Native = MeasureQScintilla(large, largePath, options.NativeLarge); });
+
+    Section(results, "the editor on the real browser", [&] {
+        TEditorSession session(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER));
+        if (!session.InstallProbes()) std::cerr << "  the page's channel sends cannot be stamped" << std::endl;
+        Section(results, "OpenFile, small document",
+                [&] { results.Small.Open = MeasureOpen(session, smallPath, small.size(), options.OpenSmall); });
+        Section(results, "key presses, small document", [&] { results.Small.Keys = MeasureKeys(session, options.KeysSmall); });
+        Section(results, "OpenFile, large document",
+                [&] { results.Large.Open = MeasureOpen(session, largePath, large.size(), options.OpenLarge); });
+        Section(results, "key presses, large document", [&] { results.Large.Keys = MeasureKeys(session, options.KeysLarge); });
+        Section(results, "page costs, large document", [&] { results.Costs = MeasurePageCosts(session, session.Editor().Content()); });
+        Section(results, "burst of keys, large document",
+                [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
+        Section(results, "CompareFile, large documents",
+                [&] { results.Compare = MeasureCompare(session, largePath, originalPath, large.size(), options.Compares); });
+        Section(results, "memory over content transfers",
+                [&] { results.Memory = MeasureMemory(session, small, options.Transfers); });
+        for (const QString& message : session.PageErrors()) results.PageErrors.push_back(message.toStdString());
+    });
+
+    PrintScaleReport(std::cout, options, results);
+    return results.Failures.empty() ? 0 : 1;
+}

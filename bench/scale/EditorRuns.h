@@ -1,0 +1,90 @@
+// The measured operations on the editor: opening, key presses, a burst of keys,
+// comparing, and the page's memory over many content transfers.
+#pragma once
+
+#include "bench/scale/Samples.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+namespace KestroBench {
+
+class TEditorSession;
+
+/// OpenFile until the page shows the text, in milliseconds.
+struct TOpenFigures {
+    TSamples UntilShown;  ///< from the call until the page has the whole text and has drawn it
+    TSamples Call;        ///< the OpenFile call itself: read, decode, build and hand over the script
+};
+
+/// Where the time of one key press goes, in milliseconds (each a median over the presses).
+struct TKeyStages {
+    TSamples ToPage;    ///< host sends the key until the page sees keydown
+    TSamples InPage;    ///< keydown until the page hands its message to the channel (edit, read, escape, serialize)
+    TSamples Send;      ///< the channel's send call in the page
+    TSamples Delivery;  ///< send returned until the message reached the component (IPC, Qt, host string)
+    TSamples Decode;    ///< the component handled the message until OnEditorContentChange
+};
+
+/// A key press until OnEditorContentChange delivers the new text, in milliseconds.
+struct TKeyFigures {
+    TSamples KeyToEvent;
+    TKeyStages Stages;
+    bool Stamped = false;  ///< the page-side stages could be measured
+};
+
+/// A burst of key presses at a fixed rate.
+struct TBurstFigures {
+    int Keys = 0;
+    double RequestedRate = 0;     ///< keys per second asked for
+    double AchievedRate = 0;      ///< keys per second the host managed to send
+    double LastKeyToEqual = -1;   ///< ms from the last key until Content equals the page's text (-1: never)
+    bool Verified = false;        ///< Content was compared with the page's whole text
+    std::size_t MessagesDuring = 0;        ///< page messages of any kind from the first to the last key
+    std::size_t ContentChangesDuring = 0;  ///< content changes raised from the first to the last key
+    std::size_t ContentChangesAfter = 0;   ///< content changes raised after the last key until equal
+    double LatencyFirstQuarter = 0;  ///< median ms from a key to the event that first shows it, first quarter of the keys
+    double LatencyLastQuarter = 0;   ///< the same for the last quarter
+    double LagFirstQuarter = 0;      ///< median number of keys sent but not yet shown at each event, first quarter
+    double LagLastQuarter = 0;       ///< the same for the last quarter
+};
+
+/// CompareFile until the diff is shown, in milliseconds.
+struct TCompareFigures {
+    TSamples UntilShown;
+    int LineChanges = -1;  ///< changes the diff found (last run)
+};
+
+/// The page's memory over many content transfers.
+struct TMemoryFigures {
+    int Transfers = 0;
+    double HeapFirst = -1, HeapAfter = -1;  ///< used JavaScript heap, bytes
+    double RssFirst = -1, RssAfter = -1;    ///< renderer's resident set, bytes
+    int ModelsFirst = -1, ModelsAfter = -1; ///< text models alive in the page
+    bool CollectionForced = false;          ///< a full garbage collection ran before each reading
+    TSamples TransferMs;                    ///< ms per transfer until the page took it (per batch of 10)
+};
+
+/// What the plain steps of posting the whole text cost in the page, alone, in ms.
+struct TPageCosts {
+    double Read = -1, Escape = -1, Serialize = -1;
+    double ScriptTransfer = -1;  ///< a script holding the escaped text as one literal, from hand-over to result
+};
+
+/// Opens `path` (a file of `length` units) `repetitions` times, each from an empty document.
+[[nodiscard]] TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size_t length, int repetitions);
+/// Presses "a" `repetitions` times in the current document.
+[[nodiscard]] TKeyFigures MeasureKeys(TEditorSession& session, int repetitions);
+/// Presses "a" `keys` times at `rate` per second in the current document.
+[[nodiscard]] TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate);
+/// Compares the open file with `originalPath` `repetitions` times, reopening `path` between runs.
+[[nodiscard]] TCompareFigures MeasureCompare(TEditorSession& session, const QString& path, const QString& originalPath,
+                                             std::size_t length, int repetitions);
+/// Transfers `text` with SetContent `transfers` times and reads the memory after the first and the last.
+[[nodiscard]] TMemoryFigures MeasureMemory(TEditorSession& session, const std::u16string& text, int transfers);
+/// Measures the plain steps on the current document, whose text is `text`.
+[[nodiscard]] TPageCosts MeasurePageCosts(TEditorSession& session, const std::u16string& text);
+
+}  // namespace KestroBench

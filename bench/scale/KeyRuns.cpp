@@ -1,0 +1,160 @@
+// Real key input: single presses and a burst at a fixed rate.
+#include "bench/scale/EditorRuns.h"
+
+#include "bench/scale/EditorSession.h"
+#include "bench/scale/EventLoopWait.h"
+#include "component/KestroEditor.h"
+#include "platform/qt/QtText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace KestroBench {
+namespace {
+
+using namespace std::chrono_literals;
+
+void PressA(TEditorSession& session) { QTest::keyClick(session.KeyTarget(), Qt::Key_A); }
+
+// Waits for the content change that delivers a text of `length` units.
+const TContentArrival& AwaitLength(TEditorSession& session, std::size_t length, std::chrono::milliseconds timeout) {
+    const auto find = [&]() -> const TContentArrival* {
+        const auto& arrivals = session.Arrivals();
+        const auto found = std::find_if(arrivals.begin(), arrivals.end(), [&](const TContentArrival& a) { return a.Length == length; });
+        return found == arrivals.end() ? nullptr : &*found;
+    };
+    if (!WaitUntil([&] { return find() != nullptr; }, timeout))
+        throw std::runtime_error("no content change delivered the typed text");
+    return *find();
+}
+
+// Fills the page-side stages of one press from the probe's stamps.
+bool AddStages(TKeyStages& stages, const QJsonObject& stamps, double keyEpoch, const TContentArrival& arrival) {
+    const QJsonArray keys = stamps.value(QStringLiteral("keys")).toArray();
+    const QJsonArray sends = stamps.value(QStringLiteral("sends")).toArray();
+    if (keys.isEmpty()) return false;
+    const double keyInPage = keys.first().toDouble();
+    for (const QJsonValue& value : sends) {
+        const QJsonArray send = value.toArray();
+        // The message that carries the whole text is the one at least as long as the text.
+        if (send.at(2).toDouble() < static_cast<double>(arrival.Length)) continue;
+        stages.ToPage.Add(keyInPage - keyEpoch);
+        stages.InPage.Add(send.at(0).toDouble() - keyInPage);
+        stages.Send.Add(send.at(1).toDouble() - send.at(0).toDouble());
+        stages.Delivery.Add(arrival.ReceivedEpoch - send.at(1).toDouble());
+        stages.Decode.Add(Milliseconds(arrival.Received, arrival.Raised));
+        return true;
+    }
+    return false;
+}
+
+QJsonObject TakeStamps(TEditorSession& session) {
+    const QString json = session.Evaluate(u"window.kestroBenchProbe ? kestroBenchProbe.take() : '{}'").toString();
+    return QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+double MedianOf(std::vector<double> values) {
+    TSamples samples;
+    for (const double v : values) samples.Add(v);
+    return samples.Median();
+}
+
+}  // namespace
+
+TKeyFigures MeasureKeys(TEditorSession& session, int repetitions) {
+    TKeyFigures figures;
+    session.FocusEditor();
+    figures.Stamped = true;
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+        Settle(300ms);  // nothing of the previous press still on its way
+        const std::size_t expected = session.Editor().Content().size() + 1;
+        session.ForgetArrivals();
+        TakeStamps(session);
+
+        const double keyEpoch = EpochMilliseconds();
+        const auto start = TClock::now();
+        PressA(session);
+        const TContentArrival arrival = AwaitLength(session, expected, 60s);
+        figures.KeyToEvent.Add(Milliseconds(start, arrival.Raised));
+        if (session.Editor().Content().front() != u'a') throw std::runtime_error("the key press went elsewhere");
+
+        Settle(100ms);
+        if (!AddStages(figures.Stages, TakeStamps(session), keyEpoch, arrival)) figures.Stamped = false;
+    }
+    return figures;
+}
+
+TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
+    TBurstFigures figures;
+    figures.Keys = keys;
+    figures.RequestedRate = rate;
+    session.FocusEditor();
+    Settle(500ms);
+    const std::size_t base = session.Editor().Content().size();
+    session.ForgetArrivals();
+    const std::size_t messagesBefore = session.MessageCount();
+
+    // Each key at its own moment on a fixed schedule, so that a late key does not shift
+    // the ones after it.
+    std::vector<TClock::time_point> sent;
+    sent.reserve(static_cast<std::size_t>(keys));
+    const auto period = std::chrono::duration<double, std::milli>(1000.0 / rate);
+    const auto first = TClock::now();
+    QObject schedule;  // cancels a pending key when the wait gives up
+    std::function<void()> next = [&] {
+        PressA(session);
+        sent.push_back(TClock::now());
+        if (static_cast<int>(sent.size()) == keys) return;
+        const auto due = first + std::chrono::duration_cast<TClock::duration>(period * static_cast<double>(sent.size()));
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - TClock::now());
+        QTimer::singleShot(std::max(wait, 0ms), Qt::PreciseTimer, &schedule, next);
+    };
+    next();
+    if (!WaitUntil([&] { return static_cast<int>(sent.size()) == keys; }, 120s)) throw std::runtime_error("the burst did not finish");
+    const TClock::time_point last = sent.back();
+    figures.MessagesDuring = session.MessageCount() - messagesBefore;
+    figures.AchievedRate = keys > 1 ? (keys - 1) * 1000.0 / Milliseconds(sent.front(), last) : rate;
+
+    const TContentArrival equal = AwaitLength(session, base + static_cast<std::size_t>(keys), 120s);
+    figures.LastKeyToEqual = Milliseconds(last, equal.Raised);
+    for (const TContentArrival& arrival : session.Arrivals()) {
+        if (arrival.Raised <= last) ++figures.ContentChangesDuring;
+        else if (arrival.Raised <= equal.Raised) ++figures.ContentChangesAfter;
+    }
+
+    // Latency: from a key to the first event whose text holds it. Lag: keys sent but not
+    // yet shown when an event is raised. Both per quarter of the burst.
+    std::vector<double> latency(static_cast<std::size_t>(keys), -1);
+    std::vector<double> lagFirst, lagLast;
+    const std::size_t quarter = std::max<std::size_t>(1, static_cast<std::size_t>(keys) / 4);
+    for (const TContentArrival& arrival : session.Arrivals()) {
+        if (arrival.Length < base) continue;
+        const std::size_t shown = std::min(arrival.Length - base, static_cast<std::size_t>(keys));
+        for (std::size_t k = 0; k < shown; ++k) {
+            if (latency[k] < 0) latency[k] = Milliseconds(sent[k], arrival.Raised);
+        }
+        const auto sentSoFar = static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [&](auto t) { return t <= arrival.Raised; }));
+        const double lag = static_cast<double>(sentSoFar) - static_cast<double>(shown);
+        if (sentSoFar <= quarter) lagFirst.push_back(lag);
+        else if (sentSoFar > static_cast<std::size_t>(keys) - quarter && arrival.Raised <= last) lagLast.push_back(lag);
+    }
+    figures.LatencyFirstQuarter = MedianOf({latency.begin(), latency.begin() + static_cast<std::ptrdiff_t>(quarter)});
+    figures.LatencyLastQuarter = MedianOf({latency.end() - static_cast<std::ptrdiff_t>(quarter), latency.end()});
+    figures.LagFirstQuarter = MedianOf(lagFirst);
+    figures.LagLastQuarter = MedianOf(lagLast);
+
+    // Content must hold the page's whole text, not just its length.
+    const QVariant page = session.Evaluate(u"editor.getValue()");
+    figures.Verified = page.toString() == KestroQt::ToQString(session.Editor().Content());
+    if (!figures.Verified) figures.LastKeyToEqual = -1;
+    return figures;
+}
+
+}  // namespace KestroBench

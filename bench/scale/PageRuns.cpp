@@ -1,0 +1,97 @@
+// The page's memory over many content transfers, and what the plain steps cost there.
+#include "bench/scale/EditorRuns.h"
+
+#include "bench/scale/EditorSession.h"
+#include "bench/scale/ProcessMemory.h"
+#include "component/KestroEditor.h"
+
+#include <QVariantList>
+
+#include <stdexcept>
+
+namespace KestroBench {
+namespace {
+
+struct THeap {
+    double Used = -1;
+    int Models = -1;
+    bool Forced = false;
+};
+
+THeap ReadHeap(TEditorSession& session) {
+    const QVariantList heap = session.Evaluate(u"kestroBenchProbe.heap()").toList();
+    if (heap.size() != 4) throw std::runtime_error("the page probe gave no heap figures");
+    return {heap.at(0).toDouble(), heap.at(2).toInt(), heap.at(3).toBool()};
+}
+
+double ResidentOrNone(TEditorSession& session) {
+    const auto bytes = ResidentBytes(session.RendererPid());
+    return bytes ? static_cast<double>(*bytes) : -1;
+}
+
+// A script literal of `text` for the transfer baseline: the same characters escaped as
+// the component escapes them (the generated texts hold no other special characters).
+std::u16string Literal(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const char16_t c : text) {
+        switch (c) {
+            case u'\\': out += u"\\\\"; break;
+            case u'\n': out += u"\\n"; break;
+            case u'\r': out += u"\\r"; break;
+            case u'"': out += u"\\\""; break;
+            case u'\'': out += u"\\u0027"; break;
+            case u'&': out += u"\\u0026"; break;
+            case u'\t': out += u"\\t"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TMemoryFigures MeasureMemory(TEditorSession& session, const std::u16string& text, int transfers) {
+    TMemoryFigures figures;
+    figures.Transfers = transfers;
+    session.Editor().SetContent(text);
+    session.Evaluate(u"1");  // scripts run in order: the transfer has run
+    const THeap first = ReadHeap(session);
+    figures.HeapFirst = first.Used;
+    figures.ModelsFirst = first.Models;
+    figures.CollectionForced = first.Forced;
+    figures.RssFirst = ResidentOrNone(session);
+
+    constexpr int Batch = 10;
+    for (int done = 1; done < transfers;) {
+        const int count = std::min(Batch, transfers - done);
+        const auto start = TClock::now();
+        for (int i = 0; i < count; ++i) session.Editor().SetContent(text);
+        session.Evaluate(u"1");
+        figures.TransferMs.Add(Milliseconds(start, TClock::now()) / count);
+        done += count;
+    }
+    const THeap after = ReadHeap(session);
+    figures.HeapAfter = after.Used;
+    figures.ModelsAfter = after.Models;
+    figures.RssAfter = ResidentOrNone(session);
+    return figures;
+}
+
+TPageCosts MeasurePageCosts(TEditorSession& session, const std::u16string& text) {
+    TPageCosts costs;
+    const QVariantList steps = session.Evaluate(u"kestroBenchProbe.costs(editor.getModel())").toList();
+    if (steps.size() >= 3) {
+        costs.Read = steps.at(0).toDouble();
+        costs.Escape = steps.at(1).toDouble();
+        costs.Serialize = steps.at(2).toDouble();
+    }
+    const std::u16string script = u"'" + Literal(text) + u"'.length";
+    const auto start = TClock::now();
+    const QVariant length = session.Evaluate(script);
+    costs.ScriptTransfer = Milliseconds(start, TClock::now());
+    if (length.toLongLong() != static_cast<long long>(text.size())) throw std::runtime_error("the transfer baseline lost text");
+    return costs;
+}
+
+}  // namespace KestroBench

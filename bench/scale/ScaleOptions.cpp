@@ -1,0 +1,29 @@
+#include "bench/scale/ScaleOptions.h"
+
+#include <string_view>
+
+namespace KestroBench {
+
+std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::string& error) {
+    TScaleOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--quick") {
+            options.Quick = true;
+            options.SmallSize = 64u << 10;
+            options.LargeSize = 256u << 10;
+            options.OpenSmall = options.OpenLarge = 1;
+            options.KeysSmall = options.KeysLarge = 1;
+            options.NativeSmall = options.NativeLarge = 1;
+            options.BurstKeys = 10;
+            options.Compares = 1;
+            options.Transfers = 20;
+        } else {
+            error = "unknown argument '" + std::string(argument) + "'; usage: bench_scale [--quick]";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace KestroBench

@@ -1,0 +1,27 @@
+// What one run of the scale benchmark measures: sizes and repetitions.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace KestroBench {
+
+struct TScaleOptions {
+    bool Quick = false;
+    std::size_t SmallSize = 1u << 20;   ///< UTF-16 units of the small document (1 MiB)
+    std::size_t LargeSize = 10u << 20;  ///< UTF-16 units of the large document (10 MiB)
+    int OpenSmall = 5, OpenLarge = 3;        ///< OpenFile repetitions
+    int KeysSmall = 11, KeysLarge = 7;       ///< single key presses
+    int NativeSmall = 11, NativeLarge = 7;   ///< QScintilla repetitions
+    int BurstKeys = 100;
+    double BurstRate = 30;                   ///< keys per second
+    int Compares = 3;
+    int Transfers = 1000;                    ///< content transfers of the small document
+};
+
+/// The options for `arguments` ("--quick" for a short smoke run); empty, with a
+/// message in `error`, for an argument it does not know.
+[[nodiscard]] std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::string& error);
+
+}  // namespace KestroBench

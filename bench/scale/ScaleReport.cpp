@@ -1,0 +1,164 @@
+#include "bench/scale/ScaleReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace KestroBench {
+namespace {
+
+std::string Format(const char* format, double value) {
+    if (std::isnan(value) || value < 0) return "-";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string Ms(double value) { return Format("%.1f ms", value); }
+std::string Mb(double bytes) { return Format("%.1f MB", bytes / 1e6); }
+std::string Ratio(double value) { return Format("%.2fx", value); }
+
+std::string SizeName(std::size_t size) {
+    char buffer[32];
+    if (size >= (1u << 20)) std::snprintf(buffer, sizeof buffer, "%zu MiB", size >> 20);
+    else std::snprintf(buffer, sizeof buffer, "%zu KiB", size >> 10);
+    return buffer;
+}
+
+void Row(std::ostream& out, const std::string& what, const std::string& size, const std::string& count,
+         const std::string& editor, const std::string& native, const std::string& ratio) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-44s %-8s %5s %14s %14s %9s\n", what.c_str(), size.c_str(), count.c_str(),
+                  editor.c_str(), native.c_str(), ratio.c_str());
+    out << line;
+}
+
+std::string Count(const TSamples& samples) { return std::to_string(samples.Count()); }
+
+void Goal(std::ostream& out, const std::string& what, const std::string& figure, const std::string& limit, bool known, bool met) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-58s %12s   goal %-10s %s\n", what.c_str(), figure.c_str(), limit.c_str(),
+                  !known ? "not measured" : met ? "met" : "MISSED");
+    out << line;
+}
+
+void SizeRows(std::ostream& out, const TSizeFigures& figures) {
+    const std::string size = SizeName(figures.Size);
+    const double nativeSet = figures.Native ? figures.Native->SetText.Median() : NAN;
+    const double nativeOpen = figures.Native ? figures.Native->OpenFile.Median() : NAN;
+    const double nativeKey = figures.Native ? figures.Native->KeyAndReadBack.Median() : NAN;
+    if (figures.Open) {
+        const double open = figures.Open->UntilShown.Median();
+        Row(out, "OpenFile until shown / QScintilla setText", size, Count(figures.Open->UntilShown), Ms(open), Ms(nativeSet),
+            Ratio(open / nativeSet));
+        Row(out, "  the same / QScintilla read file + setText", size, "", "", Ms(nativeOpen), Ratio(open / nativeOpen));
+        Row(out, "  OpenFile call (read, encode, hand over)", size, Count(figures.Open->Call), Ms(figures.Open->Call.Median()), "", "");
+    }
+    if (figures.Keys) {
+        const double key = figures.Keys->KeyToEvent.Median();
+        Row(out, "key to OnEditorContentChange / key + text()", size, Count(figures.Keys->KeyToEvent), Ms(key), Ms(nativeKey),
+            Ratio(key / nativeKey));
+        if (figures.Keys->Stamped) {
+            const TKeyStages& s = figures.Keys->Stages;
+            Row(out, "  host key to page keydown", size, Count(s.ToPage), Ms(s.ToPage.Median()), "", "");
+            Row(out, "  in page: edit, read, escape, serialize", size, Count(s.InPage), Ms(s.InPage.Median()), "", "");
+            Row(out, "  in page: channel send", size, Count(s.Send), Ms(s.Send.Median()), "", "");
+            Row(out, "  send to component (IPC, Qt, host string)", size, Count(s.Delivery), Ms(s.Delivery.Median()), "", "");
+            Row(out, "  component: decode, store, raise", size, Count(s.Decode), Ms(s.Decode.Median()), "", "");
+        }
+    }
+    if (figures.Native && !figures.Open && !figures.Keys) {
+        Row(out, "QScintilla setText", size, Count(figures.Native->SetText), "", Ms(nativeSet), "");
+        Row(out, "QScintilla key + text()", size, Count(figures.Native->KeyAndReadBack), "", Ms(nativeKey), "");
+    }
+}
+
+}  // namespace
+
+void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TScaleResults& results) {
+    out << "\nKestroEditor at scale: Qt WebEngine with the installed page, against QScintilla, one process"
+        << (options.Quick ? " (quick smoke run: small sizes, single repetitions)" : "") << "\n"
+        << "Documents: generated C++ source, ASCII, " << SizeName(results.Small.Size) << " and " << SizeName(results.Large.Size)
+        << " of UTF-16 units; figures are medians over n repetitions.\n\n";
+    Row(out, "operation", "size", "n", "KestroEditor", "QScintilla", "ratio");
+    SizeRows(out, results.Small);
+    SizeRows(out, results.Large);
+    const std::string large = SizeName(results.Large.Size);
+    if (results.Compare)
+        Row(out, "CompareFile until the diff is shown", large, Count(results.Compare->UntilShown),
+            Ms(results.Compare->UntilShown.Median()), "", "");
+    if (results.Costs) {
+        Row(out, "page alone: getValue()", large, "1", Ms(results.Costs->Read), "", "");
+        Row(out, "page alone: ten chained regex replaces", large, "1", Ms(results.Costs->Escape), "", "");
+        Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
+        Row(out, "host to page: script of one escaped literal", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
+    }
+    if (results.Compare) out << "  the diff found " << results.Compare->LineChanges << " line changes\n";
+
+    if (results.Burst) {
+        const TBurstFigures& b = *results.Burst;
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "\nBurst of %d keys at %.0f/s on %s (sent at %.1f/s): Content equal to the page %s after the last key%s\n"
+                      "  page messages during the burst %zu; content changes during %zu, after the last key %zu\n"
+                      "  key to first event showing it: median %s in the first quarter, %s in the last quarter\n"
+                      "  keys not yet shown at each event: median %.1f in the first quarter, %.1f in the last quarter\n",
+                      b.Keys, b.RequestedRate, large.c_str(), b.AchievedRate, Ms(b.LastKeyToEqual).c_str(),
+                      b.Verified ? " (compared with the page's whole text)" : " (NOT equal to the page's text)",
+                      b.MessagesDuring, b.ContentChangesDuring, b.ContentChangesAfter, Ms(b.LatencyFirstQuarter).c_str(),
+                      Ms(b.LatencyLastQuarter).c_str(), b.LagFirstQuarter, b.LagLastQuarter);
+        out << line;
+    }
+    if (results.Memory) {
+        const TMemoryFigures& m = *results.Memory;
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "\nMemory over %d content transfers of %s (%s): JS heap %s after the first, %s after the last;"
+                      " renderer RSS %s, %s; text models %d, %d; %s per transfer (median of batches of 10)\n",
+                      m.Transfers, SizeName(results.Small.Size).c_str(),
+                      m.CollectionForced ? "full collection before each reading" : "no collection could be forced",
+                      Mb(m.HeapFirst).c_str(), Mb(m.HeapAfter).c_str(), Mb(m.RssFirst).c_str(), Mb(m.RssAfter).c_str(),
+                      m.ModelsFirst, m.ModelsAfter, Ms(m.TransferMs.Median()).c_str());
+        out << line;
+    }
+
+    out << "\nGoals (ratios to QScintilla in this run):\n";
+    for (const TSizeFigures* figures : {&results.Small, &results.Large}) {
+        const bool known = figures->Keys && figures->Native;
+        const double ratio = known ? figures->Keys->KeyToEvent.Median() / figures->Native->KeyAndReadBack.Median() : NAN;
+        Goal(out, "key to OnEditorContentChange / QScintilla key + text(), " + SizeName(figures->Size), Ratio(ratio), "<= 4x",
+             known, ratio <= 4);
+    }
+    if (results.Burst) {
+        Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 250 ms", true,
+             results.Burst->Verified && results.Burst->LastKeyToEqual <= 250);
+        const bool grows = results.Burst->LagLastQuarter > results.Burst->LagFirstQuarter + 1 ||
+                           results.Burst->LatencyLastQuarter > 2 * results.Burst->LatencyFirstQuarter + 50;
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%.1f -> %.1f", results.Burst->LagFirstQuarter, results.Burst->LagLastQuarter);
+        Goal(out, "burst: keys waiting at an event, first -> last quarter", figure, "no growth", true, !grows);
+    } else {
+        Goal(out, "burst", "-", "", false, false);
+    }
+    {
+        const bool known = results.Large.Open && results.Large.Native;
+        const double ratio = known ? results.Large.Open->UntilShown.Median() / results.Large.Native->SetText.Median() : NAN;
+        Goal(out, "OpenFile " + large + " until shown / QScintilla setText", Ratio(ratio), "<= 3x", known, ratio <= 3);
+    }
+    {
+        const bool known = results.Memory && results.Memory->HeapFirst > 0;
+        const double ratio = known ? results.Memory->HeapAfter / results.Memory->HeapFirst : NAN;
+        Goal(out, "JS heap after " + std::to_string(options.Transfers) + " transfers / after the first", Ratio(ratio), "<= 2x",
+             known, ratio <= 2);
+        const bool rssKnown = results.Memory && results.Memory->RssFirst > 0 && results.Memory->RssAfter > 0;
+        const double rss = rssKnown ? results.Memory->RssAfter / results.Memory->RssFirst : NAN;
+        Goal(out, "renderer RSS, the same", Ratio(rss), "<= 2x", rssKnown, rss <= 2);
+    }
+    for (const std::string& failure : results.Failures) out << "NOT MEASURED: " << failure << "\n";
+    if (!results.PageErrors.empty()) {
+        out << "Page console errors (" << results.PageErrors.size() << "), the first:\n";
+        for (std::size_t i = 0; i < results.PageErrors.size() && i < 5; ++i) out << "  " << results.PageErrors[i] << "\n";
+    }
+    out.flush();
+}
+
+}  // namespace KestroBench

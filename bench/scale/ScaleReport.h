@@ -1,0 +1,36 @@
+// The figures of one run of the scale benchmark and the table that shows them.
+#pragma once
+
+#include "bench/scale/EditorRuns.h"
+#include "bench/scale/QScintillaRuns.h"
+#include "bench/scale/ScaleOptions.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace KestroBench {
+
+/// One document size: the editor's figures and QScintilla's.
+struct TSizeFigures {
+    std::size_t Size = 0;
+    std::optional<TOpenFigures> Open;
+    std::optional<TKeyFigures> Keys;
+    std::optional<TQScintillaFigures> Native;
+};
+
+struct TScaleResults {
+    TSizeFigures Small, Large;
+    std::optional<TBurstFigures> Burst;
+    std::optional<TCompareFigures> Compare;
+    std::optional<TMemoryFigures> Memory;
+    std::optional<TPageCosts> Costs;  ///< on the large document
+    std::vector<std::string> Failures;  ///< sections that could not be measured, and why
+    std::vector<std::string> PageErrors;
+};
+
+/// Prints the medians, the stages, the burst, the memory and the ratios of the goals.
+void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TScaleResults& results);
+
+}  // namespace KestroBench
