@@ -35,7 +35,9 @@ TEST_F(FileCommandsTest, CompareFileShowsTheOriginalAgainstTheCurrentContent) {
         EXPECT_EQ(Editor().Content(), u"unsaved edits");
         EXPECT_EQ(Editor().FileName(), U16(Doc));
         ASSERT_EQ(Scripts().size(), c.ModeScripts + 1);
-        if (c.ModeScripts) EXPECT_EQ(First(Scripts(), 11), ChangeToCompare());
+        if (c.ModeScripts) {
+            EXPECT_EQ(First(Scripts(), 11), ChangeToCompare());
+        }
         EXPECT_TRUE(IsCompareTransfer(Scripts().back(), originalText, c.OwnFile ? u".txt" : u".h", u"unsaved edits", u".txt"))
             << U8(Scripts().back());
     }

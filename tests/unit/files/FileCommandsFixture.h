@@ -98,7 +98,9 @@ protected:
     /// types `edited` and forgets the scripts so far.
     void Start(Kestroeditor::TEditorMode mode, std::u16string edited = u"edited text") {
         ASSERT_TRUE(Editor().OpenFile(U16(Doc)));
-        if (mode == emCompare) ASSERT_TRUE(Editor().CompareFile(U16(Orig)));
+        if (mode == emCompare) {
+            ASSERT_TRUE(Editor().CompareFile(U16(Orig)));
+        }
         Editor().SetModifiedContent(std::move(edited));
         Page().ClearScripts();
     }

@@ -122,7 +122,9 @@ TEST(FileWrite, ALocationThatNobodyCanWriteFails) {
         SCOPED_TRACE(U8(path));
         const std::string before = fs::exists(U8(path)) ? ReadBytes(U8(path)) : "";
         EXPECT_THROW(TFile::WriteAllText(path, u"text"), EFileError);
-        if (!before.empty()) EXPECT_EQ(ReadBytes(U8(path)), before);
+        if (!before.empty()) {
+            EXPECT_EQ(ReadBytes(U8(path)), before);
+        }
     }
 }
 
@@ -236,7 +238,9 @@ TEST(FileWrite, ASymbolicLinkIsWrittenThroughToItsTargetAndStaysALink) {
         EXPECT_EQ(fs::read_symlink(folder / c.Link), linkText(c.LinkText));
         EXPECT_EQ(ReadBytes(folder / c.Target), "through the link");
         EXPECT_FALSE(fs::is_symlink(folder / c.Target));
-        if (targetExists) EXPECT_EQ(ModeBits(folder / c.Target), 0640u);
+        if (targetExists) {
+            EXPECT_EQ(ModeBits(folder / c.Target), 0640u);
+        }
         std::set<std::string> data{fs::path(c.Target).filename().string()};
         if (c.SecondLink) data.insert(fs::path(c.SecondLink).filename().string());
         EXPECT_EQ(Entries(folder / "data"), data);
