@@ -1,0 +1,137 @@
+// The Qt Designer plugin: it loads, offers the widget in the group "Odrin Soft" with
+// the TKESTROEDITOR bitmap, and forms that store the published properties create the
+// editor with them, loaded at run time (QUiLoader) or compiled (uic).
+#include "tests/qt/WidgetTestSupport.h"
+
+#include "component/KestroEditor.h"
+#include "platform/Dialogs.h"
+#include "ui_EditorForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPluginLoader>
+#include <QTimer>
+#include <QUiLoader>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include <memory>
+
+namespace KestroQtTest {
+namespace {
+
+using KestroQt::TKestroEditorWidget;
+
+QDesignerCustomWidgetInterface* LoadPlugin() {
+    static QPluginLoader loader(QStringLiteral(KESTRO_DESIGNER_PLUGIN));
+    if (!loader.load()) {
+        ADD_FAILURE() << loader.errorString().toStdString();
+        return nullptr;
+    }
+    return qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
+}
+
+TEST(DesignerPluginTest, OffersTheWidgetInTheGroupOdrinSoftWithItsIcon) {
+    QDesignerCustomWidgetInterface* plugin = LoadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->group(), QStringLiteral("Odrin Soft"));
+    EXPECT_EQ(plugin->name(), QStringLiteral("KestroQt::TKestroEditorWidget"));
+    EXPECT_EQ(plugin->includeFile(), QStringLiteral("platform/qt/KestroEditorWidget.h"));
+    EXPECT_FALSE(plugin->isContainer());
+    EXPECT_TRUE(plugin->domXml().contains(QStringLiteral("class=\"KestroQt::TKestroEditorWidget\"")));
+
+    const QIcon icon = plugin->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage shown = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the key colour of the corners is transparent";
+    EXPECT_EQ(qAlpha(shown.pixel(16, 16)), 255);
+}
+
+TEST(DesignerPluginTest, CarriesThePaletteBitmapAs32By32With256Colours) {
+    ASSERT_NE(LoadPlugin(), nullptr);  // the bitmap is a resource of the plugin
+    QFile file(QStringLiteral(":/KestroEditor/TKESTROEDITOR.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 54);
+    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+    const QImage bitmap = QImage::fromData(bytes, "BMP");
+    EXPECT_EQ(bitmap.size(), QSize(32, 32));
+    EXPECT_EQ(bitmap.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(bitmap.colorCount(), 256);
+}
+
+TEST(DesignerPluginTest, WidgetMadeInTheDesignerShowsTheQtDialogWhenThePageIsMissing) {
+    QDesignerCustomWidgetInterface* plugin = LoadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    KestroTest::TTemporaryFolder empty;
+    KestroTest::TRedirectedAppData appData(empty.Path());
+    Kestro::SetMessageDialogHandler({});  // as in Qt Designer: nobody chose a handler
+    plugin->initialize(nullptr);
+    EXPECT_TRUE(plugin->isInitialized());
+
+    QString shownText;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shownText = box->text();
+            box->accept();
+        }
+    });
+    closer.start(50);
+    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    closer.stop();
+    Kestro::SetMessageDialogHandler({});
+
+    EXPECT_NE(qobject_cast<TKestroEditorWidget*>(widget.get()), nullptr);
+    EXPECT_EQ(shownText, QStringLiteral("You have to install Prerequisites_KestroEditor first!"));
+}
+
+// What the test form stores, and what the editor then shows.
+void ExpectStoredProperties(TKestroEditorWidget& editor) {
+    EXPECT_EQ(editor.fileName(), QStringLiteral("/srv/projects/caf\u00e9/main.cpp"));
+    EXPECT_EQ(editor.originalFileName(), QStringLiteral("/srv/projects/caf\u00e9/main.orig.cpp"));
+    EXPECT_EQ(editor.mode(), TKestroEditorWidget::emCompare);
+    EXPECT_TRUE(editor.inlineCompare());
+    EXPECT_EQ(editor.language(), QStringLiteral("cpp"));
+    EXPECT_EQ(editor.theme(), QStringLiteral("vs"));
+
+    EXPECT_TRUE(WaitFor([&] { return editor.engine().IsPageReady(); }));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor != null && editor == null)"), u"true"));
+    // The light theme and the inline view reached the page.
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(document.querySelector('.monaco-diff-editor').classList.contains('vs'))"), u"true"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getOriginalEditor().getLayoutInfo().width === 0)"), u"true"));
+}
+
+using FormTest = WidgetTest;
+
+TEST_F(FormTest, FormLoadedAtRunTimeCreatesTheEditorWithItsStoredProperties) {
+    QUiLoader loader;
+    loader.addPluginPath(QFileInfo(QStringLiteral(KESTRO_DESIGNER_PLUGIN)).absolutePath());
+    ASSERT_TRUE(loader.availableWidgets().contains(QStringLiteral("KestroQt::TKestroEditorWidget")));
+
+    QFile form(QStringLiteral(KESTRO_TEST_FORM));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> window(loader.load(&form));
+    ASSERT_NE(window, nullptr) << loader.errorString().toStdString();
+    window->show();
+
+    auto* editor = window->findChild<TKestroEditorWidget*>(QStringLiteral("kestroEditor"));
+    ASSERT_NE(editor, nullptr);
+    ExpectStoredProperties(*editor);
+}
+
+TEST_F(FormTest, FormCompiledWithUicCreatesTheEditorWithItsStoredProperties) {
+    QWidget window;
+    Ui::EditorForm form;
+    form.setupUi(&window);
+    window.show();
+
+    ASSERT_NE(form.kestroEditor, nullptr);
+    ExpectStoredProperties(*form.kestroEditor);
+}
+
+}  // namespace
+}  // namespace KestroQtTest
