@@ -4,6 +4,8 @@
 // The plain read is open, fstat, one read into an uncleared buffer, close. The plain
 // write is open with O_TRUNC over the existing file, write, close; "Durable" adds one
 // fsync of the file, the least a program must do to know its bytes are on the device.
+// "PlainReadWidened" adds the cheapest way to make UTF-16 of the bytes (one unit per
+// byte, no checks), the floor for any read that gives a UTF-16 text.
 // The text write is measured twice: as it runs (temporary file, fsync, rename, fsync of
 // the folder) and with both fsync calls replaced by no-ops, which isolates the cost of
 // encoding plus temporary file and rename from the cost of durability.
@@ -95,6 +97,26 @@ void PlainRead(benchmark::State& state) {
     Label(state, kind);
 }
 
+// The floor for any read that gives UTF-16: the plain read, then every byte widened to
+// one unit with no decoding and no checks (right for ASCII only).
+void PlainReadWidened(benchmark::State& state) {
+    const auto kind = static_cast<TTextKind>(state.range(0));
+    const TFixture& fixture = Fixture(kind);
+    for (auto _ : state) {
+        const int fd = ::open(fixture.Path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        ::fstat(fd, &status);
+        const auto size = static_cast<std::size_t>(status.st_size);
+        auto buffer = std::make_unique_for_overwrite<char[]>(size);
+        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size)) state.SkipWithError("short read");
+        ::close(fd);
+        std::u16string text(buffer.get(), buffer.get() + size);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    Label(state, kind);
+}
+
 void TextRead(benchmark::State& state) {
     const auto kind = static_cast<TTextKind>(state.range(0));
     const TFixture& fixture = Fixture(kind);
@@ -156,6 +178,7 @@ void EncodeOnly(benchmark::State& state) {
 }
 
 BENCHMARK(PlainRead)->Arg(Source)->Arg(Cyrillic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReadWidened)->Arg(Source)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TextRead)->Arg(Source)->Arg(Cyrillic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeOnly)->Arg(Source)->Arg(Cyrillic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainWriteNoFsync)->Arg(Source)->Arg(Cyrillic)->Unit(benchmark::kMillisecond)->UseRealTime();

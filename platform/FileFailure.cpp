@@ -13,7 +13,10 @@ void ThrowFileError(std::string_view action, const std::u16string& path, int err
     std::string what = "cannot ";
     what += action;
     what += " '";
-    what += Utf16ToUtf8Lossy(path);
+    for (const char c : Utf16ToUtf8Lossy(path)) {
+        if (c == '\0') what += "\\0";  // shown, since the message ends at a NUL
+        else what += c;
+    }
     what += "': ";
     what += reason.empty() ? code.message() : std::string(reason);
     throw EFileError(what, path, code);
@@ -21,6 +24,8 @@ void ThrowFileError(std::string_view action, const std::u16string& path, int err
 
 std::string NativeFilePath(std::string_view action, const std::u16string& path) {
     if (path.empty()) ThrowFileError(action, path, ENOENT, "the path is empty");
+    // The system would read the name only up to the NUL: another file.
+    if (path.find(u'\0') != std::u16string::npos) ThrowFileError(action, path, EINVAL, "the path holds a NUL character");
     try {
         return Utf16ToUtf8(path);
     } catch (const EEncodingError&) {

@@ -11,7 +11,8 @@ namespace Kestro {
 [[noreturn]] void ThrowFileError(std::string_view action, const std::u16string& path, int error, std::string_view reason = {});
 
 /// The file-system form of `path`, unchanged but for the encoding. Throws EFileError for
-/// the empty path (ENOENT) and for a path with an unpaired surrogate (EILSEQ).
+/// the empty path (ENOENT), a path with a NUL character (EINVAL) and a path with an
+/// unpaired surrogate (EILSEQ).
 [[nodiscard]] std::string NativeFilePath(std::string_view action, const std::u16string& path);
 
 }  // namespace Kestro

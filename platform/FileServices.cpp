@@ -63,7 +63,8 @@ std::u16string ReadText(const std::u16string& path) {
 
 bool FileExists(std::u16string_view path) noexcept {
     try {
-        if (path.empty()) return false;
+        // A NUL would end the name early and name another file.
+        if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
         std::error_code error;
         return std::filesystem::is_regular_file(ToFileSystemPath(path), error);
     } catch (...) {

@@ -25,7 +25,8 @@ struct TFile {
     static std::u16string ReadAllText(const std::u16string& path);
 
     /// Replaces the whole content of the file at `path` with `contents` as UTF-8 without
-    /// a byte-order mark, creating it when missing. The new text goes to a temporary file
+    /// a byte-order mark (but for a text that begins with U+FEFF, which gets one so that
+    /// it reads back whole), creating the file when missing. The new text goes to a temporary file
     /// in the same folder, is flushed to the device and renamed over the target, and the
     /// folder is flushed; the previous content survives every failure and no temporary
     /// file remains. An existing file keeps its mode bits (and, where permitted, its

@@ -57,6 +57,8 @@ TEST(FileRead, FailuresNameTheFileAndTheReason) {
         {"path with an unpaired surrogate", U16(folder.Path()) + u"/\xD800.txt", std::errc::illegal_byte_sequence,
          "unpaired surrogate"},
         {"below a file", U16(existing) + u"/b.txt", std::errc::not_a_directory, "Not a directory"},
+        // The system would stop at the NUL and read a.txt instead.
+        {"path with a NUL", U16(existing) + std::u16string(u"\0.bak", 5), std::errc::invalid_argument, "NUL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -67,7 +69,7 @@ TEST(FileRead, FailuresNameTheFileAndTheReason) {
             EXPECT_EQ(error.Code(), std::make_error_code(c.Code));
             EXPECT_EQ(error.FileName(), c.Path);
             const std::string what = error.what();
-            EXPECT_NE(what.find("cannot read '" + U8(c.Path) + "'"), std::string::npos) << what;
+            EXPECT_NE(what.find("cannot read '" + Shown(c.Path) + "'"), std::string::npos) << what;
             EXPECT_NE(what.find(c.Reason), std::string::npos) << what;
         }
     }
@@ -128,6 +130,7 @@ TEST(FileExistsTest, TrueOnlyForAnExistingRegularFileLinksFollowed) {
     EXPECT_FALSE(Kestro::FileExists(U16(folder / "sublink")));
     EXPECT_FALSE(Kestro::FileExists(u""));
     EXPECT_FALSE(Kestro::FileExists(U16(folder.Path()) + u"/\xDC00"));
+    EXPECT_FALSE(Kestro::FileExists(U16(file) + std::u16string(u"\0.bak", 5)));
 }
 
 }  // namespace

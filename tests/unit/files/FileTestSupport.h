@@ -17,6 +17,16 @@
 
 namespace KestroTest {
 
+/// A path as failure messages show it: UTF-8, with "\0" for a NUL.
+inline std::string Shown(std::u16string_view path) {
+    std::string shown;
+    for (const char c : U8(path)) {
+        if (c == '\0') shown += "\\0";
+        else shown += c;
+    }
+    return shown;
+}
+
 /// The names in `folder`, hidden ones included.
 inline std::set<std::string> Entries(const fs::path& folder) {
     std::set<std::string> names;

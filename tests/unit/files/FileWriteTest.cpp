@@ -91,6 +91,9 @@ TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
          std::errc::too_many_symbolic_link_levels},
         {"path with an unpaired surrogate", [](const TTemporaryFolder& f) { return U16(f.Path()) + u"/\xD800"; },
          std::errc::illegal_byte_sequence},
+        // The system would stop at the NUL and replace old.txt.
+        {"path with a NUL", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + std::u16string(u"\0.bak", 5); },
+         std::errc::invalid_argument},
         {"text with an unpaired surrogate", [](const TTemporaryFolder& f) { return U16(f / "old.txt"); },
          std::errc::illegal_byte_sequence, u"ab\xDC00"},
         {"text with a high surrogate at its end", [](const TTemporaryFolder& f) { return U16(f / "old.txt"); },
@@ -109,7 +112,7 @@ TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
         } catch (const EFileError& error) {
             EXPECT_EQ(error.Code(), std::make_error_code(c.Code)) << error.what();
             EXPECT_EQ(error.FileName(), path);
-            EXPECT_NE(std::string(error.what()).find("cannot write '" + U8(path) + "'"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("cannot write '" + Shown(path) + "'"), std::string::npos) << error.what();
         }
         EXPECT_EQ(ReadBytes(folder / "old.txt"), "old content");
         EXPECT_EQ(Entries(folder.Path()), before);

@@ -48,6 +48,7 @@ TEST_F(FileCommandsTest, OpenFileThatFailsKeepsTheDocumentAndLeavesCompareModeFi
         {"missing path", U16(Folder / "missing.txt"), std::nullopt},
         {"a folder", U16(Folder / "folder"), std::nullopt},
         {"empty path", u"", std::nullopt},
+        {"a path with a NUL after an existing file's name", U16(Orig) + std::u16string(u"\0x", 2), std::nullopt},
         {"bytes that cannot be decoded", U16(Folder / "bad.txt"), std::nullopt},
         {"a file that cannot be read", U16(Orig), TFault::ReadFails},
     };

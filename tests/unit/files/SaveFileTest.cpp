@@ -46,6 +46,7 @@ TEST_F(FileCommandsTest, SaveFileThatFailsKeepsTheOldFileTheFileNameAndNoStrayFi
         {"a folder", U16(Folder / "folder"), std::nullopt},
         {"a location nobody can write", u"/proc/kestro-save.txt", std::nullopt},
         {"empty path", u"", std::nullopt},
+        {"a path with a NUL after an existing file's name", U16(Orig) + std::u16string(u"\0x", 2), std::nullopt},
         {"disk full", U16(Orig), TFault::NoSpaceOnFirstWrite},
         {"flush fails", U16(Orig), TFault::FileFlushFails},
         {"text with an unpaired surrogate", U16(Orig), std::nullopt, u"lone \xD83D surrogate"},
