@@ -102,6 +102,19 @@ void HandleContentChange(benchmark::State& state, bool withHandler) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.Bytes()));
 }
 
+// Decoding alone, into a buffer that is reused as Content's is.
+void Decode(benchmark::State& state) {
+    const TMessage& message = ContentMessage(static_cast<std::size_t>(state.range(0)));
+    const std::u16string_view escaped = std::u16string_view(message.Text).substr(message.Text.find(u';') + 1);
+    std::u16string target;
+    for (auto _ : state) {
+        Kestroeditor::AssignJavaScriptStringDecoded(target, escaped);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.Bytes()));
+}
+
 void HandleWithHandler(benchmark::State& state) { HandleContentChange(state, true); }
 void HandleWithoutHandler(benchmark::State& state) { HandleContentChange(state, false); }
 
@@ -109,6 +122,7 @@ constexpr std::int64_t OneMB = 1'000'000;
 constexpr std::int64_t TenMB = 10'000'000;
 
 BENCHMARK(Memcpy)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Decode)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(HandleWithHandler)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(HandleWithoutHandler)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,10 @@
 #include "component/JavaScriptString.h"
 
 #include <array>
+#include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
 #endif
 
 namespace Kestroeditor {
@@ -60,29 +61,8 @@ inline const char16_t* DecodeSequence(const char16_t* p, const char16_t* end, ch
     return p + 1;
 }
 
-// Writes the unescaped form of [p, end) at `out`, which has room for end - p units
-// (unescaping never lengthens a text); gives the end of what was written. The output
-// may not overlap the input.
-char16_t* UnescapeInto(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
-#if defined(__SSE2__)
-    // Eight units at a time: store them all, then keep only those before the first
-    // backslash. The store stays inside the output, which is never ahead of the input.
-    const __m128i backslash = _mm_set1_epi16(u'\\');
-    while (end - p >= 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, backslash));
-        if (mask == 0) {
-            p += 8;
-            out += 8;
-            continue;
-        }
-        const int before = __builtin_ctz(static_cast<unsigned>(mask)) / 2;
-        p += before;
-        out += before;
-        p = DecodeSequence(p, end, out);
-    }
-#endif
+// One unit or one sequence at a time.
+char16_t* UnescapeScalar(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
     while (p != end) {
         if (*p == u'\\') {
             p = DecodeSequence(p, end, out);
@@ -91,6 +71,143 @@ char16_t* UnescapeInto(char16_t* out, const char16_t* p, const char16_t* const e
         }
     }
     return out;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define KESTRO_DECODE_SSSE3 1
+#define KESTRO_SSSE3 __attribute__((target("ssse3,popcnt")))
+
+// Byte shuffles that gather the units whose bits are set in an 8-bit mask to the front.
+struct TGather {
+    std::uint8_t Bytes[16];
+};
+constexpr std::array<TGather, 256> MakeGathers() {
+    std::array<TGather, 256> gathers{};
+    for (unsigned keep = 0; keep < 256; ++keep) {
+        unsigned to = 0;
+        for (unsigned unit = 0; unit < 8; ++unit) {
+            if ((keep >> unit & 1u) == 0) continue;
+            gathers[keep].Bytes[to++] = static_cast<std::uint8_t>(2 * unit);
+            gathers[keep].Bytes[to++] = static_cast<std::uint8_t>(2 * unit + 1);
+        }
+        while (to < 16) gathers[keep].Bytes[to++] = 0x80;  // zero
+    }
+    return gathers;
+}
+alignas(16) constexpr std::array<TGather, 256> Gathers = MakeGathers();
+
+// The backslashes that begin a sequence, among those of an 8-bit mask, when every
+// sequence is two units long: in a run of backslashes every second one is a letter.
+constexpr std::array<std::uint8_t, 256> MakeSequenceStarts() {
+    std::array<std::uint8_t, 256> starts{};
+    for (unsigned backslashes = 0; backslashes < 256; ++backslashes) {
+        for (unsigned unit = 0; unit < 8; ++unit) {
+            if ((backslashes >> unit & 1u) == 0) continue;
+            starts[backslashes] = static_cast<std::uint8_t>(starts[backslashes] | 1u << unit);
+            ++unit;  // its letter
+        }
+    }
+    return starts;
+}
+constexpr std::array<std::uint8_t, 256> SequenceStarts = MakeSequenceStarts();
+
+KESTRO_SSSE3 inline void Copy8(char16_t* to, const char16_t* from) noexcept {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+
+// One bit per 16-bit lane of a compare result.
+KESTRO_SSSE3 inline unsigned LaneMask(__m128i lanes) noexcept {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
+}
+
+// Eight units at a time. In a block whose every sequence is two units long (backslash
+// and one of: backslash, quotation mark, r, R, n, N, t) each sequence's backslash takes
+// the character that its letter stands for, the letters are dropped and the rest is
+// gathered to the front, with no branch per sequence. Other blocks go sequence by
+// sequence, copying the runs between them eight units at a time.
+KESTRO_SSSE3 char16_t* UnescapeSsse3(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    // Reads reach p + 15 (a run copied from inside the block); writes of 8 units stay
+    // inside the output, which is never ahead of the input.
+    // 1 when the first unit of the block is the letter of a sequence that began in the
+    // block before: it is dropped, and it begins nothing. The next block always starts 8
+    // units on, so that its loads never wait for this block's result.
+    unsigned carry = 0;
+    while (end - p >= 16) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A block without a backslash takes the same way as one with two-unit sequences
+        // only: a branch for it would be mispredicted in most source text.
+        const unsigned allBackslashes = LaneMask(_mm_cmpeq_epi16(units, backslash));
+        // Lane i of `letters` is the unit after unit i.
+        const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i folded = _mm_or_si128(letters, caseBit);
+        const __m128i isR = _mm_cmpeq_epi16(folded, _mm_set1_epi16(u'r'));
+        const __m128i isN = _mm_cmpeq_epi16(folded, _mm_set1_epi16(u'n'));
+        const __m128i isT = _mm_cmpeq_epi16(letters, _mm_set1_epi16(u't'));
+        const __m128i isSame = _mm_or_si128(_mm_cmpeq_epi16(letters, backslash), _mm_cmpeq_epi16(letters, _mm_set1_epi16(u'"')));
+        const unsigned twoUnitLetters = LaneMask(_mm_or_si128(_mm_or_si128(isR, isN), _mm_or_si128(isT, isSame)));
+        // Both lookups are independent of the carry; only the choice between them is not.
+        const unsigned startsAfterCarry = SequenceStarts[allBackslashes & ~1u];
+        const unsigned starts = carry != 0 ? startsAfterCarry : SequenceStarts[allBackslashes];
+        if ((starts & ~twoUnitLetters) == 0) {
+            // The decoded characters: a backslash or quotation mark stands for itself.
+            __m128i decoded = letters;
+            decoded = _mm_or_si128(_mm_andnot_si128(isR, decoded), _mm_and_si128(isR, _mm_set1_epi16(u'\r')));
+            decoded = _mm_or_si128(_mm_andnot_si128(isN, decoded), _mm_and_si128(isN, _mm_set1_epi16(u'\n')));
+            decoded = _mm_or_si128(_mm_andnot_si128(isT, decoded), _mm_and_si128(isT, _mm_set1_epi16(u'\t')));
+            const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+            const __m128i isStart =
+                _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(starts)), laneBits), laneBits);
+            const __m128i merged = _mm_or_si128(_mm_andnot_si128(isStart, units), _mm_and_si128(isStart, decoded));
+            const unsigned keep = ~(starts << 1 | carry) & 0xFFu;
+            const __m128i gather = _mm_load_si128(reinterpret_cast<const __m128i*>(Gathers[keep].Bytes));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(merged, gather));
+            out += __builtin_popcount(keep);
+            carry = starts >> 7;  // a sequence in the last unit takes the next one along
+            p += 8;
+            continue;
+        }
+        // Sequence by sequence, from after the carried letter; a sequence may end beyond
+        // the block, and the next block starts where it ends.
+        unsigned mask = allBackslashes & ~carry;
+        unsigned done = carry;  // units of the block already decoded
+        do {
+            const auto at = static_cast<unsigned>(__builtin_ctz(mask));
+            Copy8(out, p + done);
+            out += at - done;
+            done = static_cast<unsigned>(DecodeSequence(p + at, end, out) - p);
+            mask = done >= 8 ? 0 : mask & (~0u << done);
+        } while (mask != 0);
+        if (done < 8) {
+            Copy8(out, p + done);
+            out += 8 - done;
+            done = 8;
+        }
+        p += done;
+        carry = 0;
+    }
+    p += carry;
+    return UnescapeScalar(out, p, end);
+}
+
+bool HasSsse3() noexcept {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    }();
+    return has;
+}
+#endif
+
+// Writes the unescaped form of [p, end) at `out`, which has room for end - p units
+// (unescaping never lengthens a text); gives the end of what was written. The output
+// may not overlap the input.
+char16_t* UnescapeInto(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
+#if KESTRO_DECODE_SSSE3
+    if (HasSsse3()) return UnescapeSsse3(out, p, end);
+#endif
+    return UnescapeScalar(out, p, end);
 }
 
 }  // namespace
