@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
     Section(results, "the editor on the real browser", [&] {
         TEditorSession session(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER));
         if (!session.InstallProbes()) std::cerr << "  the page's channel sends cannot be stamped" << std::endl;
+        // Memory first, so that the first reading is of a fresh page with one document.
+        Section(results, "memory over content transfers",
+                [&] { results.Memory = MeasureMemory(session, small, options.Transfers); });
         Section(results, "OpenFile, small document",
                 [&] { results.Small.Open = MeasureOpen(session, smallPath, small.size(), options.OpenSmall); });
         Section(results, "key presses, small document", [&] { results.Small.Keys = MeasureKeys(session, options.KeysSmall); });
@@ -108,8 +111,6 @@ int main(int argc, char** argv) {
                 [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
         Section(results, "CompareFile, large documents",
                 [&] { results.Compare = MeasureCompare(session, largePath, originalPath, large.size(), options.Compares); });
-        Section(results, "memory over content transfers",
-                [&] { results.Memory = MeasureMemory(session, small, options.Transfers); });
         for (const QString& message : session.PageErrors()) results.PageErrors.push_back(message.toStdString());
     });
 

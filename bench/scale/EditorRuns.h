@@ -45,10 +45,12 @@ struct TBurstFigures {
     std::size_t MessagesDuring = 0;        ///< page messages of any kind from the first to the last key
     std::size_t ContentChangesDuring = 0;  ///< content changes raised from the first to the last key
     std::size_t ContentChangesAfter = 0;   ///< content changes raised after the last key until equal
-    double LatencyFirstQuarter = 0;  ///< median ms from a key to the event that first shows it, first quarter of the keys
-    double LatencyLastQuarter = 0;   ///< the same for the last quarter
-    double LagFirstQuarter = 0;      ///< median number of keys sent but not yet shown at each event, first quarter
-    double LagLastQuarter = 0;       ///< the same for the last quarter
+    double LatencyFirstQuarter = -1;  ///< median ms from a key to the first event whose text holds it, first quarter of the keys
+    double LatencyLastQuarter = -1;   ///< the same for the last quarter
+    double StaleFirstHalf = -1;  ///< median keys sent but not yet in the text at each event, first half of the burst
+    double StaleLastHalf = -1;   ///< the same, last half
+    int InTransitFirstHalf = -1;  ///< most whole-text messages posted by the page and not yet received, first half (-1: not stamped)
+    int InTransitLastHalf = -1;   ///< the same, last half
 };
 
 /// CompareFile until the diff is shown, in milliseconds.
@@ -69,7 +71,10 @@ struct TMemoryFigures {
 
 /// What the plain steps of posting the whole text cost in the page, alone, in ms.
 struct TPageCosts {
-    double Read = -1, Escape = -1, Serialize = -1;
+    double Read = -1;
+    double Escape = -1;      ///< ten chained regular-expression replaces
+    double PageEscape = -1;  ///< the page's own escape function (-1: it has none by that name)
+    double Serialize = -1;   ///< JSON.stringify of a channel message holding the escaped text
     double ScriptTransfer = -1;  ///< a script holding the escaped text as one literal, from hand-over to result
 };
 

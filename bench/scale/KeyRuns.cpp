@@ -99,6 +99,7 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
     Settle(500ms);
     const std::size_t base = session.Editor().Content().size();
     session.ForgetArrivals();
+    TakeStamps(session);
     const std::size_t messagesBefore = session.MessageCount();
 
     // Each key at its own moment on a fixed schedule, so that a late key does not shift
@@ -119,6 +120,7 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
     next();
     if (!WaitUntil([&] { return static_cast<int>(sent.size()) == keys; }, 120s)) throw std::runtime_error("the burst did not finish");
     const TClock::time_point last = sent.back();
+    const double lastEpoch = EpochMilliseconds() - Milliseconds(last, TClock::now());
     figures.MessagesDuring = session.MessageCount() - messagesBefore;
     figures.AchievedRate = keys > 1 ? (keys - 1) * 1000.0 / Milliseconds(sent.front(), last) : rate;
 
@@ -129,26 +131,55 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
         else if (arrival.Raised <= equal.Raised) ++figures.ContentChangesAfter;
     }
 
-    // Latency: from a key to the first event whose text holds it. Lag: keys sent but not
-    // yet shown when an event is raised. Both per quarter of the burst.
+    // Latency: from a key to the first event whose text holds it, per quarter of the keys.
     std::vector<double> latency(static_cast<std::size_t>(keys), -1);
-    std::vector<double> lagFirst, lagLast;
-    const std::size_t quarter = std::max<std::size_t>(1, static_cast<std::size_t>(keys) / 4);
+    std::vector<double> staleFirst, staleLast;
+    const auto middle = sent[sent.size() / 2];
     for (const TContentArrival& arrival : session.Arrivals()) {
-        if (arrival.Length < base) continue;
+        if (arrival.Length < base || arrival.Raised > last) continue;
         const std::size_t shown = std::min(arrival.Length - base, static_cast<std::size_t>(keys));
         for (std::size_t k = 0; k < shown; ++k) {
             if (latency[k] < 0) latency[k] = Milliseconds(sent[k], arrival.Raised);
         }
+        // Stale keys: sent, but not yet in the text the event delivers.
         const auto sentSoFar = static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [&](auto t) { return t <= arrival.Raised; }));
-        const double lag = static_cast<double>(sentSoFar) - static_cast<double>(shown);
-        if (sentSoFar <= quarter) lagFirst.push_back(lag);
-        else if (sentSoFar > static_cast<std::size_t>(keys) - quarter && arrival.Raised <= last) lagLast.push_back(lag);
+        (arrival.Raised < middle ? staleFirst : staleLast).push_back(static_cast<double>(sentSoFar) - static_cast<double>(shown));
     }
+    for (std::size_t k = 0; k < latency.size(); ++k) {
+        if (latency[k] < 0) latency[k] = Milliseconds(sent[k], equal.Raised);
+    }
+    const std::size_t quarter = std::max<std::size_t>(1, latency.size() / 4);
     figures.LatencyFirstQuarter = MedianOf({latency.begin(), latency.begin() + static_cast<std::ptrdiff_t>(quarter)});
     figures.LatencyLastQuarter = MedianOf({latency.end() - static_cast<std::ptrdiff_t>(quarter), latency.end()});
-    figures.LagFirstQuarter = MedianOf(lagFirst);
-    figures.LagLastQuarter = MedianOf(lagLast);
+    figures.StaleFirstHalf = MedianOf(staleFirst);
+    figures.StaleLastHalf = MedianOf(staleLast);
+
+    // Backlog: whole-text messages the page has handed to the channel that have not yet
+    // reached the component, counted at every hand-over during the burst.
+    const QJsonArray sends = TakeStamps(session).value(QStringLiteral("sends")).toArray();
+    const double middleEpoch = lastEpoch - Milliseconds(middle, last);
+    int inTransitFirst = 0, inTransitLast = 0;
+    bool stamped = false;
+    for (const QJsonValue& value : sends) {
+        const QJsonArray send = value.toArray();
+        if (send.at(2).toDouble() < static_cast<double>(base)) continue;  // not a whole text
+        const double at = send.at(0).toDouble();
+        if (at > lastEpoch) continue;
+        stamped = true;
+        int posted = 0;
+        for (const QJsonValue& other : sends) {
+            const QJsonArray o = other.toArray();
+            if (o.at(2).toDouble() >= static_cast<double>(base) && o.at(0).toDouble() <= at) ++posted;
+        }
+        const auto received = static_cast<int>(std::count_if(session.Arrivals().begin(), session.Arrivals().end(),
+                                                             [&](const TContentArrival& a) { return a.ReceivedEpoch < at; }));
+        int& most = at < middleEpoch ? inTransitFirst : inTransitLast;
+        most = std::max(most, posted - received);
+    }
+    if (stamped) {
+        figures.InTransitFirstHalf = inTransitFirst;
+        figures.InTransitLastHalf = inTransitLast;
+    }
 
     // Content must hold the page's whole text, not just its length.
     const QVariant page = session.Evaluate(u"editor.getValue()");

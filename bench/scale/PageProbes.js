@@ -34,8 +34,9 @@
   };
 
   // Milliseconds of the steps a page that posts the whole text goes through, measured
-  // alone on the current text: reading it, escaping it with ten chained replaces, and
-  // serializing it for the channel.
+  // alone on the current text: reading it, escaping it with ten chained replaces (the
+  // plain way) and with the page's own escape when it has one, and serializing the
+  // message for the channel.
   probe.costs = function (model) {
     let start = now();
     const text = model.getValue();
@@ -45,10 +46,16 @@
       .replace(/"/g, '\\"').replace(/'/g, '\\u0027').replace(/&/g, '\\u0026').replace(/\t/g, '\\t')
       .replace(/\x08/g, '\\u0008').replace(/\f/g, '\\u000C').replace(/\0/g, '\\u0000');
     const escape = now() - start;
+    let pageEscape = -1;
+    if (typeof kestroEscape === 'function') {
+      start = now();
+      kestroEscape(text);
+      pageEscape = now() - start;
+    }
     start = now();
     const serialized = JSON.stringify({ type: 6, object: 'x', method: 1, args: ['content_change;' + escaped], id: 1 });
     const serialize = now() - start;
-    return [read, escape, serialize, text.length, serialized.length];
+    return [read, escape, serialize, pageEscape, text.length, serialized.length];
   };
 
   // The page's JavaScript heap after a full collection when one can be forced:

@@ -81,10 +81,11 @@ TMemoryFigures MeasureMemory(TEditorSession& session, const std::u16string& text
 TPageCosts MeasurePageCosts(TEditorSession& session, const std::u16string& text) {
     TPageCosts costs;
     const QVariantList steps = session.Evaluate(u"kestroBenchProbe.costs(editor.getModel())").toList();
-    if (steps.size() >= 3) {
+    if (steps.size() >= 4) {
         costs.Read = steps.at(0).toDouble();
         costs.Escape = steps.at(1).toDouble();
         costs.Serialize = steps.at(2).toDouble();
+        costs.PageEscape = steps.at(3).toDouble();
     }
     const std::u16string script = u"'" + Literal(text) + u"'.length";
     const auto start = TClock::now();

@@ -1,5 +1,6 @@
 #include "bench/scale/ScaleReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,7 +37,7 @@ std::string Count(const TSamples& samples) { return std::to_string(samples.Count
 
 void Goal(std::ostream& out, const std::string& what, const std::string& figure, const std::string& limit, bool known, bool met) {
     char line[256];
-    std::snprintf(line, sizeof line, "  %-58s %12s   goal %-10s %s\n", what.c_str(), figure.c_str(), limit.c_str(),
+    std::snprintf(line, sizeof line, "  %-60s %24s   goal %-10s %s\n", what.c_str(), figure.c_str(), limit.c_str(),
                   !known ? "not measured" : met ? "met" : "MISSED");
     out << line;
 }
@@ -89,6 +90,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     if (results.Costs) {
         Row(out, "page alone: getValue()", large, "1", Ms(results.Costs->Read), "", "");
         Row(out, "page alone: ten chained regex replaces", large, "1", Ms(results.Costs->Escape), "", "");
+        Row(out, "page alone: the page's escape (kestroEscape)", large, "1", Ms(results.Costs->PageEscape), "", "");
         Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
         Row(out, "host to page: script of one escaped literal", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
     }
@@ -96,16 +98,17 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
 
     if (results.Burst) {
         const TBurstFigures& b = *results.Burst;
-        char line[512];
+        char line[1024];
         std::snprintf(line, sizeof line,
                       "\nBurst of %d keys at %.0f/s on %s (sent at %.1f/s): Content equal to the page %s after the last key%s\n"
                       "  page messages during the burst %zu; content changes during %zu, after the last key %zu\n"
-                      "  key to first event showing it: median %s in the first quarter, %s in the last quarter\n"
-                      "  keys not yet shown at each event: median %.1f in the first quarter, %.1f in the last quarter\n",
+                      "  key to the first event holding it: median %s over the first quarter of the keys, %s over the last\n"
+                      "  keys sent but not yet in the delivered text: median %.1f at the events of the first half, %.1f of the last\n"
+                      "  whole-text messages posted by the page, not yet received: at most %d in the first half, %d in the last\n",
                       b.Keys, b.RequestedRate, large.c_str(), b.AchievedRate, Ms(b.LastKeyToEqual).c_str(),
                       b.Verified ? " (compared with the page's whole text)" : " (NOT equal to the page's text)",
                       b.MessagesDuring, b.ContentChangesDuring, b.ContentChangesAfter, Ms(b.LatencyFirstQuarter).c_str(),
-                      Ms(b.LatencyLastQuarter).c_str(), b.LagFirstQuarter, b.LagLastQuarter);
+                      Ms(b.LatencyLastQuarter).c_str(), b.StaleFirstHalf, b.StaleLastHalf, b.InTransitFirstHalf, b.InTransitLastHalf);
         out << line;
     }
     if (results.Memory) {
@@ -131,11 +134,15 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     if (results.Burst) {
         Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 250 ms", true,
              results.Burst->Verified && results.Burst->LastKeyToEqual <= 250);
-        const bool grows = results.Burst->LagLastQuarter > results.Burst->LagFirstQuarter + 1 ||
-                           results.Burst->LatencyLastQuarter > 2 * results.Burst->LatencyFirstQuarter + 50;
+        // A backlog grows when messages pile up between page and host, or when each key
+        // waits longer than the ones before it.
+        const TBurstFigures& b = *results.Burst;
+        const bool grows = b.InTransitLastHalf > std::max(1, b.InTransitFirstHalf) ||
+                           b.LatencyLastQuarter > 1.5 * b.LatencyFirstQuarter + 100;
         char figure[64];
-        std::snprintf(figure, sizeof figure, "%.1f -> %.1f", results.Burst->LagFirstQuarter, results.Burst->LagLastQuarter);
-        Goal(out, "burst: keys waiting at an event, first -> last quarter", figure, "no growth", true, !grows);
+        std::snprintf(figure, sizeof figure, "%d, %d; %.0f->%.0f ms", b.InTransitFirstHalf, b.InTransitLastHalf,
+                      b.LatencyFirstQuarter, b.LatencyLastQuarter);
+        Goal(out, "burst: messages in transit (halves); key latency (quarters)", figure, "no growth", b.InTransitFirstHalf >= 0, !grows);
     } else {
         Goal(out, "burst", "-", "", false, false);
     }
