@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -46,15 +45,20 @@ std::string MakeBytes(TTextKind kind) {
     return bytes;
 }
 
-/// The folder of the benchmark's files, on the disk of the temporary folder.
+/// A folder for the benchmark's files on the disk of the temporary folder, removed
+/// with everything in it at exit.
+struct TBenchFolder {
+    fs::path Path = fs::temp_directory_path() / ("kestro-bench-files-" + std::to_string(::getpid()));
+    TBenchFolder() { fs::create_directories(Path); }
+    ~TBenchFolder() {
+        std::error_code error;
+        fs::remove_all(Path, error);
+    }
+};
+
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("kestro-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        std::atexit([] { std::error_code error; fs::remove_all(Folder(), error); });
-        return path;
-    }();
-    return folder;
+    static const TBenchFolder folder;
+    return folder.Path;
 }
 
 struct TFixture {
