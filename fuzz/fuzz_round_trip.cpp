@@ -1,7 +1,8 @@
 // The escape table both ways on arbitrary input, the bytes read as UTF-16 units:
 // decoding the encoding of a text gives the text back, and decoding any text at all
-// never lengthens it.
+// gives what a plain one-unit-at-a-time decoder gives.
 #include "component/JavaScriptString.h"
+#include "tests/unit/messages/ReferenceDecode.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (encoded.size() != Kestroeditor::JavaScriptStringEncodedLength(text) || encoded.size() > 6 * text.size()) __builtin_trap();
     if (Kestroeditor::JavaScriptStringDecode(encoded) != text) __builtin_trap();
 
-    // Any text: shorter or as long, and the same through a buffer that held another text.
+    // Any text, also through a buffer that held another text.
     const std::u16string decoded = Kestroeditor::JavaScriptStringDecode(text);
-    if (decoded.size() > text.size()) __builtin_trap();
+    if (decoded != KestroTest::ReferenceDecode(text)) __builtin_trap();
     std::u16string reused(encoded);
     Kestroeditor::AssignJavaScriptStringDecoded(reused, text);
     if (reused != decoded) __builtin_trap();

@@ -3,6 +3,7 @@
 #include "component/JavaScriptString.h"
 #include "component/KestroEditor.h"
 #include "support/TestSupport.h"
+#include "ReferenceDecode.h"
 
 #include <gtest/gtest.h>
 
@@ -118,9 +119,19 @@ std::u16string RandomText(std::mt19937& random, std::size_t length) {
     static constexpr char16_t Alphabet[] = {u'\\', u'\r', u'\n', u'"',  u'\'', u'&',  u'\t', u'\b', u'\f', 0,
                                             u'r',  u'n',  u'u',  u'U',  u'0',  u'2',  u'7',  u'6',  u'8',  u'C',
                                             u'c',  u'R',  u'N',  u't',  u'a',  u' ',  0xD800, 0xDFFF, 0xFFFF, 0x00E9};
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(Alphabet) - 1);
+    // Whole sequences, and sequences one letter off, which units drawn one by one
+    // would hardly ever make.
+    static constexpr std::u16string_view Pieces[] = {
+        u"\\u0027", u"\\U0027", u"\\u0026", u"\\U0026", u"\\u0008", u"\\U0008", u"\\u000C", u"\\u000c",
+        u"\\u0000", u"\\U0000", u"\\u0028", u"\\u002", u"\\u00", u"\\\\", u"\\n", u"\\\"", u"plain text",
+    };
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(Alphabet) + std::size(Pieces) - 1);
     std::u16string text;
-    for (std::size_t i = 0; i < length; ++i) text += Alphabet[pick(random)];
+    while (text.size() < length) {
+        const std::size_t drawn = pick(random);
+        if (drawn < std::size(Alphabet)) text += Alphabet[drawn];
+        else text += Pieces[drawn - std::size(Alphabet)];
+    }
     return text;
 }
 
@@ -137,6 +148,17 @@ TEST(JavaScriptStringDecode, IsTheExactInverseOfTheEncoding) {
         return all;
     }();
     EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(Kestroeditor::JavaScriptStringEncode(everyUnit)), everyUnit);
+}
+
+TEST(JavaScriptStringDecode, AgreesWithAPlainDecoderOnAnyText) {
+    // Long texts as well as short ones, so that every way through the decoder is taken:
+    // sequences across the blocks it reads at once, runs of backslashes, broken ones.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> length(0, 300);
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string text = RandomText(random, length(random));
+        ASSERT_EQ(Kestroeditor::JavaScriptStringDecode(text), ReferenceDecode(text)) << U8(text);
+    }
 }
 
 TEST(SafeCopy, GivesTheRangeOnlyWhenItLiesWhollyInsideTheText) {
