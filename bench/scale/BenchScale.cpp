@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         Section(results, "OpenFile, large document",
                 [&] { results.Large.Open = MeasureOpen(session, largePath, large.size(), options.OpenLarge); });
         Section(results, "key presses, large document", [&] { results.Large.Keys = MeasureKeys(session, options.KeysLarge); });
-        Section(results, "page costs, large document", [&] { results.Costs = MeasurePageCosts(session, session.Editor().Content()); });
+        Section(results, "single steps, large document", [&] { results.Costs = MeasureStepCosts(session, session.Editor().Content(), largePath); });
         Section(results, "burst of keys, large document",
                 [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
         Section(results, "CompareFile, large documents",

@@ -69,8 +69,11 @@ struct TMemoryFigures {
     TSamples TransferMs;                    ///< ms per transfer until the page took it (per batch of 10)
 };
 
-/// What the plain steps of posting the whole text cost in the page, alone, in ms.
-struct TPageCosts {
+/// What single steps of the whole path cost alone, in ms, on the large document.
+struct TStepCosts {
+    double HostRead = -1;        ///< TFile::ReadAllText of the file (read and strict UTF-8 decode)
+    double HostWrap = -1;        ///< the engine wrapping a script that holds the escaped text as one literal
+    double CreateModel = -1;     ///< monaco.editor.createModel of the text in the page, not shown
     double Read = -1;
     double Escape = -1;      ///< ten chained regular-expression replaces
     double PageEscape = -1;  ///< the page's own escape function (-1: it has none by that name)
@@ -89,7 +92,8 @@ struct TPageCosts {
                                              std::size_t length, int repetitions);
 /// Transfers `text` with SetContent `transfers` times and reads the memory after the first and the last.
 [[nodiscard]] TMemoryFigures MeasureMemory(TEditorSession& session, const std::u16string& text, int transfers);
-/// Measures the plain steps on the current document, whose text is `text`.
-[[nodiscard]] TPageCosts MeasurePageCosts(TEditorSession& session, const std::u16string& text);
+/// Measures the single steps on the current document, whose text is `text` and whose
+/// file is `path`.
+[[nodiscard]] TStepCosts MeasureStepCosts(TEditorSession& session, const std::u16string& text, const QString& path);
 
 }  // namespace KestroBench

@@ -35,8 +35,8 @@
 
   // Milliseconds of the steps a page that posts the whole text goes through, measured
   // alone on the current text: reading it, escaping it with ten chained replaces (the
-  // plain way) and with the page's own escape when it has one, and serializing the
-  // message for the channel.
+  // plain way) and with the page's own escape when it has one, serializing the message
+  // for the channel, and building a new text model of it.
   probe.costs = function (model) {
     let start = now();
     const text = model.getValue();
@@ -55,7 +55,12 @@
     start = now();
     const serialized = JSON.stringify({ type: 6, object: 'x', method: 1, args: ['content_change;' + escaped], id: 1 });
     const serialize = now() - start;
-    return [read, escape, serialize, pageEscape, text.length, serialized.length];
+    start = now();
+    const created = monaco.editor.createModel(text, 'cpp');
+    created.getLineCount();
+    const createModel = now() - start;
+    created.dispose();
+    return [read, escape, serialize, pageEscape, createModel, text.length, serialized.length];
   };
 
   // The page's JavaScript heap after a full collection when one can be forced:

@@ -4,6 +4,9 @@
 #include "bench/scale/EditorSession.h"
 #include "bench/scale/ProcessMemory.h"
 #include "component/KestroEditor.h"
+#include "platform/FileServices.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/ScriptRunner.h"
 
 #include <QVariantList>
 
@@ -78,17 +81,28 @@ TMemoryFigures MeasureMemory(TEditorSession& session, const std::u16string& text
     return figures;
 }
 
-TPageCosts MeasurePageCosts(TEditorSession& session, const std::u16string& text) {
-    TPageCosts costs;
+TStepCosts MeasureStepCosts(TEditorSession& session, const std::u16string& text, const QString& path) {
+    TStepCosts costs;
+    auto start = TClock::now();
+    const std::u16string read = Kestro::TFile::ReadAllText(KestroQt::ToU16String(path));
+    costs.HostRead = Milliseconds(start, TClock::now());
+    if (read.empty()) throw std::runtime_error("the file read gave nothing");
+
     const QVariantList steps = session.Evaluate(u"kestroBenchProbe.costs(editor.getModel())").toList();
     if (steps.size() >= 4) {
         costs.Read = steps.at(0).toDouble();
         costs.Escape = steps.at(1).toDouble();
         costs.Serialize = steps.at(2).toDouble();
         costs.PageEscape = steps.at(3).toDouble();
+        costs.CreateModel = steps.at(4).toDouble();
     }
     const std::u16string script = u"'" + Literal(text) + u"'.length";
-    const auto start = TClock::now();
+    const QString qscript = KestroQt::ToQString(script);
+    start = TClock::now();
+    const QString wrapped = KestroQt::WrappedScript(qscript);
+    costs.HostWrap = Milliseconds(start, TClock::now());
+    if (wrapped.size() < qscript.size()) throw std::runtime_error("the engine's wrapping lost text");
+    start = TClock::now();
     const QVariant length = session.Evaluate(script);
     costs.ScriptTransfer = Milliseconds(start, TClock::now());
     if (length.toLongLong() != static_cast<long long>(text.size())) throw std::runtime_error("the transfer baseline lost text");

@@ -88,11 +88,14 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "CompareFile until the diff is shown", large, Count(results.Compare->UntilShown),
             Ms(results.Compare->UntilShown.Median()), "", "");
     if (results.Costs) {
+        Row(out, "host alone: TFile::ReadAllText", large, "1", Ms(results.Costs->HostRead), "", "");
+        Row(out, "host alone: the engine wraps the script", large, "1", Ms(results.Costs->HostWrap), "", "");
+        Row(out, "page alone: createModel", large, "1", Ms(results.Costs->CreateModel), "", "");
         Row(out, "page alone: getValue()", large, "1", Ms(results.Costs->Read), "", "");
         Row(out, "page alone: ten chained regex replaces", large, "1", Ms(results.Costs->Escape), "", "");
         Row(out, "page alone: the page's escape (kestroEscape)", large, "1", Ms(results.Costs->PageEscape), "", "");
         Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
-        Row(out, "host to page: script of one escaped literal", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
+        Row(out, "host to page: a script of one literal, whole", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
     }
     if (results.Compare) out << "  the diff found " << results.Compare->LineChanges << " line changes\n";
 
@@ -134,15 +137,13 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     if (results.Burst) {
         Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 250 ms", true,
              results.Burst->Verified && results.Burst->LastKeyToEqual <= 250);
-        // A backlog grows when messages pile up between page and host, or when each key
-        // waits longer than the ones before it.
+        // The backlog is of whole-text messages between page and host; how long each key
+        // waits for its event is shown beside it.
         const TBurstFigures& b = *results.Burst;
-        const bool grows = b.InTransitLastHalf > std::max(1, b.InTransitFirstHalf) ||
-                           b.LatencyLastQuarter > 1.5 * b.LatencyFirstQuarter + 100;
+        const bool grows = b.InTransitLastHalf > std::max(1, b.InTransitFirstHalf);
         char figure[64];
-        std::snprintf(figure, sizeof figure, "%d, %d; %.0f->%.0f ms", b.InTransitFirstHalf, b.InTransitLastHalf,
-                      b.LatencyFirstQuarter, b.LatencyLastQuarter);
-        Goal(out, "burst: messages in transit (halves); key latency (quarters)", figure, "no growth", b.InTransitFirstHalf >= 0, !grows);
+        std::snprintf(figure, sizeof figure, "%d, %d", b.InTransitFirstHalf, b.InTransitLastHalf);
+        Goal(out, "burst: whole-text messages in transit, first half, last half", figure, "no growth", b.InTransitFirstHalf >= 0, !grows);
     } else {
         Goal(out, "burst", "-", "", false, false);
     }

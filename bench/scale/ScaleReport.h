@@ -25,7 +25,7 @@ struct TScaleResults {
     std::optional<TBurstFigures> Burst;
     std::optional<TCompareFigures> Compare;
     std::optional<TMemoryFigures> Memory;
-    std::optional<TPageCosts> Costs;  ///< on the large document
+    std::optional<TStepCosts> Costs;  ///< on the large document
     std::vector<std::string> Failures;  ///< sections that could not be measured, and why
     std::vector<std::string> PageErrors;
 };
