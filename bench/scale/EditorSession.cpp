@@ -23,9 +23,9 @@ using namespace std::chrono_literals;
 
 TEditorSession::TEditorSession(const QString& commonAppData) : fWindow(std::make_unique<QWidget>()) {
     Kestro::RedirectSpecialFolder(Kestro::CSIDL_COMMON_APPDATA, KestroQt::ToU16String(commonAppData));
-    bool pageMissing = false;
-    Kestro::SetMessageDialogHandler([&pageMissing](const Kestro::TMessageDialogRequest&) {
-        pageMissing = true;
+    auto pageMissing = std::make_shared<bool>(false);
+    Kestro::SetMessageDialogHandler([pageMissing](const Kestro::TMessageDialogRequest&) {
+        *pageMissing = true;
         return Kestro::mrOk;
     });
 
@@ -41,7 +41,7 @@ TEditorSession::TEditorSession(const QString& commonAppData) : fWindow(std::make
     });
     fEditor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
     Kestro::SetMessageDialogHandler({});
-    if (pageMissing)
+    if (*pageMissing)
         throw std::runtime_error("the editor page is not installed below " + commonAppData.toStdString() +
                                  " (Prerequisites_KestroEditor)");
 
