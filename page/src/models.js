@@ -37,6 +37,17 @@ function kestroTrackModels(codeEditor) {
   return codeEditor;
 }
 
+/**
+ * Editor options that keep the text exactly as the host sent it: unusual line
+ * terminators (U+2028, U+2029, U+0085) are neither removed nor asked about, unless
+ * the host chose otherwise.
+ */
+function kestroKeepText(options) {
+  var kept = Object.assign({}, options || {});
+  if (kept.unusualLineTerminators === undefined) kept.unusualLineTerminators = 'off';
+  return kept;
+}
+
 /** A URI like `uri` that no model has: a counter before the file name's extension. */
 function kestroFreeUri(monaco, uri) {
   var path = uri.path;
@@ -50,15 +61,23 @@ function kestroFreeUri(monaco, uri) {
   }
 }
 
+// A diff that the diff editor was computing when its models were replaced and disposed
+// has no result any more; the library reports that as a rejected promise nobody
+// handles. That outcome is expected (the diff is not needed), so the page takes it.
+window.addEventListener('unhandledrejection', function (event) {
+  var reason = event.reason;
+  if (reason && reason.message === 'no diff result available') event.preventDefault();
+});
+
 /** Installs the model keeping on the library's editor and model factories. */
 function kestroPrepareMonaco(monaco) {
   var create = monaco.editor.create;
-  monaco.editor.create = function () {
-    return kestroTrackModels(create.apply(this, arguments));
+  monaco.editor.create = function (element, options, override) {
+    return kestroTrackModels(create.call(this, element, kestroKeepText(options), override));
   };
   var createDiffEditor = monaco.editor.createDiffEditor;
-  monaco.editor.createDiffEditor = function () {
-    return kestroTrackModels(createDiffEditor.apply(this, arguments));
+  monaco.editor.createDiffEditor = function (element, options, override) {
+    return kestroTrackModels(createDiffEditor.call(this, element, kestroKeepText(options), override));
   };
   var createModel = monaco.editor.createModel;
   monaco.editor.createModel = function (value, language, uri) {

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTest>
+
+#include <cstdio>
 #include <QWebEngineView>
 
 namespace KestroBrowserTest {
@@ -47,7 +49,9 @@ std::u16string FromHex(const QString& hex) {
 }
 
 std::u16string HardText() {
-    std::u16string text = u"a\\b\rc\nd\"e'f&g\th\bi\fj";
+    // Line breaks all CR LF: a text model keeps one line-break style and gives a lone
+    // CR or LF back as that style.
+    std::u16string text = u"a\\b\r\nc\r\nd\"e'f&g\th\bi\fj";
     text += char16_t{0};
     text += u"k;content_change;mouse_up \\n \\u0027 \u00e9\u4e2d";
     text += u"\U0001F600";                       // a surrogate pair
@@ -72,17 +76,23 @@ QVariant Evaluate(KestroQt::TQtWebEngineBrowserEngine& engine, const std::u16str
 }
 
 void TConsoleRecorder::Attach(KestroQt::TQtWebEngineBrowserEngine& engine) {
+    static const bool echo = qEnvironmentVariableIsSet("KESTRO_TEST_CONSOLE");
     engine.SetConsoleMessageHandler([messages = fMessages](const KestroQt::TConsoleMessage& message) {
+        if (echo) std::fprintf(stderr, "console %d: %s\n", message.Level, message.Message.left(500).toUtf8().constData());
         messages->push_back(message);
     });
 }
 
 std::string TConsoleRecorder::Errors() const {
     std::string errors;
-    for (const auto& message : *fMessages)
-        if (message.Level >= 2)
+    std::size_t count = 0;
+    for (const auto& message : *fMessages) {
+        if (message.Level < 2) continue;
+        if (++count <= 5)
             errors += message.SourceId.toStdString() + ":" + std::to_string(message.LineNumber) + ": " +
-                      message.Message.toStdString() + "\n";
+                      message.Message.left(300).toStdString() + "\n";
+    }
+    if (count > 5) errors += "... " + std::to_string(count) + " errors in all\n";
     return errors;
 }
 
@@ -126,7 +136,7 @@ Kestroeditor::TKestroEditor& BrowserEditorTest::Create() {
     auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
     fEngine = engine.get();
     Console.Attach(*fEngine);
-    fEngine->View()->resize(800, 600);
+    fEngine->View()->resize(1280, 720);
     fEngine->View()->show();
     fEditor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
     using Kestroeditor::TObject;

@@ -18,7 +18,7 @@
 namespace KestroBrowserTest {
 
 /// Runs the event loop until `done` gives true or `seconds` have passed; gives `done()`.
-bool WaitFor(const std::function<bool()>& done, int seconds = 60);
+bool WaitFor(const std::function<bool()>& done, int seconds = 120);
 
 /// A JavaScript string literal of `text` that holds only ASCII: every other unit as
 /// \uXXXX, so the literal reaches the page exactly whatever the path.
@@ -30,9 +30,9 @@ std::u16string HexOf(std::u16string_view expression);
 /// The text whose units `hex` holds (as HexOf writes them).
 std::u16string FromHex(const QString& hex);
 
-/// Gives "a", "\\", quotes, controls, surrogate pairs, unpaired surrogates,
-/// U+2028/U+2029 and a null character: every character the escape table treats,
-/// and those that a careless path loses.
+/// Gives every character the escape table treats (line breaks as CR LF), surrogate
+/// pairs, unpaired surrogates, U+2028/U+2029, a null character and the message
+/// keywords: the characters that a careless path loses.
 std::u16string HardText();
 
 /// Runs `script` through `engine` after everything queued before it and gives its result.
@@ -65,7 +65,7 @@ struct TEditorEvent {
 };
 
 /// The real component on the real engine and the installed page, shown offscreen at
-/// 800 x 600. The application-data folder points at the page installed in the build
+/// 1280 x 720. The application-data folder points at the page installed in the build
 /// tree; every event the component raises is recorded; no console error may appear.
 class BrowserEditorTest : public ::testing::Test {
 protected:

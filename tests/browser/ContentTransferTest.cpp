@@ -1,0 +1,123 @@
+// Content transfers into the real page: texts arrive unchanged in every view form, and
+// the page keeps only the models it shows.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace KestroBrowserTest {
+namespace {
+
+using Kestroeditor::emCompare;
+using Kestroeditor::emEditor;
+
+class ContentTransferTest : public BrowserEditorTest {
+protected:
+    QTemporaryDir Files;
+
+    /// A file `name` in the test's folder, holding "x", and its path.
+    std::u16string ExistingFile(const QString& name) {
+        QFile file(Files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        return KestroQt::ToU16String(file.fileName());
+    }
+};
+
+// The three forms a transfer takes: a model named after a file, a model with a
+// language (no file behind the document), and the diff editor's two models.
+enum class TForm { FileModel, LanguageModel, Compare };
+
+class ContentRoundTripTest : public ContentTransferTest, public ::testing::WithParamInterface<TForm> {};
+
+TEST_P(ContentRoundTripTest, HardTextReadsBackUnchangedFromThePage) {
+    auto& editor = Create();
+    const std::u16string text = HardText();
+    std::u16string original = u"original side: ";
+    original += text;
+    switch (GetParam()) {
+        case TForm::FileModel:
+            editor.SetFileName(ExistingFile(QStringLiteral("sample.cpp")));
+            editor.SetContent(text);
+            EXPECT_EQ(PageString(u"editor.getModel().getLanguageId()"), u"cpp");
+            EXPECT_EQ(PageString(u"editor.getValue()"), text);
+            break;
+        case TForm::LanguageModel:
+            editor.SetLanguage(u"python");
+            editor.SetContent(text);
+            EXPECT_EQ(PageString(u"editor.getModel().getLanguageId()"), u"python");
+            EXPECT_EQ(PageString(u"editor.getValue()"), text);
+            break;
+        case TForm::Compare:
+            editor.SetFileName(ExistingFile(QStringLiteral("modified.txt")));
+            editor.SetOriginalFileName(ExistingFile(QStringLiteral("original.txt")));
+            editor.SetMode(emCompare);
+            editor.SetOriginalContent(original);
+            editor.SetContent(text);
+            EXPECT_EQ(PageString(u"diffeditor.getModel().modified.getValue()"), text);
+            EXPECT_EQ(PageString(u"diffeditor.getModel().original.getValue()"), original);
+            EXPECT_EQ(Evaluate(u"editor === null"), QVariant(true));
+            break;
+    }
+    EXPECT_EQ(editor.Content(), text);
+    // A transfer raises no content change: nothing comes back from the page.
+    Settle();
+    EXPECT_TRUE(EventsOf("content").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllForms, ContentRoundTripTest,
+                         ::testing::Values(TForm::FileModel, TForm::LanguageModel, TForm::Compare),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case TForm::FileModel: return "FileModel";
+                                 case TForm::LanguageModel: return "LanguageModel";
+                                 case TForm::Compare: return "Compare";
+                             }
+                             return "Unknown";
+                         });
+
+TEST_F(ContentTransferTest, ThousandTransfersLeaveOnlyTheModelsOnScreen) {
+    auto& editor = Create();
+    editor.SetFileName(ExistingFile(QStringLiteral("many.js")));
+    for (int i = 0; i < 1000; ++i) editor.SetContent(u"let n = " + KestroQt::ToU16String(QString::number(i)) + u";");
+    EXPECT_EQ(Evaluate(u"monaco.editor.getModels().length"), QVariant(1));
+    EXPECT_EQ(PageString(u"editor.getValue()"), u"let n = 999;");
+
+    editor.SetOriginalFileName(ExistingFile(QStringLiteral("base.js")));
+    editor.SetMode(emCompare);
+    for (int i = 0; i < 1000; ++i) {
+        editor.SetOriginalContent(u"base " + KestroQt::ToU16String(QString::number(i)));
+        editor.SetContent(u"changed " + KestroQt::ToU16String(QString::number(i)));
+    }
+    EXPECT_EQ(Evaluate(u"monaco.editor.getModels().length"), QVariant(2));
+    EXPECT_EQ(PageString(u"diffeditor.getModel().original.getValue()"), u"base 999");
+
+    // Leaving compare mode lets the diff editor's models go as well.
+    editor.SetMode(emEditor);
+    editor.SetContent(u"single again");
+    EXPECT_EQ(Evaluate(u"monaco.editor.getModels().length"), QVariant(1));
+    EXPECT_EQ(PageString(u"editor.getValue()"), u"single again");
+}
+
+TEST_F(ContentTransferTest, ModelNameInUseDoesNotMakeTheTransferFail) {
+    Create();
+    // Transfers as the component sends them, twice under the same model name, and then
+    // once under the name a fresh model would take.
+    Engine().ExecuteScript(u"editor.setModel(monaco.editor.createModel('first', undefined, monaco.Uri.file('42.cpp'))); ");
+    Engine().ExecuteScript(u"editor.setModel(monaco.editor.createModel('second', undefined, monaco.Uri.file('42.cpp'))); ");
+    EXPECT_EQ(PageString(u"editor.getValue()"), u"second");
+    EXPECT_EQ(PageString(u"editor.getModel().getLanguageId()"), u"cpp");
+    Engine().ExecuteScript(u"diffeditor = null; editor.setModel(monaco.editor.createModel('third', undefined, monaco.Uri.file('42-1.cpp'))); ");
+    EXPECT_EQ(PageString(u"editor.getValue()"), u"third");
+    EXPECT_EQ(Evaluate(u"monaco.editor.getModels().length"), QVariant(1));
+    // The same in the diff editor, where both sides may draw the same name.
+    Engine().ExecuteScript(u"editor.dispose(); editor = null; diffeditor = monaco.editor.createDiffEditor(document.getElementById('container'), {}); "
+                           u"diffeditor.setModel({ original: monaco.editor.createModel('left', undefined, monaco.Uri.file('7.txt')), "
+                           u"modified: monaco.editor.createModel('right', undefined, monaco.Uri.file('7.txt')) });");
+    EXPECT_EQ(PageString(u"diffeditor.getModel().original.getValue() + '|' + diffeditor.getModel().modified.getValue()"),
+              u"left|right");
+    EXPECT_EQ(Evaluate(u"monaco.editor.getModels().length"), QVariant(2));
+}
+
+}  // namespace
+}  // namespace KestroBrowserTest
