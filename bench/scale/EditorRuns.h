@@ -73,6 +73,8 @@ struct TMemoryFigures {
 struct TStepCosts {
     double HostRead = -1;        ///< TFile::ReadAllText of the file (read and strict UTF-8 decode)
     double HostWrap = -1;        ///< the engine wrapping a script that holds the escaped text as one literal
+    double HostJson = -1;        ///< Qt parsing the JSON of a channel message that carries the escaped text
+    double HostJsonPlain = -1;   ///< the same for a message of the same length with nothing to unescape
     double CreateModel = -1;     ///< monaco.editor.createModel of the text in the page, not shown
     double Read = -1;
     double Escape = -1;      ///< ten chained regular-expression replaces

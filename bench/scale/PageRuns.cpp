@@ -8,6 +8,9 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/ScriptRunner.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QVariantList>
 
 #include <stdexcept>
@@ -102,6 +105,22 @@ TStepCosts MeasureStepCosts(TEditorSession& session, const std::u16string& text,
     const QString wrapped = KestroQt::WrappedScript(qscript);
     costs.HostWrap = Milliseconds(start, TClock::now());
     if (wrapped.size() < qscript.size()) throw std::runtime_error("the engine's wrapping lost text");
+    // What Qt WebChannel does with each message before the engine sees it: parse its JSON.
+    const auto parse = [](const QString& argument) {
+        const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("type"), 6}, {QStringLiteral("object"), QStringLiteral("bridge")},
+                                                          {QStringLiteral("method"), 5}, {QStringLiteral("args"), QJsonArray{argument}},
+                                                          {QStringLiteral("id"), 1}})
+                                    .toJson(QJsonDocument::Compact);
+        const auto begin = TClock::now();
+        const QJsonDocument document = QJsonDocument::fromJson(json);
+        const double elapsed = Milliseconds(begin, TClock::now());
+        if (!document.isObject()) throw std::runtime_error("Qt could not read the message");
+        return elapsed;
+    };
+    const QString message = QStringLiteral("content_change;") + KestroQt::ToQString(Literal(text));
+    costs.HostJson = parse(message);
+    costs.HostJsonPlain = parse(QString(message.size(), QLatin1Char('x')));
+
     start = TClock::now();
     const QVariant length = session.Evaluate(script);
     costs.ScriptTransfer = Milliseconds(start, TClock::now());

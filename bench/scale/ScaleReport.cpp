@@ -90,6 +90,8 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     if (results.Costs) {
         Row(out, "host alone: TFile::ReadAllText", large, "1", Ms(results.Costs->HostRead), "", "");
         Row(out, "host alone: the engine wraps the script", large, "1", Ms(results.Costs->HostWrap), "", "");
+        Row(out, "host alone: Qt parses the channel's JSON", large, "1", Ms(results.Costs->HostJson), "", "");
+        Row(out, "  the same, a message with nothing escaped", large, "1", Ms(results.Costs->HostJsonPlain), "", "");
         Row(out, "page alone: createModel", large, "1", Ms(results.Costs->CreateModel), "", "");
         Row(out, "page alone: getValue()", large, "1", Ms(results.Costs->Read), "", "");
         Row(out, "page alone: ten chained regex replaces", large, "1", Ms(results.Costs->Escape), "", "");
