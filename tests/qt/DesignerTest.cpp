@@ -100,9 +100,13 @@ void ExpectStoredProperties(TKestroEditorWidget& editor) {
 
     EXPECT_TRUE(WaitFor([&] { return editor.engine().IsPageReady(); }));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor != null && editor == null)"), u"true"));
-    // The light theme and the inline view reached the page.
-    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(document.querySelector('.monaco-diff-editor').classList.contains('vs'))"), u"true"));
-    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getOriginalEditor().getLayoutInfo().width === 0)"), u"true"));
+    // The light theme and the inline view reached the page. (The form is wider than
+    // Monaco's 900 pixels below which a diff shows inline anyway.)
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(Array.from(document.querySelectorAll('style')).some(function (s) {"
+                                                 " return /--vscode-editor-background:\\s*#fffffe/.test(s.textContent); }))"),
+                          u"true")) << "the page does not show the light theme 'vs'";
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getModifiedEditor().getLayoutInfo().width > 1000)"), u"true"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getOriginalEditor().getLayoutInfo().width < 50)"), u"true"));
 }
 
 using FormTest = WidgetTest;

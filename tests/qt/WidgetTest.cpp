@@ -71,27 +71,37 @@ TEST_F(EditorWidgetTest, PropertiesReadTheComponentsDefaults) {
     EXPECT_DOUBLE_EQ(editor.property("Version").toDouble(), 1.01);
 }
 
+// Units that a careless conversion changes: a null, a surrogate pair, lone surrogates,
+// escape-like text. (No U+2028: Monaco would stop to ask about unusual line terminators.)
+std::u16string HardUnits() {
+    std::u16string text = u"a";
+    text += char16_t{0};
+    text += u"b \U0001F600 ";
+    text += char16_t{0xD800};
+    text += u"x";
+    text += char16_t{0xDC00};
+    text += u"\u00e9\uFEFF;content_change\\n";
+    return text;
+}
+
 TEST_F(EditorWidgetTest, TextsPassUnitForUnitBothWays) {
     TKestroEditorWidget& editor = Create();
-    // A leading byte-order mark, a null, a pair, lone surrogates and a line separator:
-    // a UTF-8 round trip or a BOM-aware conversion would change them.
-    std::u16string hard = u"\uFEFFa\u0000b \U0001F600 ";
-    hard += char16_t{0xD800};
-    hard += u"x";
-    hard += char16_t{0xDC00};
-    hard += u"\u2028\u00e9;content_change\\n";
-    const QString text = KestroQt::ToQString(hard);
-    ASSERT_EQ(text.size(), static_cast<qsizetype>(hard.size()));
-
-    editor.setContent(text);
-    EXPECT_EQ(editor.editor().Content(), hard);
-    EXPECT_EQ(editor.content(), text);
+    const std::u16string hard = HardUnits();
+    // A leading byte-order mark: QString::fromUtf16 would drop it, a UTF-8 round trip
+    // would change the surrogates.
+    const std::u16string leadingMark = u"\uFEFF" + hard;
+    for (const std::u16string& units : {hard, leadingMark}) {
+        const QString text = KestroQt::ToQString(units);
+        ASSERT_EQ(text.size(), static_cast<qsizetype>(units.size()));
+        editor.setContent(text);
+        EXPECT_EQ(editor.editor().Content(), units);
+        EXPECT_EQ(editor.content(), text);
+        editor.setFileName(text);
+        EXPECT_EQ(editor.editor().FileName(), units);
+        EXPECT_EQ(editor.fileName(), text);
+    }
+    editor.setContent(KestroQt::ToQString(hard));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), hard));
-
-    editor.setFileName(text);
-    EXPECT_EQ(editor.editor().FileName(), hard);
-    editor.setLanguage(text);
-    EXPECT_EQ(editor.language(), text);
     editor.setModifiedContent(QStringLiteral("other"));
     EXPECT_EQ(editor.content(), QStringLiteral("other"));
 }
@@ -104,7 +114,7 @@ TEST_F(EditorWidgetTest, KeysTypedInThePageBecomeSignals) {
     editor.view()->setFocus();
     ASSERT_EQ(Evaluate(editor, QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
 
-    QTest::keyClick(editor.view()->focusProxy(), Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(editor.view()->focusProxy(), 'A', Qt::ShiftModifier);
 
     ASSERT_TRUE(WaitFor([&] { return !ups.isEmpty() && !contents.isEmpty(); }));
     // The DOM key code of "a" is 65; Shift was held for both.

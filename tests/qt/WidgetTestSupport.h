@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -50,3 +51,6 @@ private:
 };
 
 }  // namespace KestroQtTest
+
+/// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
