@@ -3,9 +3,12 @@
 #include "EditorWindow.h"
 
 #include "PageActions.h"
+#include "StatusPanel.h"
 
 #include "component/KestroEditor.h"
 #include "platform/qt/KestroEditorWidget.h"
+#include "platform/qt/QtWebEngineBrowserEngine.h"
+#include "platform/qt/QtText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,6 +16,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWebEngineView>
 
 namespace KestroExample {
@@ -83,6 +87,17 @@ void TEditorWindow::SetLanguage(const QString& language) {
 
 void TEditorWindow::LanguageReported(const QString& language) {
     for (QAction* action : fLanguages->actions()) action->setChecked(action->data().toString() == language);
+}
+
+// The page reports a language when it changes within a document, not the one a new
+// document takes from its file's extension; that one the window asks for.
+void TEditorWindow::AskPageForLanguage() {
+    QPointer<TEditorWindow> window(this);
+    fEditor->engine().EvaluateScript(KestroQt::ToU16String(LanguageQueryScript()), [window](const QVariant& result) {
+        if (!window) return;
+        window->fStatus->ShowLanguage(result.toString());
+        window->LanguageReported(result.toString());
+    });
 }
 
 void TEditorWindow::Find() {

@@ -29,9 +29,11 @@ QString DisplayName(const QString& path) {
 }  // namespace
 
 TEditorWindow::TEditorWindow(QWidget* parent)
-    : QMainWindow(parent), fEditor(new KestroQt::TKestroEditorWidget(this)), fWatcher(new TDiskWatcher(this)) {
+    : QMainWindow(parent),
+      fEditor(new KestroQt::TKestroEditorWidget(this)),
+      fWatcher(new TDiskWatcher(this)),
+      fStatus(new TStatusPanel(*statusBar(), *fEditor)) {
     setCentralWidget(fEditor);
-    new TStatusPanel(*statusBar(), *fEditor);
     BuildMenus();
 
     connect(fEditor, &KestroQt::TKestroEditorWidget::contentChanged, this, &TEditorWindow::ContentEdited);
@@ -77,6 +79,7 @@ bool TEditorWindow::ComparePath(const QString& originalPath) {
         return false;
     }
     ApplyViewOptions();
+    AskPageForLanguage();
     UpdateTitle();
     return true;
 }
@@ -144,6 +147,7 @@ void TEditorWindow::DocumentReplaced() {
     fSavedText = fEditor->content();
     fWatcher->Watch(fEditor->fileName());
     ApplyViewOptions();
+    AskPageForLanguage();
     UpdateTitle();
 }
 

@@ -16,6 +16,7 @@ class TKestroEditorWidget;
 namespace KestroExample {
 
 class TDiskWatcher;
+class TStatusPanel;
 
 class TEditorWindow : public QMainWindow {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
     void UpdateTitle();
     void ContentEdited();
     void LanguageReported(const QString& language);
+    void AskPageForLanguage();
     void ChangedOnDisk(const QString& path);
     bool ConfirmDiscard();
     void Report(const QString& what, const QString& why);
@@ -71,6 +73,7 @@ private:
 
     KestroQt::TKestroEditorWidget* fEditor;
     TDiskWatcher* fWatcher;
+    TStatusPanel* fStatus;
     QActionGroup* fLanguages = nullptr;
     QAction* fInlineAction = nullptr;
     QString fSavedText;  // the text as last opened or saved

@@ -5,11 +5,13 @@ namespace {
 
 // The editor that takes the keyboard: the single editor, or the modified side of the
 // diff editor. Both globals are declared by the editor page.
+constexpr char16_t ActiveEditor[] =
+    u"var e = (typeof editor !== 'undefined' && editor != null) ? editor"
+    u" : ((typeof diffeditor !== 'undefined' && diffeditor != null) ? diffeditor.getModifiedEditor() : null);";
+
 QString OnActiveEditor(const QString& body) {
-    return QStringLiteral("(function () { var e = (typeof editor !== 'undefined' && editor != null) ? editor"
-                          " : ((typeof diffeditor !== 'undefined' && diffeditor != null) ? diffeditor.getModifiedEditor() : null);"
-                          " if (e == null) return false; %1 return true; })();")
-        .arg(body);
+    return QStringLiteral("(function () { %1 if (e == null) return false; %2 return true; })();")
+        .arg(QStringView(ActiveEditor), body);
 }
 
 bool IsPlainIdentifier(const QString& text) {
@@ -28,6 +30,11 @@ QString GoToLineScript() { return OnActiveEditor(QStringLiteral("e.focus(); e.tr
 QString SetLanguageScript(const QString& language) {
     if (!IsPlainIdentifier(language)) return QString();
     return OnActiveEditor(QStringLiteral("if (e.getModel()) monaco.editor.setModelLanguage(e.getModel(), '%1');").arg(language));
+}
+
+QString LanguageQueryScript() {
+    return QStringLiteral("(function () { %1 return (e != null && e.getModel()) ? e.getModel().getLanguageId() : ''; })();")
+        .arg(QStringView(ActiveEditor));
 }
 
 QString ReadOnlyScript(bool readOnly) {

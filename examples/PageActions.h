@@ -15,6 +15,8 @@ namespace KestroExample {
 /// Gives the current document the language `language`; the page then reports it. An
 /// identifier with characters other than letters, digits and "+-_." gives an empty script.
 [[nodiscard]] QString SetLanguageScript(const QString& language);
+/// Gives the language identifier of the current document (a script with a result).
+[[nodiscard]] QString LanguageQueryScript();
 /// Makes the editor the user types in (also the modified side of a diff) read-only or editable.
 [[nodiscard]] QString ReadOnlyScript(bool readOnly);
 /// The language identifiers offered in the menu.

@@ -28,7 +28,7 @@ TStatusPanel::TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& edito
       fPointer(AddField(bar, QStringLiteral("Pointer: -"))),
       fKey(AddField(bar, QStringLiteral("Key: -"))) {
     using Editor = KestroQt::TKestroEditorWidget;
-    connect(&editor, &Editor::languageChanged, this, [this](const QString& language) { fLanguage->setText(LanguageText(language)); });
+    connect(&editor, &Editor::languageChanged, this, &TStatusPanel::ShowLanguage);
     connect(&editor, &Editor::selectedContentChanged, this, [this](const QString& selected) {
         fSelection->setText(selected.isEmpty() ? QStringLiteral("Selection: none")
                                                : QStringLiteral("Selection: %1 characters").arg(selected.size()));
@@ -39,6 +39,8 @@ TStatusPanel::TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& edito
     connect(&editor, &Editor::keyDown, this,
             [this](quint16 key, Qt::KeyboardModifiers modifiers) { fKey->setText(QStringLiteral("Key: ") + KeyText(key, modifiers)); });
 }
+
+void TStatusPanel::ShowLanguage(const QString& language) { fLanguage->setText(LanguageText(language)); }
 
 QString TStatusPanel::KeyText(quint16 key, Qt::KeyboardModifiers modifiers) {
     QString text;

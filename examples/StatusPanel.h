@@ -20,6 +20,9 @@ public:
     /// Adds the panel's fields to `bar` and follows the events of `editor`.
     TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& editor);
 
+    /// Shows `language` as the document's language.
+    void ShowLanguage(const QString& language);
+
     /// "Ctrl+Shift+A (65)": the modifiers and the page's key code, with its letter or
     /// digit when it stands for one.
     [[nodiscard]] static QString KeyText(quint16 key, Qt::KeyboardModifiers modifiers);
