@@ -266,6 +266,12 @@ function checkNothingInjected(page, what) {
   assert.deepEqual(Object.keys(page.sandbox).sort(), page.globals, `${what}: globals changed`);
 }
 
+// Calls that the scripts of a view change may make: dispose the old view, create the
+// new one in the container, and wire the page callbacks to it.
+const VIEW_CHANGE_CALLS = new Set(['editor.dispose', 'diffeditor.dispose', 'document.getElementById', 'monaco.editor.create',
+                                   'monaco.editor.createDiffEditor', 'diffeditor.getModifiedEditor',
+                                   ...EVENTS.map((event) => `editor.${event}`), ...EVENTS.map((event) => `diffeditor.modified.${event}`)]);
+
 function runStep(page, step, seen) {
   const what = step.name;
   const scripts = step.scripts.map((record, i) => text(record, `${what}: script ${i}`));
@@ -279,6 +285,10 @@ function runStep(page, step, seen) {
       assert.fail(`${what}: script ${i} threw ${error}: ${JSON.stringify(script.slice(0, 200))}`);
     }
     lastCalls = page.calls.slice();
+    const transfers = step.transfer !== null && i === scripts.length - 1;
+    if (!transfers) {
+      for (const call of lastCalls) assert.ok(VIEW_CHANGE_CALLS.has(call.fn), `${what}: script ${i} calls ${call.fn}`);
+    }
   });
   if (step.transfer !== null) {
     assertShape(scripts.at(-1), step.transfer.form, what);
