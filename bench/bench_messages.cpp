@@ -1,6 +1,6 @@
-// Handling a "content_change" page message of typical C++ source text, against memcpy
-// of the same message bytes. The ratio of each handling run to its memcpy run is
-// printed at the end.
+// Handling a "content_change" page message of C++ source text (1 and 10 million
+// characters, typical and escape-dense), against memcpy of the same message bytes.
+// The ratio of each run to the memcpy run of the same message is printed at the end.
 //
 //   bench_messages --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "component/JavaScriptString.h"
@@ -21,9 +21,34 @@
 
 namespace {
 
-// Lines of source text with the characters the page escapes: quotes, apostrophes,
-// backslashes, ampersands, tabs, and a line feed ending every line.
-constexpr std::array<std::u16string_view, 12> Lines{{
+// Lines of ordinary source code: 4-blank indents, few quotes. Drawn at random, they
+// give about one escaped character in 25, as in the standard library's headers.
+constexpr std::array<std::u16string_view, 20> TypicalLines{{
+    u"#include <vector>\n",
+    u"class Parser {\n",
+    u"public:\n",
+    u"    explicit Parser(std::size_t capacity) : fCapacity(capacity) {}\n",
+    u"    // Keeps the last value seen, so that a repeated key costs nothing.\n",
+    u"    int Compute(int left, int right) const { return left * right + fOffset; }\n",
+    u"    void Reset() noexcept { fCount = 0; }\n",
+    u"    for (auto& item : items) {\n",
+    u"        total += item.size();\n",
+    u"        if (index >= fCapacity) throw std::out_of_range(\"index\");\n",
+    u"    static constexpr int DefaultSize = 64;\n",
+    u"    std::vector<std::pair<int, int>> ranges;\n",
+    u"    return std::accumulate(values.begin(), values.end(), 0);\n",
+    u"    if (first != last && *first == value) ++first;\n",
+    u"\tconst auto separator = line.find('=');\n",
+    u"    std::printf(\"%s=%s\\n\", key.c_str(), value.c_str());\n",
+    u"    }\n",
+    u"\n",
+    u"private:\n",
+    u"};  // class Parser\n",
+}};
+
+// Lines dense with what the page escapes: paths with backslashes, quoted strings, tabs,
+// apostrophes and ampersands; about one escaped character in 12.
+constexpr std::array<std::u16string_view, 12> DenseLines{{
     u"#include <string>\n",
     u"// Reads the settings file & applies the user's choices.\n",
     u"static const char* const DefaultPath = \"C:\\\\Program Files\\\\Kestro\\\\settings.ini\";\n",
@@ -38,12 +63,15 @@ constexpr std::array<std::u16string_view, 12> Lines{{
     u"}  // namespace settings\n",
 }};
 
-std::u16string SourceText(std::size_t length) {
+enum TTextKind : std::int64_t { tkTypical, tkDense };
+
+template <std::size_t N>
+std::u16string SourceText(const std::array<std::u16string_view, N>& lines, std::size_t length) {
     std::mt19937 random(42);
-    std::uniform_int_distribution<std::size_t> pick(0, Lines.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, N - 1);
     std::u16string text;
     text.reserve(length + 128);
-    while (text.size() < length) text += Lines[pick(random)];
+    while (text.size() < length) text += lines[pick(random)];
     text.resize(length);
     return text;
 }
@@ -65,15 +93,20 @@ struct TMessage {
     std::size_t Bytes() const { return Text.size() * sizeof(char16_t); }
 };
 
-const TMessage& ContentMessage(std::size_t sourceLength) {
-    static std::map<std::size_t, TMessage> cache;
-    auto [it, added] = cache.try_emplace(sourceLength);
-    if (added) it->second.Text = u"content_change;" + Kestroeditor::JavaScriptStringEncode(SourceText(sourceLength));
+// The message for the benchmark's arguments: source length, text kind.
+const TMessage& ContentMessage(const benchmark::State& state) {
+    static std::map<std::pair<std::int64_t, std::int64_t>, TMessage> cache;
+    const auto length = static_cast<std::size_t>(state.range(0));
+    auto [it, added] = cache.try_emplace({state.range(0), state.range(1)});
+    if (added) {
+        const std::u16string text = state.range(1) == tkDense ? SourceText(DenseLines, length) : SourceText(TypicalLines, length);
+        it->second.Text = u"content_change;" + Kestroeditor::JavaScriptStringEncode(text);
+    }
     return it->second;
 }
 
 void Memcpy(benchmark::State& state) {
-    const TMessage& message = ContentMessage(static_cast<std::size_t>(state.range(0)));
+    const TMessage& message = ContentMessage(state);
     std::vector<char16_t> target(message.Text.size());
     for (auto _ : state) {
         std::memcpy(target.data(), message.Text.data(), message.Bytes());
@@ -86,7 +119,7 @@ void Memcpy(benchmark::State& state) {
 // The whole handling: the string read, the kind, the cut, the decoding into Content
 // and, when `withHandler`, OnEditorContentChange with its own copy of the text.
 void HandleContentChange(benchmark::State& state, bool withHandler) {
-    const TMessage& message = ContentMessage(static_cast<std::size_t>(state.range(0)));
+    const TMessage& message = ContentMessage(state);
     auto engine = std::make_unique<TReplayEngine>(message.Text);
     TReplayEngine& page = *engine;
     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
@@ -104,7 +137,7 @@ void HandleContentChange(benchmark::State& state, bool withHandler) {
 
 // Decoding alone, into a buffer that is reused as Content's is.
 void Decode(benchmark::State& state) {
-    const TMessage& message = ContentMessage(static_cast<std::size_t>(state.range(0)));
+    const TMessage& message = ContentMessage(state);
     const std::u16string_view escaped = std::u16string_view(message.Text).substr(message.Text.find(u';') + 1);
     std::u16string target;
     for (auto _ : state) {
@@ -121,10 +154,16 @@ void HandleWithoutHandler(benchmark::State& state) { HandleContentChange(state, 
 constexpr std::int64_t OneMB = 1'000'000;
 constexpr std::int64_t TenMB = 10'000'000;
 
-BENCHMARK(Memcpy)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Decode)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HandleWithHandler)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HandleWithoutHandler)->Arg(OneMB)->Arg(TenMB)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    for (const std::int64_t kind : {tkTypical, tkDense})
+        for (const std::int64_t length : {OneMB, TenMB}) benchmark->Args({length, kind});
+    benchmark->ArgNames({"chars", "dense"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(Memcpy)->Apply(Sizes);
+BENCHMARK(Decode)->Apply(Sizes);
+BENCHMARK(HandleWithHandler)->Apply(Sizes);
+BENCHMARK(HandleWithoutHandler)->Apply(Sizes);
 
 // Prints each handling run's time as a multiple of the memcpy run of the same size.
 class TRatioReporter : public benchmark::ConsoleReporter {
