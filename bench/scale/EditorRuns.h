@@ -47,6 +47,8 @@ struct TBurstFigures {
     std::size_t ContentChangesAfter = 0;   ///< content changes raised after the last key until equal
     double LatencyFirstQuarter = -1;  ///< median ms from a key to the first event whose text holds it, first quarter of the keys
     double LatencyLastQuarter = -1;   ///< the same for the last quarter
+    double ToPageFirstQuarter = -1;  ///< median ms from sending a key to the page's keydown, first quarter of the keys
+    double ToPageLastQuarter = -1;   ///< the same for the last quarter
     double StaleFirstHalf = -1;  ///< median keys sent but not yet in the text at each event, first half of the burst
     double StaleLastHalf = -1;   ///< the same, last half
     int InTransitFirstHalf = -1;  ///< most whole-text messages posted by the page and not yet received, first half (-1: not stamped)
@@ -72,7 +74,6 @@ struct TMemoryFigures {
 /// What single steps of the whole path cost alone, in ms, on the large document.
 struct TStepCosts {
     double HostRead = -1;        ///< TFile::ReadAllText of the file (read and strict UTF-8 decode)
-    double HostWrap = -1;        ///< the engine wrapping a script that holds the escaped text as one literal
     double HostJson = -1;        ///< Qt parsing the JSON of a channel message that carries the escaped text
     double HostJsonPlain = -1;   ///< the same for a message of the same length with nothing to unescape
     double CreateModel = -1;     ///< monaco.editor.createModel of the text in the page, not shown

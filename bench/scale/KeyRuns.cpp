@@ -105,11 +105,13 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
     // Each key at its own moment on a fixed schedule, so that a late key does not shift
     // the ones after it.
     std::vector<TClock::time_point> sent;
+    std::vector<double> sentEpoch;
     sent.reserve(static_cast<std::size_t>(keys));
     const auto period = std::chrono::duration<double, std::milli>(1000.0 / rate);
     const auto first = TClock::now();
     QObject schedule;  // cancels a pending key when the wait gives up
     std::function<void()> next = [&] {
+        sentEpoch.push_back(EpochMilliseconds());
         PressA(session);
         sent.push_back(TClock::now());
         if (static_cast<int>(sent.size()) == keys) return;
@@ -156,7 +158,18 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
 
     // Backlog: whole-text messages the page has handed to the channel that have not yet
     // reached the component, counted at every hand-over during the burst.
-    const QJsonArray sends = TakeStamps(session).value(QStringLiteral("sends")).toArray();
+    const QJsonObject stamps = TakeStamps(session);
+    const QJsonArray sends = stamps.value(QStringLiteral("sends")).toArray();
+
+    // Input delay: from sending a key to the page's keydown, which waits while the page's
+    // thread is busy.
+    const QJsonArray keyStamps = stamps.value(QStringLiteral("keys")).toArray();
+    if (keyStamps.size() == keys) {
+        std::vector<double> toPage;
+        for (int k = 0; k < keys; ++k) toPage.push_back(keyStamps.at(k).toDouble() - sentEpoch[static_cast<std::size_t>(k)]);
+        figures.ToPageFirstQuarter = MedianOf({toPage.begin(), toPage.begin() + static_cast<std::ptrdiff_t>(quarter)});
+        figures.ToPageLastQuarter = MedianOf({toPage.end() - static_cast<std::ptrdiff_t>(quarter), toPage.end()});
+    }
     const double middleEpoch = lastEpoch - Milliseconds(middle, last);
     int inTransitFirst = 0, inTransitLast = 0;
     bool stamped = false;

@@ -6,7 +6,6 @@
 #include "component/KestroEditor.h"
 #include "platform/FileServices.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/ScriptRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,11 +99,6 @@ TStepCosts MeasureStepCosts(TEditorSession& session, const std::u16string& text,
         costs.CreateModel = steps.at(4).toDouble();
     }
     const std::u16string script = u"'" + Literal(text) + u"'.length";
-    const QString qscript = KestroQt::ToQString(script);
-    start = TClock::now();
-    const QString wrapped = KestroQt::WrappedScript(qscript);
-    costs.HostWrap = Milliseconds(start, TClock::now());
-    if (wrapped.size() < qscript.size()) throw std::runtime_error("the engine's wrapping lost text");
     // What Qt WebChannel does with each message before the engine sees it: parse its JSON.
     const auto parse = [](const QString& argument) {
         const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("type"), 6}, {QStringLiteral("object"), QStringLiteral("bridge")},

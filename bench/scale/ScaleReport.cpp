@@ -89,7 +89,6 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
             Ms(results.Compare->UntilShown.Median()), "", "");
     if (results.Costs) {
         Row(out, "host alone: TFile::ReadAllText", large, "1", Ms(results.Costs->HostRead), "", "");
-        Row(out, "host alone: the engine wraps the script", large, "1", Ms(results.Costs->HostWrap), "", "");
         Row(out, "host alone: Qt parses the channel's JSON", large, "1", Ms(results.Costs->HostJson), "", "");
         Row(out, "  the same, a message with nothing escaped", large, "1", Ms(results.Costs->HostJsonPlain), "", "");
         Row(out, "page alone: createModel", large, "1", Ms(results.Costs->CreateModel), "", "");
@@ -108,12 +107,13 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
                       "\nBurst of %d keys at %.0f/s on %s (sent at %.1f/s): Content equal to the page %s after the last key%s\n"
                       "  page messages during the burst %zu; content changes during %zu, after the last key %zu\n"
                       "  key to the first event holding it: median %s over the first quarter of the keys, %s over the last\n"
+                      "  key sent to the page's keydown: median %s over the first quarter, %s over the last\n"
                       "  keys sent but not yet in the delivered text: median %.1f at the events of the first half, %.1f of the last\n"
                       "  whole-text messages posted by the page, not yet received: at most %d in the first half, %d in the last\n",
                       b.Keys, b.RequestedRate, large.c_str(), b.AchievedRate, Ms(b.LastKeyToEqual).c_str(),
                       b.Verified ? " (compared with the page's whole text)" : " (NOT equal to the page's text)",
                       b.MessagesDuring, b.ContentChangesDuring, b.ContentChangesAfter, Ms(b.LatencyFirstQuarter).c_str(),
-                      Ms(b.LatencyLastQuarter).c_str(), b.StaleFirstHalf, b.StaleLastHalf, b.InTransitFirstHalf, b.InTransitLastHalf);
+                      Ms(b.LatencyLastQuarter).c_str(), Ms(b.ToPageFirstQuarter).c_str(), Ms(b.ToPageLastQuarter).c_str(), b.StaleFirstHalf, b.StaleLastHalf, b.InTransitFirstHalf, b.InTransitLastHalf);
         out << line;
     }
     if (results.Memory) {
