@@ -4,11 +4,25 @@
 #include "platform/Unicode.h"
 #include "platform/qt/QtText.h"
 
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace KestroQtTest {
 
-bool WaitFor(const std::function<bool()>& done, int seconds) { return QTest::qWaitFor(done, seconds * 1000); }
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    // A real event loop: QTest::qWaitFor sleeps between its rounds, which slows the
+    // browser's many small exchanges with the GUI thread while a page loads.
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    poll.start(10);
+    loop.exec();
+    return done();
+}
 
 QVariant Evaluate(KestroQt::TKestroEditorWidget& editor, const QString& script) {
     auto result = std::make_shared<QVariant>();
