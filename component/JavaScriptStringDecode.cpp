@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Kestroeditor {
@@ -74,8 +74,10 @@ char16_t* UnescapeScalar(char16_t* out, const char16_t* p, const char16_t* const
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-#define KESTRO_DECODE_SSSE3 1
-#define KESTRO_SSSE3 __attribute__((target("ssse3,popcnt")))
+#define KESTRO_DECODE_BLOCKS 1
+// 128-bit code, but in the AVX encoding: three-operand forms and single-instruction
+// blends make the block loop about a fifth shorter than in SSSE3.
+#define KESTRO_BLOCKS __attribute__((target("avx2,popcnt")))
 
 // Byte shuffles that gather the units whose bits are set in an 8-bit mask to the front.
 struct TGather {
@@ -111,12 +113,12 @@ constexpr std::array<std::uint8_t, 256> MakeSequenceStarts() {
 }
 constexpr std::array<std::uint8_t, 256> SequenceStarts = MakeSequenceStarts();
 
-KESTRO_SSSE3 inline void Copy8(char16_t* to, const char16_t* from) noexcept {
+KESTRO_BLOCKS inline void Copy8(char16_t* to, const char16_t* from) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 }
 
 // One bit per 16-bit lane of a compare result.
-KESTRO_SSSE3 inline unsigned LaneMask(__m128i lanes) noexcept {
+KESTRO_BLOCKS inline unsigned LaneMask(__m128i lanes) noexcept {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
 }
 
@@ -125,7 +127,7 @@ KESTRO_SSSE3 inline unsigned LaneMask(__m128i lanes) noexcept {
 // the character that its letter stands for, the letters are dropped and the rest is
 // gathered to the front, with no branch per sequence. Other blocks go sequence by
 // sequence, copying the runs between them eight units at a time.
-KESTRO_SSSE3 char16_t* UnescapeSsse3(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
+KESTRO_BLOCKS char16_t* UnescapeBlocks(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
     const __m128i backslash = _mm_set1_epi16(u'\\');
     const __m128i caseBit = _mm_set1_epi16(0x20);
     // Reads reach p + 15 (a run copied from inside the block); writes of 8 units stay
@@ -153,13 +155,13 @@ KESTRO_SSSE3 char16_t* UnescapeSsse3(char16_t* out, const char16_t* p, const cha
         if ((starts & ~twoUnitLetters) == 0) {
             // The decoded characters: a backslash or quotation mark stands for itself.
             __m128i decoded = letters;
-            decoded = _mm_or_si128(_mm_andnot_si128(isR, decoded), _mm_and_si128(isR, _mm_set1_epi16(u'\r')));
-            decoded = _mm_or_si128(_mm_andnot_si128(isN, decoded), _mm_and_si128(isN, _mm_set1_epi16(u'\n')));
-            decoded = _mm_or_si128(_mm_andnot_si128(isT, decoded), _mm_and_si128(isT, _mm_set1_epi16(u'\t')));
+            decoded = _mm_blendv_epi8(decoded, _mm_set1_epi16(u'\r'), isR);
+            decoded = _mm_blendv_epi8(decoded, _mm_set1_epi16(u'\n'), isN);
+            decoded = _mm_blendv_epi8(decoded, _mm_set1_epi16(u'\t'), isT);
             const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
             const __m128i isStart =
                 _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(starts)), laneBits), laneBits);
-            const __m128i merged = _mm_or_si128(_mm_andnot_si128(isStart, units), _mm_and_si128(isStart, decoded));
+            const __m128i merged = _mm_blendv_epi8(units, decoded, isStart);
             const unsigned keep = ~(starts << 1 | carry) & 0xFFu;
             const __m128i gather = _mm_load_si128(reinterpret_cast<const __m128i*>(Gathers[keep].Bytes));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(merged, gather));
@@ -191,10 +193,10 @@ KESTRO_SSSE3 char16_t* UnescapeSsse3(char16_t* out, const char16_t* p, const cha
     return UnescapeScalar(out, p, end);
 }
 
-bool HasSsse3() noexcept {
+bool HasAvx2() noexcept {
     static const bool has = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     }();
     return has;
 }
@@ -204,8 +206,8 @@ bool HasSsse3() noexcept {
 // (unescaping never lengthens a text); gives the end of what was written. The output
 // may not overlap the input.
 char16_t* UnescapeInto(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
-#if KESTRO_DECODE_SSSE3
-    if (HasSsse3()) return UnescapeSsse3(out, p, end);
+#if KESTRO_DECODE_BLOCKS
+    if (HasAvx2()) return UnescapeBlocks(out, p, end);
 #endif
     return UnescapeScalar(out, p, end);
 }
