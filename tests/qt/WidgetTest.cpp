@@ -116,16 +116,17 @@ TEST_F(EditorWidgetTest, KeysTypedInThePageBecomeSignals) {
 
     QTest::keyClick(editor.view()->focusProxy(), 'A', Qt::ShiftModifier);
 
-    ASSERT_TRUE(WaitFor([&] { return !ups.isEmpty() && !contents.isEmpty(); }));
-    // The DOM key code of "a" is 65; Shift was held for both.
-    bool sawA = false;
-    for (const QList<QVariant>& down : downs)
-        if (down.at(0).value<quint16>() == 65) {
-            sawA = true;
-            EXPECT_EQ(down.at(1).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ShiftModifier));
-        }
-    EXPECT_TRUE(sawA);
-    EXPECT_EQ(ups.last().at(0).value<quint16>(), 65);
+    // The DOM key code of "a" is 65, both ways, with Shift held; Shift itself (16)
+    // comes and goes around it.
+    const auto keyA = [](const QSignalSpy& spy) -> const QList<QVariant>* {
+        for (const QList<QVariant>& row : spy)
+            if (row.at(0).value<quint16>() == 65) return &row;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return keyA(ups) != nullptr && !contents.isEmpty(); }));
+    ASSERT_NE(keyA(downs), nullptr);
+    EXPECT_EQ(keyA(downs)->at(1).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ShiftModifier));
+    EXPECT_EQ(keyA(ups)->at(1).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ShiftModifier));
     EXPECT_EQ(contents.last().at(0).toString(), QStringLiteral("A"));
     EXPECT_EQ(editor.content(), QStringLiteral("A"));
 }
