@@ -10,6 +10,9 @@
 #include <QPixmap>
 #include <QStringView>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace KestroQt {
 namespace {
 
@@ -18,7 +21,12 @@ constexpr QRgb IconKeyColour = qRgb(255, 0, 255);
 
 }  // namespace
 
-TKestroEditorDesignerPlugin::TKestroEditorDesignerPlugin(QObject* parent) : QObject(parent) {}
+TKestroEditorDesignerPlugin::TKestroEditorDesignerPlugin(QObject* parent) : QObject(parent) {
+    // Qt Designer made its application before loading the plugin, but Chromium starts
+    // with the first editor: as in applications, its sandbox is off only for root,
+    // where it cannot start.
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+}
 
 QString TKestroEditorDesignerPlugin::name() const { return QStringLiteral("KestroQt::TKestroEditorWidget"); }
 
