@@ -18,7 +18,8 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         if (!Args.TryGetWebMessageAsStringView(message)) return;
 
         // Everything below is local to this call, so a handler that runs an event loop
-        // of its own may receive the next message from inside an event.
+        // of its own may receive the next message from inside an event. Calling the
+        // event is the last step of each kind: nothing reads the message after it.
         TMouseButton Button = Kestro::mbLeft;
         TShiftState Shift;
         const TMessageKind kind = FindMessageKind(KindField(message));
