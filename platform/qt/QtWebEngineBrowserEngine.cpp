@@ -93,15 +93,26 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
 }
 
 void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
-    TPendingScript pending{ToQString(script), {}};
-    if (fReady) Run(std::move(pending));
-    else fQueue.push_back(std::move(pending));
+    Enqueue({ToQString(script), {}});
 }
 
 void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done) {
-    TPendingScript pending{ToQString(script), std::move(done)};
-    if (fReady) Run(std::move(pending));
-    else fQueue.push_back(std::move(pending));
+    Enqueue({ToQString(script), std::move(done)});
+}
+
+void TQtWebEngineBrowserEngine::Enqueue(TPendingScript script) {
+    fQueue.push_back(std::move(script));
+    if (fReady) ScheduleRun();
+}
+
+void TQtWebEngineBrowserEngine::ScheduleRun() {
+    if (fRunScheduled) return;
+    fRunScheduled = true;
+    // Scripts handed over in one turn of the event loop go to the page together.
+    QMetaObject::invokeMethod(fBridge.get(), [this] {
+        fRunScheduled = false;
+        RunQueued();
+    }, Qt::QueuedConnection);
 }
 
 bool TQtWebEngineBrowserEngine::FromNavigatedPage(const QUrl& pageUrl) const {
@@ -119,12 +130,8 @@ void TQtWebEngineBrowserEngine::PageAnnouncedReady(const QUrl& pageUrl) {
 }
 
 void TQtWebEngineBrowserEngine::MarkReady() {
-    while (!fQueue.empty()) {
-        TPendingScript next = std::move(fQueue.front());
-        fQueue.pop_front();
-        Run(std::move(next));
-    }
     fReady = true;
+    RunQueued();
 }
 
 void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& text, bool isString) {
@@ -134,17 +141,28 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
     DeliverWebMessage(args);
 }
 
-void TQtWebEngineBrowserEngine::Run(TPendingScript script) {
-    if (!fPage) return;
+void TQtWebEngineBrowserEngine::RunQueued() {
+    if (!fReady || fQueue.empty() || !fPage) return;
+    auto batch = std::make_shared<std::vector<TPendingScript>>(std::make_move_iterator(fQueue.begin()),
+                                                                std::make_move_iterator(fQueue.end()));
+    fQueue.clear();
+    QStringList scripts;
+    scripts.reserve(static_cast<qsizetype>(batch->size()));
+    for (const TPendingScript& pending : *batch) scripts.push_back(pending.Script);
+    const auto count = scripts.size();
     QPointer<TWebEngineBridge> alive(fBridge.get());
     // A browser control reports a script that threw like one that gave nothing: success
     // with the result null (the page's console shows the error).
-    fPage->runJavaScript(WrappedScript(script.Script), QWebEngineScript::MainWorld,
-                         [this, alive, done = std::move(script.Done)](const QVariant& value) {
+    fPage->runJavaScript(WrappedScripts(scripts), QWebEngineScript::MainWorld,
+                         [this, alive, batch, count](const QVariant& value) {
                              if (!alive) return;  // the engine is gone
-                             const TScriptOutcome outcome = ReadOutcome(value);
-                             if (done) done(JsonToVariant(outcome.ResultAsJson));
-                             else DeliverScriptCompleted(Kestro::S_OK, outcome.ResultAsJson);
+                             const std::vector<TScriptOutcome> outcomes = ReadOutcomes(value, count);
+                             for (std::size_t i = 0; i < outcomes.size(); ++i) {
+                                 if (!alive) return;  // a handler destroyed the engine
+                                 TPendingScript& pending = (*batch)[i];
+                                 if (pending.Done) pending.Done(JsonToVariant(outcomes[i].ResultAsJson));
+                                 else DeliverScriptCompleted(Kestro::S_OK, outcomes[i].ResultAsJson);
+                             }
                          });
 }
 

@@ -11,7 +11,9 @@
 // wait in a queue and then run in order, each by itself, in the page's global scope
 // (as an indirect eval: `var` and functions become globals; a script that throws
 // writes its error to the console and does not stop the next). A script's result is
-// reported as JSON, the page's JSON.stringify of its value, "null" when it has none. The page reaches the host
+// reported as JSON, the page's JSON.stringify of its value, "null" when it has none.
+// Scripts handed over in one turn of the event loop reach the page together and run
+// back to back in one task of the page. The page reaches the host
 // through `window.chrome.webview.postMessage`, which the engine provides over Qt
 // WebChannel. The view stays on the page it was told to load: it follows no link,
 // opens no window and fetches nothing but local files.
@@ -24,10 +26,10 @@
 #include <QUrl>
 #include <QVariant>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWebChannel;
 class QWebEngineView;
@@ -91,7 +93,9 @@ private:
     void PageAnnouncedReady(const QUrl& pageUrl);
     void PageMessage(const QUrl& pageUrl, const QString& text, bool isString);
     void MarkReady();
-    void Run(TPendingScript script);
+    void Enqueue(TPendingScript script);
+    void ScheduleRun();
+    void RunQueued();
     [[nodiscard]] bool FromNavigatedPage(const QUrl& pageUrl) const;
 
     std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
@@ -101,7 +105,8 @@ private:
     QPointer<TEditorWebPage> fPage;                          // a child of the view
     QUrl fTarget;
     bool fReady = false;
-    std::deque<TPendingScript> fQueue;
+    bool fRunScheduled = false;
+    std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
     TConsoleMessageHandler fConsole;
 };
 

@@ -9,16 +9,19 @@ namespace KestroQt {
 namespace {
 
 constexpr char WrapperBegin[] =
-    "(function (script) {"
-    " var result;"
-    " try { result = (0, eval)(script); }"
-    " catch (error) { var text = String(error && error.stack || error);"
+    "(function (scripts) {"
+    " function run(script) {"
+    "  var result;"
+    "  try { result = (0, eval)(script); }"
+    "  catch (error) { var text = String(error && error.stack || error);"
     "   console.error('Uncaught ' + text); return [false, text]; }"
-    " var json;"
-    " try { json = JSON.stringify(result); } catch (error) { json = undefined; }"
-    " return [true, json === undefined ? 'null' : json];"
-    "})(\"";
-constexpr char WrapperEnd[] = "\")";
+    "  var json;"
+    "  try { json = JSON.stringify(result); } catch (error) { json = undefined; }"
+    "  return [true, json === undefined ? 'null' : json];"
+    " }"
+    " return scripts.map(run);"
+    "})([";
+constexpr char WrapperEnd[] = "])";
 
 // Appends `text` as the inside of a double-quoted JavaScript string literal. Only the
 // characters a literal cannot hold raw are escaped; every other unit, an unpaired
@@ -54,20 +57,31 @@ void AppendLiteral(QString& out, const QString& text) {
 
 }  // namespace
 
-QString WrappedScript(const QString& script) {
+QString WrappedScripts(const QStringList& scripts) {
+    qsizetype size = 512;
+    for (const QString& script : scripts) size += script.size() + script.size() / 8 + 4;
     QString wrapped;
-    wrapped.reserve(script.size() + script.size() / 8 + 512);
+    wrapped.reserve(size);
     wrapped += QLatin1String(WrapperBegin);
-    AppendLiteral(wrapped, script);
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        if (i > 0) wrapped += QLatin1Char(',');
+        wrapped += QLatin1Char('"');
+        AppendLiteral(wrapped, scripts[i]);
+        wrapped += QLatin1Char('"');
+    }
     wrapped += QLatin1String(WrapperEnd);
     return wrapped;
 }
 
-TScriptOutcome ReadOutcome(const QVariant& value) {
+std::vector<TScriptOutcome> ReadOutcomes(const QVariant& value, qsizetype count) {
     const QVariantList list = value.toList();
-    if (list.size() != 2 || list[0].typeId() != QMetaType::Bool) return {};
-    if (!list[0].toBool()) return {};
-    return {true, ToU16String(list[1].toString())};
+    std::vector<TScriptOutcome> outcomes(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count && i < list.size(); ++i) {
+        const QVariantList pair = list[i].toList();
+        if (pair.size() == 2 && pair[0].typeId() == QMetaType::Bool && pair[0].toBool())
+            outcomes[static_cast<std::size_t>(i)] = {true, ToU16String(pair[1].toString())};
+    }
+    return outcomes;
 }
 
 QVariant JsonToVariant(const std::u16string& json) {

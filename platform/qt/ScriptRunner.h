@@ -1,29 +1,32 @@
-// How the engine runs a script: in the page's global scope, by itself, with its result
-// turned into JSON inside the page.
+// How the engine runs scripts: in the page's global scope, each by itself, with each
+// result turned into JSON inside the page.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <string>
+#include <vector>
 
 namespace KestroQt {
 
-/// The script that runs `script` as an indirect eval (global scope, like a script of
-/// its own) and gives [true, result as JSON text] or, when `script` throws, [false,
-/// the error text] after writing the error to the console. The result stays small
-/// whatever `script` gives (an editor object, say), and a throwing script does not
-/// disturb the ones after it.
-[[nodiscard]] QString WrappedScript(const QString& script);
+/// The script that runs each of `scripts`, in order, as an indirect eval (global scope,
+/// like a script of its own) and gives one [true, result as JSON text] per script, or
+/// [false, the error text] for one that threw (after writing the error to the
+/// console). A script that throws does not stop the ones after it, and results stay
+/// small whatever a script gives (an editor object, say).
+[[nodiscard]] QString WrappedScripts(const QStringList& scripts);
 
-/// What a wrapped script gave.
+/// What one wrapped script gave.
 struct TScriptOutcome {
     bool Succeeded = false;
     std::u16string ResultAsJson = u"null";  ///< "null" for no result or a failed script
 };
 
-/// Reads the value a wrapped script gave (anything else counts as a failed script).
-[[nodiscard]] TScriptOutcome ReadOutcome(const QVariant& value);
+/// Reads what WrappedScripts gave for `count` scripts; a missing or unreadable
+/// outcome counts as a failed script.
+[[nodiscard]] std::vector<TScriptOutcome> ReadOutcomes(const QVariant& value, qsizetype count);
 
 /// The JSON text `json` as a value ("null" gives an invalid QVariant).
 [[nodiscard]] QVariant JsonToVariant(const std::u16string& json);
