@@ -80,10 +80,8 @@ void TEditorWindow::SetTheme(const QString& theme) {
     fEditor->setTheme(theme);
 }
 
-void TEditorWindow::SetLanguage(const QString& language) {
-    fEditor->setLanguage(language);  // for new documents
-    RunPageScript(SetLanguageScript(language));  // for this one; the page reports it back
-}
+// The page reports the new language back, and the component keeps it.
+void TEditorWindow::SetLanguage(const QString& language) { RunPageScript(SetLanguageScript(language)); }
 
 void TEditorWindow::LanguageReported(const QString& language) {
     for (QAction* action : fLanguages->actions()) action->setChecked(action->data().toString() == language);

@@ -218,8 +218,34 @@ TEST_F(ExampleWindowTest, StatusBarFollowsTheEvents) {
     EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Selection: 4 characters")); })) << StatusFields().toStdString();
     EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Key: Ctrl+A (65)")); })) << StatusFields().toStdString();
 
+    Command(QStringLiteral("python")).trigger();
+    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Language: python")); })) << StatusFields().toStdString();
+    EXPECT_EQ(window.Editor().language(), QStringLiteral("python"));
+
     QTest::mouseMove(window.Editor().view()->focusProxy(), QPoint(120, 80));
     EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Pointer: 120, 80")); })) << StatusFields().toStdString();
+}
+
+TEST_F(ExampleWindowTest, ViewChoicesHoldAcrossTheDiffView) {
+    const QString path = WriteFile("main.cpp", "int x;\n");
+    const QString original = WriteFile("original.cpp", "int y;\n");
+    TEditorWindow& window = Window();
+    Command(QStringLiteral("vs")).trigger();
+    Command(QStringLiteral("Read Only")).trigger();
+    Command(QStringLiteral("Inline Compare")).trigger();
+    ASSERT_TRUE(window.OpenPath(path));
+    ASSERT_TRUE(window.ComparePath(original));
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("original.cpp")));
+
+    KestroQt::TKestroEditorWidget& editor = window.Editor();
+    // A new diff editor starts dark, editable and side by side; the window's choices apply again.
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(Array.from(document.querySelectorAll('style')).some(function (s) {"
+                                                 " return /--vscode-editor-background:\\s*#fffffe/.test(s.textContent); }))"),
+                          u"true"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getModifiedEditor().getOption(monaco.editor.EditorOption.readOnly))"),
+                          u"true"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getOriginalEditor().getLayoutInfo().width < 50)"), u"true"));
+    EXPECT_TRUE(editor.inlineCompare());
 }
 
 }  // namespace
