@@ -64,11 +64,11 @@ struct TCompareFigures {
 /// The page's memory over many content transfers.
 struct TMemoryFigures {
     int Transfers = 0;
-    double HeapFirst = -1, HeapAfter = -1;  ///< used JavaScript heap, bytes
+    double HeapFirst = -1, HeapMiddle = -1, HeapAfter = -1;  ///< used JavaScript heap, bytes, after the first, half and all
     double RssFirst = -1, RssAfter = -1;    ///< renderer's resident set, bytes
     int ModelsFirst = -1, ModelsAfter = -1; ///< text models alive in the page
     bool CollectionForced = false;          ///< a full garbage collection ran before each reading
-    TSamples TransferMs;                    ///< ms per transfer until the page took it (per batch of 10)
+    TSamples TransferMs;                    ///< ms per transfer until the page has run it
 };
 
 /// What single steps of the whole path cost alone, in ms, on the large document.

@@ -67,14 +67,14 @@ TMemoryFigures MeasureMemory(TEditorSession& session, const std::u16string& text
     figures.CollectionForced = first.Forced;
     figures.RssFirst = ResidentOrNone(session);
 
-    constexpr int Batch = 10;
-    for (int done = 1; done < transfers;) {
-        const int count = std::min(Batch, transfers - done);
+    // One transfer at a time, each until the page has run it, as an application that
+    // sets the text once per user action does.
+    for (int done = 1; done < transfers; ++done) {
         const auto start = TClock::now();
-        for (int i = 0; i < count; ++i) session.Editor().SetContent(text);
+        session.Editor().SetContent(text);
         session.Evaluate(u"1");
-        figures.TransferMs.Add(Milliseconds(start, TClock::now()) / count);
-        done += count;
+        figures.TransferMs.Add(Milliseconds(start, TClock::now()));
+        if (done + 1 == transfers / 2) figures.HeapMiddle = ReadHeap(session).Used;
     }
     const THeap after = ReadHeap(session);
     figures.HeapAfter = after.Used;

@@ -120,11 +120,11 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         const TMemoryFigures& m = *results.Memory;
         char line[512];
         std::snprintf(line, sizeof line,
-                      "\nMemory over %d content transfers of %s (%s): JS heap %s after the first, %s after the last;"
-                      " renderer RSS %s, %s; text models %d, %d; %s per transfer (median of batches of 10)\n",
+                      "\nMemory over %d content transfers of %s (%s): JS heap %s after the first, %s after half, %s after all;"
+                      " renderer RSS %s, %s; text models %d, %d; %s per transfer (median)\n",
                       m.Transfers, SizeName(results.Small.Size).c_str(),
                       m.CollectionForced ? "full collection before each reading" : "no collection could be forced",
-                      Mb(m.HeapFirst).c_str(), Mb(m.HeapAfter).c_str(), Mb(m.RssFirst).c_str(), Mb(m.RssAfter).c_str(),
+                      Mb(m.HeapFirst).c_str(), Mb(m.HeapMiddle).c_str(), Mb(m.HeapAfter).c_str(), Mb(m.RssFirst).c_str(), Mb(m.RssAfter).c_str(),
                       m.ModelsFirst, m.ModelsAfter, Ms(m.TransferMs.Median()).c_str());
         out << line;
     }
