@@ -72,7 +72,7 @@ TEST_F(EditorWidgetTest, PropertiesReadTheComponentsDefaults) {
 }
 
 // Units that a careless conversion changes: a null, a surrogate pair, lone surrogates,
-// escape-like text. (No U+2028: Monaco would stop to ask about unusual line terminators.)
+// line and paragraph separators, escape-like text.
 std::u16string HardUnits() {
     std::u16string text = u"a";
     text += char16_t{0};
@@ -80,7 +80,7 @@ std::u16string HardUnits() {
     text += char16_t{0xD800};
     text += u"x";
     text += char16_t{0xDC00};
-    text += u"\u00e9\uFEFF;content_change\\n";
+    text += u"\u00e9\u2028\u2029\uFEFF;content_change\\n";
     return text;
 }
 
