@@ -135,11 +135,13 @@ public slots:
     void setReadOnly(bool readOnly);
 
 signals:
-    /// The user changed the text in the page: its whole new text.
+    /// The user changed the text in the page: its whole new text. Texts the application
+    /// hands over (setContent, openFile, ...) raise nothing, as with the component.
     void contentChanged(const QString& content);
     /// The page reports the document's (new) language.
     void languageChanged(const QString& language);
-    /// The page reports a new selection: its text (empty when nothing is selected).
+    /// The page reports a new selection: its text (empty when nothing is selected). The
+    /// component has no event of its own for it; the widget watches its SelectedContent.
     void selectedContentChanged(const QString& selectedContent);
     /// A mouse button went up in the page, at x, y in the page's coordinates.
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
