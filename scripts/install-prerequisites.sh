@@ -9,7 +9,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-tools-dev qt6-tools-dev-tools
   libqscintilla2-qt6-dev libgl-dev
-  nodejs npm
   fonts-dejavu-core
 )
 
@@ -19,6 +18,12 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+
+# Node.js and npm may come from elsewhere than Debian (a Node.js build that bundles npm):
+# any working pair will do.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
