@@ -1,0 +1,142 @@
+// The Qt WebEngine engine on its own, under a plain browser control: script order and
+// results, exact texts both ways, structured messages, and a page kept local.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "platform/EdgeBrowser.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+
+namespace KestroBrowserTest {
+namespace {
+
+struct TReceived {
+    bool IsString = false;
+    std::u16string Text;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    QTemporaryDir Folder;
+    TConsoleRecorder Console;
+    std::vector<TReceived> Messages;
+    std::vector<std::pair<Kestro::HRESULT, std::u16string>> Completions;
+
+    /// A browser control on the engine showing a page with `body` in a local file.
+    void Open(const QByteArray& body) {
+        QFile page(Folder.filePath(QStringLiteral("page.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>");
+        page.close();
+        auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
+        fEngine = engine.get();
+        Console.Attach(*fEngine);
+        fBrowser = Kestro::CreateComponent<Kestro::TEdgeBrowser>(nullptr, std::move(engine));
+        fBrowser->SetOnWebMessageReceived([this](Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs& args) {
+            TReceived received;
+            received.IsString = args.TryGetWebMessageAsString(received.Text);
+            if (!received.IsString) received.Text = std::u16string(args.WebMessageAsJson());
+            Messages.push_back(std::move(received));
+        });
+        fBrowser->SetOnExecuteScript([this](Kestro::TCustomEdgeBrowser&, Kestro::HRESULT result, const std::u16string& json) {
+            Completions.emplace_back(result, json);
+        });
+        fBrowser->Navigate(KestroQt::ToU16String(page.fileName()));
+    }
+    void TearDown() override { EXPECT_EQ(Console.Errors(), ""); }
+
+    [[nodiscard]] Kestro::TEdgeBrowser& Browser() const { return *fBrowser; }
+    [[nodiscard]] KestroQt::TQtWebEngineBrowserEngine& Engine() const { return *fEngine; }
+    QVariant Evaluate(const std::u16string& script) const { return KestroBrowserTest::Evaluate(*fEngine, script); }
+
+private:
+    std::unique_ptr<Kestro::TEdgeBrowser> fBrowser;
+    KestroQt::TQtWebEngineBrowserEngine* fEngine = nullptr;  // owned by fBrowser
+};
+
+TEST_F(EngineTest, ScriptsBeforeLoadRunInOrderEachByItselfAndReportResults) {
+    Open("<p>plain page</p>");
+    EXPECT_FALSE(Engine().IsPageReady());
+    Browser().ExecuteScript(u"var order = ['a']; 1 + 2");
+    Browser().ExecuteScript(u"order.push('b'); notDefinedAnywhere.x");
+    Browser().ExecuteScript(u"order.push('c'); 'text \\u00e9'");
+    Browser().ExecuteScript(u"document.body");  // a value JSON cannot hold whole
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 4; }));
+    EXPECT_TRUE(Engine().IsPageReady());
+    EXPECT_EQ(Evaluate(u"order.join()"), QVariant(QStringLiteral("a,b,c")));
+    const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {
+        {Kestro::S_OK, u"3"}, {Kestro::S_OK, u"null"}, {Kestro::S_OK, u"\"text \u00e9\""}, {Kestro::S_OK, u"{}"}};
+    EXPECT_EQ(Completions, expected);
+    Console.Forget(QStringLiteral("notDefinedAnywhere"));
+}
+
+TEST_F(EngineTest, TextsMoveExactlyBothWaysWithUnpairedSurrogates) {
+    Open("<p>plain page</p>");
+    const std::u16string text = HardText();
+    // Host to page: the raw units inside the script's string literal.
+    std::u16string script = u"window.received = '";
+    for (const char16_t unit : text) {
+        if (unit == u'\\' || unit == u'\'') script += u'\\';
+        if (unit == u'\r') script += u"\\r";
+        else if (unit == u'\n') script += u"\\n";
+        else script += unit;
+    }
+    script += u"'; window.chrome.webview.postMessage(window.received); received.length";
+    Browser().ExecuteScript(script);
+    EXPECT_EQ(FromHex(Evaluate(HexOf(u"window.received")).toString()), text);
+    // Page to host: the string posted arrives unit for unit.
+    ASSERT_TRUE(WaitFor([&] { return !Messages.empty(); }));
+    EXPECT_TRUE(Messages.front().IsString);
+    EXPECT_EQ(Messages.front().Text, text);
+}
+
+TEST_F(EngineTest, MessagesPostedDuringParsingArriveInOrderAndValuesAsJson) {
+    Open("<script>"
+         "window.chrome.webview.postMessage('early \\uD800');"
+         "window.chrome.webview.postMessage({ list: [1, 'x'], flag: true });"
+         "window.chrome.webview.postMessage(null);"
+         "</script>");
+    ASSERT_TRUE(WaitFor([&] { return Messages.size() == 3; }));
+    EXPECT_TRUE(Messages[0].IsString);
+    EXPECT_EQ(Messages[0].Text, u"early \xD800");
+    EXPECT_FALSE(Messages[1].IsString);
+    EXPECT_EQ(Messages[1].Text, u"{\"list\":[1,\"x\"],\"flag\":true}");
+    EXPECT_FALSE(Messages[2].IsString);
+    EXPECT_EQ(Messages[2].Text, u"null");
+}
+
+TEST_F(EngineTest, PageStaysOnItsFileOpensNoWindowAndReachesNoRemoteAddress) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::u16string remote = KestroQt::ToU16String(QStringLiteral("http://127.0.0.1:%1/x").arg(server.serverPort()));
+    Open("<p>plain page</p>");
+    Evaluate(u"window.marker = 'still here'; location.href = 'file:///etc/hostname'; true");
+    EXPECT_EQ(Evaluate(u"window.open('file:///etc/hostname') === null"), QVariant(true));
+    Evaluate(u"window.done = 0; var image = new Image(); image.onerror = function () { done++; }; image.src = '" + remote + u"';"
+             u"fetch('" + remote + u"').catch(function () { done++; }); true");
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(u"window.done") == QVariant(2); }));
+    EXPECT_FALSE(server.waitForNewConnection(200)) << "the page reached a remote address";
+    EXPECT_EQ(Evaluate(u"window.marker"), QVariant(QStringLiteral("still here")));
+    EXPECT_TRUE(Engine().View()->url().isLocalFile());
+    EXPECT_EQ(Engine().View()->url(), Engine().PageUrl());
+    Console.Forget(QStringLiteral("Failed to fetch"));
+    Console.Forget(QStringLiteral("ERR_BLOCKED_BY_CLIENT"));
+}
+
+TEST(EngineOwnershipTest, ViewDeletedWithItsParentLeavesAnEngineThatIgnoresCalls) {
+    auto parent = std::make_unique<QWidget>();
+    KestroQt::TQtWebEngineBrowserEngine engine(parent.get());
+    ASSERT_NE(engine.View(), nullptr);
+    EXPECT_EQ(engine.View()->parentWidget(), parent.get());
+    parent.reset();
+    EXPECT_EQ(engine.View(), nullptr);
+    engine.Navigate(u"/nowhere/index.html");
+    engine.ExecuteScript(u"1");
+    EXPECT_FALSE(engine.IsPageReady());
+}
+
+}  // namespace
+}  // namespace KestroBrowserTest
