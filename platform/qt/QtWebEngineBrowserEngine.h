@@ -74,7 +74,8 @@ public:
     /// For tests and applications that read page state; the component never does.
     void EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done);
 
-    /// True once the page has finished loading and the queued scripts have been run.
+    /// True once the page is ready for scripts (its library loaded, or its load failed)
+    /// and the scripts queued until then have been handed to it, in order.
     [[nodiscard]] bool IsPageReady() const noexcept;
 
     /// Routes the page's console messages to `handler` (empty: drops them).
