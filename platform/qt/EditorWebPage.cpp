@@ -26,7 +26,8 @@ QWebEnginePage* TEditorWebPage::createWindow(WebWindowType) { return nullptr; }
 
 void TEditorWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                               int lineNumber, const QString& sourceId) {
-    if (fOnConsole) fOnConsole(static_cast<int>(level), message, lineNumber, sourceId);
+    if (!fOnConsole || !fOnConsole(static_cast<int>(level), message, lineNumber, sourceId))
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
 }
 
 }  // namespace KestroQt

@@ -16,8 +16,9 @@ class TEditorWebPage final : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    /// Called for every console message: level, text, line, source.
-    using TConsoleReceiver = std::function<void(int level, const QString& message, int lineNumber, const QString& sourceId)>;
+    /// Called for every console message: level, text, line, source; gives false to let
+    /// the message go to Qt's log as usual.
+    using TConsoleReceiver = std::function<bool(int level, const QString& message, int lineNumber, const QString& sourceId)>;
 
     TEditorWebPage(QWebEngineProfile* profile, QObject* parent, TConsoleReceiver onConsole);
 

@@ -50,7 +50,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     fView = new QWebEngineView(parent);  // owned by `parent`, or deleted by this engine
     fPage = new TEditorWebPage(QWebEngineProfile::defaultProfile(), fView.data(),
                                [this](int level, const QString& message, int line, const QString& source) {
-                                   if (fConsole) fConsole(TConsoleMessage{level, message, line, source});
+                                   if (!fConsole) return false;
+                                   fConsole(TConsoleMessage{level, message, line, source});
+                                   return true;
                                });
     Secure(*fPage->settings());
     fPage->setUrlRequestInterceptor(fInterceptor.get());

@@ -78,7 +78,7 @@ public:
     /// and the scripts queued until then have been handed to it, in order.
     [[nodiscard]] bool IsPageReady() const noexcept;
 
-    /// Routes the page's console messages to `handler` (empty: drops them).
+    /// Routes the page's console messages to `handler` (empty: to Qt's log).
     void SetConsoleMessageHandler(TConsoleMessageHandler handler);
 
     /// The file URL that the last Navigate went to (empty before the first).
