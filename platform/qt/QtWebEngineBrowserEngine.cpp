@@ -40,17 +40,23 @@ void Secure(QWebEngineSettings& settings) {
 }  // namespace
 
 TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
-    : fInterceptor(std::make_unique<TLocalRequestInterceptor>()),
+    : fLifetime(std::make_shared<TLifetime>()),
+      fInterceptor(std::make_unique<TLocalRequestInterceptor>()),
       fBridge(std::make_unique<TWebEngineBridge>(
-          [this](const QString& text, bool isString) { PageMessage(fPage ? fPage->url() : QUrl(), text, isString); },
-          [this] { PageAnnouncedReady(fPage ? fPage->url() : QUrl()); })),
+          [this, life = fLifetime](const QString& text, bool isString) {
+              if (life->Alive) PageMessage(fPage ? fPage->url() : QUrl(), text, isString);
+          },
+          [this, life = fLifetime] {
+              if (life->Alive) PageAnnouncedReady(fPage ? fPage->url() : QUrl());
+          })),
       fChannel(std::make_unique<QWebChannel>()) {
     fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
 
     fView = new QWebEngineView(parent);  // owned by `parent`, or deleted by this engine
     fPage = new TEditorWebPage(QWebEngineProfile::defaultProfile(), fView.data(),
-                               [this](int level, const QString& message, int line, const QString& source) {
-                                   if (!fConsole) return false;
+                               [this, life = fLifetime](int level, const QString& message, int line, const QString& source) {
+                                   if (!life->Alive || !fConsole) return false;
+                                   TDelivery delivery(life);
                                    fConsole(TConsoleMessage{level, message, line, source});
                                    return true;
                                });
@@ -66,14 +72,30 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     hostMessaging.setSourceCode(HostMessagingScript());
     fPage->scripts().insert(hostMessaging);
 
-    QObject::connect(fPage.data(), &QWebEnginePage::loadStarted, fBridge.get(), [this] { fReady = false; });
-    QObject::connect(fPage.data(), &QWebEnginePage::loadFinished, fBridge.get(), [this](bool ok) { LoadFinished(ok); });
+    QObject::connect(fPage.data(), &QWebEnginePage::loadStarted, fBridge.get(), [this, life = fLifetime] {
+        if (life->Alive) fReady = false;
+    });
+    QObject::connect(fPage.data(), &QWebEnginePage::loadFinished, fBridge.get(), [this, life = fLifetime](bool ok) {
+        if (life->Alive) LoadFinished(ok);
+    });
     fView->setPage(fPage.data());
 }
 
 TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
-    // The page goes with the view, before the channel and interceptor it uses.
-    delete fView.data();
+    fLifetime->Alive = false;
+    if (fLifetime->Delivering == 0 || !fView) {
+        // The page goes with the view, before the channel and interceptor it uses.
+        delete fView.data();
+        return;
+    }
+    // Destroyed from inside one of the page's own calls (a handler of a page message,
+    // say): the page is still on the stack, so it and what it uses go once that call
+    // has returned. Children go in the order they were added: the page first.
+    QWebEngineView* view = fView.data();
+    fChannel.release()->setParent(view);
+    fBridge.release()->setParent(view);
+    fInterceptor.release()->setParent(view);
+    view->deleteLater();
 }
 
 QWebEngineView* TQtWebEngineBrowserEngine::View() const noexcept { return fView.data(); }
@@ -111,7 +133,8 @@ void TQtWebEngineBrowserEngine::ScheduleRun() {
     if (fRunScheduled) return;
     fRunScheduled = true;
     // Scripts handed over in one turn of the event loop go to the page together.
-    QMetaObject::invokeMethod(fBridge.get(), [this] {
+    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
+        if (!life->Alive) return;
         fRunScheduled = false;
         RunQueued();
     }, Qt::QueuedConnection);
@@ -140,6 +163,7 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
     if (!FromNavigatedPage(pageUrl)) return;
     auto args = isString ? Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text))
                          : Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text));
+    TDelivery delivery(fLifetime);
     DeliverWebMessage(args);
 }
 
@@ -152,15 +176,15 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     scripts.reserve(static_cast<qsizetype>(batch->size()));
     for (const TPendingScript& pending : *batch) scripts.push_back(pending.Script);
     const auto count = scripts.size();
-    QPointer<TWebEngineBridge> alive(fBridge.get());
     // A browser control reports a script that threw like one that gave nothing: success
     // with the result null (the page's console shows the error).
     fPage->runJavaScript(WrappedScripts(scripts), QWebEngineScript::MainWorld,
-                         [this, alive, batch, count](const QVariant& value) {
-                             if (!alive) return;  // the engine is gone
+                         [this, life = fLifetime, batch, count](const QVariant& value) {
+                             if (!life->Alive) return;  // the engine is gone
                              const std::vector<TScriptOutcome> outcomes = ReadOutcomes(value, count);
+                             TDelivery delivery(life);
                              for (std::size_t i = 0; i < outcomes.size(); ++i) {
-                                 if (!alive) return;  // a handler destroyed the engine
+                                 if (!life->Alive) return;  // a handler destroyed the engine
                                  TPendingScript& pending = (*batch)[i];
                                  if (pending.Done) pending.Done(JsonToVariant(outcomes[i].ResultAsJson));
                                  else DeliverScriptCompleted(Kestro::S_OK, outcomes[i].ResultAsJson);

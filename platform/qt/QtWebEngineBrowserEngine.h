@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWebChannel;
@@ -57,7 +58,8 @@ class TQtWebEngineBrowserEngine final : public Kestro::TBrowserEngine {
 public:
     /// Creates the view as a child of `parent` (null: a top-level view).
     explicit TQtWebEngineBrowserEngine(QWidget* parent = nullptr);
-    /// Deletes the view if it still exists.
+    /// Deletes the view if it still exists (once control has left the page, when a
+    /// handler of one of the page's calls destroys the engine).
     ~TQtWebEngineBrowserEngine() override;
 
     /// The view, for layouts and tests; null once Qt has deleted it.
@@ -85,6 +87,23 @@ public:
     [[nodiscard]] QUrl PageUrl() const;
 
 private:
+    // What outlives the engine for the calls that the page may still make into it.
+    struct TLifetime {
+        bool Alive = true;
+        int Delivering = 0;  // calls into the application under way
+    };
+    // Marks a call into the application, which may destroy the engine.
+    class TDelivery {
+    public:
+        explicit TDelivery(std::shared_ptr<TLifetime> life) : fLife(std::move(life)) { ++fLife->Delivering; }
+        ~TDelivery() { --fLife->Delivering; }
+        TDelivery(const TDelivery&) = delete;
+        TDelivery& operator=(const TDelivery&) = delete;
+
+    private:
+        std::shared_ptr<TLifetime> fLife;
+    };
+
     struct TPendingScript {
         QString Script;
         std::function<void(const QVariant&)> Done;  // empty: report to the host
@@ -99,6 +118,7 @@ private:
     void RunQueued();
     [[nodiscard]] bool FromNavigatedPage(const QUrl& pageUrl) const;
 
+    std::shared_ptr<TLifetime> fLifetime;
     std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
     std::unique_ptr<TWebEngineBridge> fBridge;               // outlives the channel
     std::unique_ptr<QWebChannel> fChannel;                   // outlives the page

@@ -126,6 +126,37 @@ TEST_F(EngineTest, PageStaysOnItsFileOpensNoWindowAndReachesNoRemoteAddress) {
     Console.Forget(QStringLiteral("ERR_BLOCKED_BY_CLIENT"));
 }
 
+TEST(EngineOwnershipTest, HandlersMayDestroyTheControlFromInsideThePagesCalls) {
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<script>for (var i = 0; i < 3; i++) window.chrome.webview.postMessage('m' + i);</script>");
+    page.close();
+    for (const bool fromCompletion : {false, true}) {
+        auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
+        QPointer<QWebEngineView> view = engine->View();
+        std::unique_ptr<Kestro::TEdgeBrowser> browser = Kestro::CreateComponent<Kestro::TEdgeBrowser>(nullptr, std::move(engine));
+        int calls = 0;
+        if (fromCompletion)
+            browser->SetOnExecuteScript([&](Kestro::TCustomEdgeBrowser&, Kestro::HRESULT, const std::u16string&) {
+                ++calls;
+                browser.reset();
+            });
+        else
+            browser->SetOnWebMessageReceived([&](Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs&) {
+                ++calls;
+                browser.reset();
+            });
+        browser->Navigate(KestroQt::ToU16String(page.fileName()));
+        browser->ExecuteScript(u"1");
+        browser->ExecuteScript(u"2");
+        ASSERT_TRUE(WaitFor([&] { return browser == nullptr; }));
+        // The view goes once the page's call has returned; nothing reaches the handler again.
+        EXPECT_TRUE(WaitFor([&] { return view.isNull(); }));
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 TEST(EngineOwnershipTest, ViewDeletedWithItsParentLeavesAnEngineThatIgnoresCalls) {
     auto parent = std::make_unique<QWidget>();
     KestroQt::TQtWebEngineBrowserEngine engine(parent.get());
