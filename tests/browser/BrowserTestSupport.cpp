@@ -83,16 +83,16 @@ void TConsoleRecorder::Attach(KestroQt::TQtWebEngineBrowserEngine& engine) {
     });
 }
 
-std::string TConsoleRecorder::Errors() const {
+std::string TConsoleRecorder::Problems() const {
     std::string errors;
     std::size_t count = 0;
     for (const auto& message : *fMessages) {
-        if (message.Level < 2) continue;
+        if (message.Level < 1) continue;
         if (++count <= 5)
             errors += message.SourceId.toStdString() + ":" + std::to_string(message.LineNumber) + ": " +
                       message.Message.left(300).toStdString() + "\n";
     }
-    if (count > 5) errors += "... " + std::to_string(count) + " errors in all\n";
+    if (count > 5) errors += "... " + std::to_string(count) + " in all\n";
     return errors;
 }
 
@@ -129,7 +129,7 @@ BrowserEditorTest::~BrowserEditorTest() {
 
 void BrowserEditorTest::TearDown() {
     if (fEngine != nullptr) Settle();
-    EXPECT_EQ(Console.Errors(), "") << "the browser console showed errors";
+    EXPECT_EQ(Console.Problems(), "") << "the browser console showed warnings or errors";
 }
 
 Kestroeditor::TKestroEditor& BrowserEditorTest::Create() {

@@ -43,9 +43,10 @@ class TConsoleRecorder {
 public:
     /// Records every console message of `engine`'s page from now on.
     void Attach(KestroQt::TQtWebEngineBrowserEngine& engine);
-    /// The error messages recorded so far, one per line.
-    [[nodiscard]] std::string Errors() const;
-    /// Forgets errors whose text contains `expected` (for tests that cause them on purpose).
+    /// The warnings and errors recorded so far (a worker that cannot start is a
+    /// warning), one per line, the first few of them.
+    [[nodiscard]] std::string Problems() const;
+    /// Forgets messages whose text contains `expected` (for tests that cause them on purpose).
     void Forget(const QString& expected);
 
 private:

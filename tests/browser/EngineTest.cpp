@@ -46,7 +46,7 @@ protected:
         });
         fBrowser->Navigate(KestroQt::ToU16String(page.fileName()));
     }
-    void TearDown() override { EXPECT_EQ(Console.Errors(), ""); }
+    void TearDown() override { EXPECT_EQ(Console.Problems(), ""); }
 
     [[nodiscard]] Kestro::TEdgeBrowser& Browser() const { return *fBrowser; }
     [[nodiscard]] KestroQt::TQtWebEngineBrowserEngine& Engine() const { return *fEngine; }
