@@ -3,6 +3,8 @@
 // 32 units at a time and copies the runs between them with vector stores.
 #include "component/JavaScriptString.h"
 
+#include "platform/Memory.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -190,6 +192,9 @@ std::size_t EncodedLength(const char16_t* p, const char16_t* end) noexcept {
 constexpr std::size_t ChunkUnits = 2048;
 constexpr std::size_t ChunkBufferUnits = 6 * ChunkUnits + 64;
 
+// From this many units on, a result is worth the advice to use huge pages.
+constexpr std::size_t LargeText = std::size_t{2} << 20;
+
 }  // namespace
 
 std::size_t JavaScriptStringEncodedLength(std::u16string_view s) noexcept { return EncodedLength(s.data(), s.data() + s.size()); }
@@ -198,6 +203,8 @@ std::size_t JavaScriptStringEncodedLength(std::u16string_view s) noexcept { retu
 // buffer, since growing a string by resize would first fill it with zeros.
 void AppendJavaScriptStringEncoded(std::u16string& out, std::u16string_view s) {
     out.reserve(out.size() + JavaScriptStringEncodedLength(s));
+    // A large script is written once, front to back: huge pages spare most page faults.
+    if (out.capacity() >= LargeText) Kestro::AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
     std::array<char16_t, ChunkBufferUnits> buffer;
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();

@@ -1,6 +1,8 @@
 // The existence test and the whole-file read.
 #include "platform/FileServices.h"
 
+#include "platform/Memory.h"
+
 #include "platform/FileDescriptor.h"
 #include "platform/FileFailure.h"
 #include "platform/FileSystemCalls.h"
@@ -13,7 +15,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -26,18 +27,6 @@ constexpr std::string_view ReadAction = "read";
 // decoded straight into the text: the bytes never exist whole in memory, so the read
 // costs little more memory traffic than the text it makes.
 constexpr std::size_t PieceSize = 256 * 1024;
-
-// A large text is written once, front to back, right after it is reserved: asking for
-// huge pages there spares the kernel one page fault per 4 KiB. Advice only: where the
-// system gives none, nothing changes.
-void AdviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) noexcept {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 std::u16string ReadText(const std::u16string& path) {
     const std::string native = NativeFilePath(ReadAction, path);
