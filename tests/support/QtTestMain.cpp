@@ -1,5 +1,4 @@
-// The widget and designer tests run in one QApplication, offscreen unless a platform
-// is chosen.
+// The Qt test programs run in one QApplication, offscreen unless a platform is chosen.
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
 #include <gtest/gtest.h>
