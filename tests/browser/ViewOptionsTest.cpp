@@ -45,6 +45,10 @@ TEST_F(ViewOptionsTest, ReadOnlyRefusesTyping) {
     EXPECT_EQ(editor.Content(), u"fixed");
 
     editor.SetReadOnly(false);
+    // The script runs in the page's own time; a key that comes first is still refused.
+    ASSERT_TRUE(WaitFor([&] {
+        return Evaluate(u"editor.getOption(monaco.editor.EditorOption.readOnly)") == QVariant(false);
+    }));
     QTest::keyClicks(view->focusProxy(), QStringLiteral("!"));
     ASSERT_TRUE(WaitFor([&] { return editor.Content().size() == 6; }));
 }
