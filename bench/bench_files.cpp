@@ -84,17 +84,24 @@ void Label(benchmark::State& state, TTextKind kind) {
     state.SetLabel(kind == Source ? "Source" : "Cyrillic");
 }
 
+// The plain byte read: open, fstat, one read into a buffer that is not cleared, close.
+std::unique_ptr<char[]> ReadBytes(benchmark::State& state, const std::string& path, std::size_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    ::fstat(fd, &status);
+    size = static_cast<std::size_t>(status.st_size);
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size)) state.SkipWithError("short read");
+    ::close(fd);
+    return buffer;
+}
+
 void PlainRead(benchmark::State& state) {
     const auto kind = static_cast<TTextKind>(state.range(0));
     const TFixture& fixture = Fixture(kind);
     for (auto _ : state) {
-        const int fd = ::open(fixture.Path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat status {};
-        ::fstat(fd, &status);
-        const auto size = static_cast<std::size_t>(status.st_size);
-        auto buffer = std::make_unique_for_overwrite<char[]>(size);
-        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size)) state.SkipWithError("short read");
-        ::close(fd);
+        std::size_t size = 0;
+        const auto buffer = ReadBytes(state, fixture.Path, size);
         benchmark::DoNotOptimize(buffer.get());
         benchmark::ClobberMemory();
     }
@@ -107,13 +114,8 @@ void PlainReadWidened(benchmark::State& state) {
     const auto kind = static_cast<TTextKind>(state.range(0));
     const TFixture& fixture = Fixture(kind);
     for (auto _ : state) {
-        const int fd = ::open(fixture.Path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat status {};
-        ::fstat(fd, &status);
-        const auto size = static_cast<std::size_t>(status.st_size);
-        auto buffer = std::make_unique_for_overwrite<char[]>(size);
-        if (::read(fd, buffer.get(), size) != static_cast<ssize_t>(size)) state.SkipWithError("short read");
-        ::close(fd);
+        std::size_t size = 0;
+        const auto buffer = ReadBytes(state, fixture.Path, size);
         std::u16string text(buffer.get(), buffer.get() + size);
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
