@@ -8,7 +8,9 @@
 //                                                         x, y: pixels from the editor's
 //                                                         top-left corner
 //   content_change;  the editor's whole text, escaped
-//   language_change; the model's new language identifier, escaped
+//   language_change; the language identifier of the shown model, escaped: when the
+//                    model's language changes, and when the editor comes to show a
+//                    model of another language than the one last posted
 //   selection_change; the selected text, escaped
 // Flags are "1" or "0". The context menu posts nothing.
 'use strict';
@@ -63,12 +65,17 @@ function kestroMouseMessage(kind, e, codeEditor, moving) {
     kestroFlag(event.altKey) + ';' + kestroFlag(event.ctrlKey) + ';' + x + ';' + y;
 }
 
+/** The model's whole text as it was given, a leading byte order mark included. */
+function kestroWholeText(model) {
+  return model.getValue(monaco.editor.EndOfLinePreference.TextDefined, true);
+}
+
 function kestroPostContent(which) {
   kestroContentMessage.request(function () {
     var codeEditor = which();
     var model = codeEditor ? codeEditor.getModel() : null;
     if (!model) return null;
-    return 'content_change;' + kestroEscape(model.getValue());
+    return 'content_change;' + kestroEscape(kestroWholeText(model));
   });
 }
 
@@ -82,8 +89,29 @@ function kestroPostSelection(which) {
   });
 }
 
+/** The language last reported to the host; the page starts with a plain-text model. */
+var kestroShownLanguage = 'plaintext';
+
+function kestroReportLanguage(language) {
+  kestroShownLanguage = language;
+  kestroPost('language_change;' + kestroEscape(language));
+}
+
 function kestroPostLanguage(e) {
-  kestroPost('language_change;' + kestroEscape(e.newLanguage));
+  kestroReportLanguage(e.newLanguage);
+}
+
+/**
+ * Posts the language of the model `codeEditor` comes to show when it differs from the
+ * language last reported (a transfer brings a model whose language follows its file
+ * extension, say).
+ */
+function kestroFollowShownLanguage(codeEditor) {
+  codeEditor.onDidChangeModel(function () {
+    var model = codeEditor.getModel();
+    if (model && model.getLanguageId() !== kestroShownLanguage) kestroReportLanguage(model.getLanguageId());
+  });
+  return codeEditor;
 }
 
 // The single editor.

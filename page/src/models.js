@@ -69,15 +69,21 @@ window.addEventListener('unhandledrejection', function (event) {
   if (reason && reason.message === 'no diff result available') event.preventDefault();
 });
 
-/** Installs the model keeping on the library's editor and model factories. */
+/**
+ * Installs the model keeping on the library's editor and model factories; editors
+ * also report the language of each model they come to show (the modified side in the
+ * diff editor).
+ */
 function kestroPrepareMonaco(monaco) {
   var create = monaco.editor.create;
   monaco.editor.create = function (element, options, override) {
-    return kestroTrackModels(create.call(this, element, kestroKeepText(options), override));
+    return kestroFollowShownLanguage(kestroTrackModels(create.call(this, element, kestroKeepText(options), override)));
   };
   var createDiffEditor = monaco.editor.createDiffEditor;
   monaco.editor.createDiffEditor = function (element, options, override) {
-    return kestroTrackModels(createDiffEditor.call(this, element, kestroKeepText(options), override));
+    var diff = kestroTrackModels(createDiffEditor.call(this, element, kestroKeepText(options), override));
+    kestroFollowShownLanguage(diff.getModifiedEditor());
+    return diff;
   };
   var createModel = monaco.editor.createModel;
   monaco.editor.createModel = function (value, language, uri) {

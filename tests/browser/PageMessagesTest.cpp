@@ -2,6 +2,8 @@
 // mouse buttons reach the component with exact texts and the documented values.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -164,6 +166,53 @@ TEST_F(PageMessagesTest, LanguageChangeInThePageUpdatesLanguage) {
     Settle();
     ASSERT_EQ(EventsOf("language").size(), 1u);
     EXPECT_EQ(EventsOf("language").front().Text, u"python");
+}
+
+// A byte order mark at the start is part of the text; the model keeps it apart from
+// its lines, and the page posts it with them.
+TEST_P(ContentFromPageTest, LeadingByteOrderMarkStaysInTheText) {
+    auto& editor = Create();
+    editor.SetMode(GetParam());
+    const std::u16string shown = GetParam() == emEditor ? u"editor" : u"diffeditor.getModifiedEditor()";
+    editor.SetContent(u"\uFEFFabc");
+    Evaluate(shown + u".setPosition({ lineNumber: 1, column: 4 }); " + shown + u".trigger('keyboard', 'type', { text: 'x' })");
+    ASSERT_TRUE(ContentBecomes(u"\uFEFFabcx"));
+    Settle();
+    EXPECT_EQ(EventsOf("content").back().Text, u"\uFEFFabcx");
+}
+
+// A transfer of a model whose language follows its file's extension reports that
+// language; one of the language already reported reports nothing.
+TEST_P(ContentFromPageTest, LanguageOfAFileShownReachesLanguage) {
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return KestroQt::ToU16String(file.fileName());
+    };
+    auto& editor = Create();
+    editor.SetMode(GetParam());
+    const std::u16string source = write(QStringLiteral("main.cpp"), "int main() { return 0; }\n");
+    const std::u16string other = write(QStringLiteral("other.cpp"), "int x;\n");
+    const std::u16string notes = write(QStringLiteral("notes.txt"), "plain words\n");
+    if (GetParam() == emEditor) {
+        ASSERT_TRUE(editor.OpenFile(source));
+    } else {
+        editor.SetFileName(source);  // the modified side; the original is plain text
+        ASSERT_TRUE(editor.CompareFile(notes));
+    }
+    ASSERT_TRUE(WaitFor([&] { return editor.Language() == u"cpp"; }));
+    Settle();
+    ASSERT_EQ(EventsOf("language").size(), 1u);
+    EXPECT_EQ(EventsOf("language").front().Text, u"cpp");
+    if (GetParam() == emEditor) {
+        ASSERT_TRUE(editor.OpenFile(other));
+        ASSERT_TRUE(editor.OpenFile(notes));
+        ASSERT_TRUE(WaitFor([&] { return editor.Language() == u"plaintext"; }));
+        Settle();
+        ASSERT_EQ(EventsOf("language").size(), 2u);
+    }
 }
 
 TEST_F(PageMessagesTest, BurstOfEditsPostsFewWholeTextsAndAlwaysTheLast) {
