@@ -174,22 +174,30 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     fQueue.clear();
     QStringList scripts;
     scripts.reserve(static_cast<qsizetype>(batch->size()));
-    for (const TPendingScript& pending : *batch) scripts.push_back(pending.Script);
-    const auto count = scripts.size();
-    // A browser control reports a script that threw like one that gave nothing: success
-    // with the result null (the page's console shows the error).
-    fPage->runJavaScript(WrappedScripts(scripts), QWebEngineScript::MainWorld,
-                         [this, life = fLifetime, batch, count](const QVariant& value) {
-                             if (!life->Alive) return;  // the engine is gone
-                             const std::vector<TScriptOutcome> outcomes = ReadOutcomes(value, count);
-                             TDelivery delivery(life);
-                             for (std::size_t i = 0; i < outcomes.size(); ++i) {
-                                 if (!life->Alive) return;  // a handler destroyed the engine
-                                 TPendingScript& pending = (*batch)[i];
-                                 if (pending.Done) pending.Done(JsonToVariant(outcomes[i].ResultAsJson));
-                                 else DeliverScriptCompleted(Kestro::S_OK, outcomes[i].ResultAsJson);
-                             }
-                         });
+    for (TPendingScript& pending : *batch) scripts.push_back(std::exchange(pending.Script, QString()));
+    // The calls go to the page one after the other, so they run in order; once handed
+    // over, no text of them stays with the engine.
+    fPage->runJavaScript(ScriptHelpers(), QWebEngineScript::MainWorld);
+    std::size_t first = 0;
+    for (const TScriptCall& call : ScriptCalls(std::move(scripts))) {
+        const auto count = static_cast<std::size_t>(call.Count);
+        fPage->runJavaScript(call.Source, QWebEngineScript::MainWorld,
+                             [this, life = fLifetime, batch, first, count](const QVariant& value) {
+                                 if (!life->Alive) return;  // the engine is gone
+                                 const std::vector<TScriptOutcome> outcomes =
+                                     ReadOutcomes(value, static_cast<qsizetype>(count));
+                                 TDelivery delivery(life);
+                                 for (std::size_t i = 0; i < count; ++i) {
+                                     if (!life->Alive) return;  // a handler destroyed the engine
+                                     TPendingScript& pending = (*batch)[first + i];
+                                     const TScriptOutcome& outcome = outcomes[i];
+                                     if (pending.Done) pending.Done(outcome.Succeeded ? JsonToVariant(outcome.ResultAsJson) : QVariant());
+                                     else DeliverScriptCompleted(outcome.Succeeded ? Kestro::S_OK : ScriptFailedResult,
+                                                                 outcome.ResultAsJson);
+                                 }
+                             });
+        first += count;
+    }
 }
 
 }  // namespace KestroQt

@@ -9,11 +9,13 @@
 //
 // Scripts handed over before the page is ready (loaded, and its editor library loaded)
 // wait in a queue and then run in order, each by itself, in the page's global scope
-// (as an indirect eval: `var` and functions become globals; a script that throws
-// writes its error to the console and does not stop the next). A script's result is
-// reported as JSON, the page's JSON.stringify of its value, "null" when it has none.
-// Scripts handed over in one turn of the event loop reach the page together and run
-// back to back in one task of the page. The page reaches the host
+// (`var` and functions become globals; a script that throws writes its error to the
+// console and does not stop the next). A script's result is reported as JSON, the
+// page's JSON.stringify of its value, "null" when it has none; a script that threw
+// reports E_FAIL and its error text as a JSON string. A script of LongScriptLength
+// units or more runs as it is (not re-escaped, parsed once) and reports null (see
+// ScriptRunner.h). Scripts handed over in one turn of the event loop reach the page
+// together and run back to back (short ones in one task of the page). The page reaches the host
 // through `window.chrome.webview.postMessage`, which the engine provides over Qt
 // WebChannel. The view stays on the page it was told to load: it follows no link,
 // opens no window and fetches nothing but local files.

@@ -5,23 +5,42 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace KestroQt {
 namespace {
 
-constexpr char WrapperBegin[] =
-    "(function (scripts) {"
-    " function run(script) {"
-    "  var result;"
-    "  try { result = (0, eval)(script); }"
-    "  catch (error) { var text = String(error && error.stack || error);"
-    "   console.error('Uncaught ' + text); return [false, text]; }"
-    "  var json;"
-    "  try { json = JSON.stringify(result); } catch (error) { json = undefined; }"
-    "  return [true, json === undefined ? 'null' : json];"
-    " }"
-    " return scripts.map(run);"
-    "})([";
-constexpr char WrapperEnd[] = "])";
+// window.kestroScripts: runs short scripts, records outcomes, and hands them over.
+constexpr char Helpers[] =
+    "if (!Object.prototype.hasOwnProperty.call(window, 'kestroScripts'))"
+    " Object.defineProperty(window, 'kestroScripts', { value: (function () {"
+    "  var outcomes = [];"
+    "  function failed(error) {"
+    "   var text = String(error && error.stack || error);"
+    "   console.error('Uncaught ' + text);"
+    "   outcomes.push([false, JSON.stringify(text)]);"
+    "  }"
+    "  function run(script) {"
+    "   var result;"
+    "   try { result = (0, eval)(script); } catch (error) { failed(error); return; }"
+    "   var json;"
+    "   try { json = JSON.stringify(result); } catch (error) { json = undefined; }"
+    "   outcomes.push([true, json === undefined ? 'null' : json]);"
+    "  }"
+    "  function succeeded() { outcomes.push([true, 'null']); }"
+    "  function take() { var taken = outcomes; outcomes = []; return taken; }"
+    "  return Object.freeze({ run: run, succeeded: succeeded, failed: failed, take: take });"
+    " })() });"
+    "true";
+
+constexpr char CallBegin[] = "kestroScripts.take();\n";
+constexpr char CallEnd[] = "\nkestroScripts.take();";
+constexpr char RunBegin[] = "kestroScripts.run(\"";
+constexpr char RunEnd[] = "\");\n";
+// A long script as it is: the line breaks end a last line comment or a statement
+// that has no semicolon.
+constexpr char LongBegin[] = "try {\n";
+constexpr char LongEnd[] = "\n;kestroScripts.succeeded();\n} catch (kestroError) { kestroScripts.failed(kestroError); }";
 
 // Appends `text` as the inside of a double-quoted JavaScript string literal. Only the
 // characters a literal cannot hold raw are escaped; every other unit, an unpaired
@@ -55,22 +74,44 @@ void AppendLiteral(QString& out, const QString& text) {
     }
 }
 
+QString LongCall(const QString& script) {
+    QString source;
+    source.reserve(script.size() + 256);
+    source += QLatin1String(CallBegin);
+    source += QLatin1String(LongBegin);
+    source += script;
+    source += QLatin1String(LongEnd);
+    source += QLatin1String(CallEnd);
+    return source;
+}
+
 }  // namespace
 
-QString WrappedScripts(const QStringList& scripts) {
-    qsizetype size = 512;
-    for (const QString& script : scripts) size += script.size() + script.size() / 8 + 4;
-    QString wrapped;
-    wrapped.reserve(size);
-    wrapped += QLatin1String(WrapperBegin);
-    for (qsizetype i = 0; i < scripts.size(); ++i) {
-        if (i > 0) wrapped += QLatin1Char(',');
-        wrapped += QLatin1Char('"');
-        AppendLiteral(wrapped, scripts[i]);
-        wrapped += QLatin1Char('"');
+QString ScriptHelpers() { return QString::fromLatin1(Helpers); }
+
+std::vector<TScriptCall> ScriptCalls(QStringList scripts) {
+    std::vector<TScriptCall> calls;
+    TScriptCall shortOnes;
+    const auto closeShortOnes = [&] {
+        if (shortOnes.Count == 0) return;
+        shortOnes.Source += QLatin1String(CallEnd);
+        calls.push_back(std::exchange(shortOnes, TScriptCall{}));
+    };
+    for (QString& script : scripts) {
+        if (script.size() >= LongScriptLength) {
+            closeShortOnes();
+            calls.push_back({LongCall(script), 1});
+        } else {
+            if (shortOnes.Count == 0) shortOnes.Source += QLatin1String(CallBegin);
+            shortOnes.Source += QLatin1String(RunBegin);
+            AppendLiteral(shortOnes.Source, script);
+            shortOnes.Source += QLatin1String(RunEnd);
+            ++shortOnes.Count;
+        }
+        script = QString();  // the call holds the text now
     }
-    wrapped += QLatin1String(WrapperEnd);
-    return wrapped;
+    closeShortOnes();
+    return calls;
 }
 
 std::vector<TScriptOutcome> ReadOutcomes(const QVariant& value, qsizetype count) {
@@ -78,8 +119,8 @@ std::vector<TScriptOutcome> ReadOutcomes(const QVariant& value, qsizetype count)
     std::vector<TScriptOutcome> outcomes(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count && i < list.size(); ++i) {
         const QVariantList pair = list[i].toList();
-        if (pair.size() == 2 && pair[0].typeId() == QMetaType::Bool && pair[0].toBool())
-            outcomes[static_cast<std::size_t>(i)] = {true, ToU16String(pair[1].toString())};
+        if (pair.size() != 2 || pair[0].typeId() != QMetaType::Bool || pair[1].typeId() != QMetaType::QString) continue;
+        outcomes[static_cast<std::size_t>(i)] = {pair[0].toBool(), ToU16String(pair[1].toString())};
     }
     return outcomes;
 }

@@ -1,6 +1,14 @@
-// How the engine runs scripts: in the page's global scope, each by itself, with each
-// result turned into JSON inside the page.
+// How the engine runs scripts: in the page's global scope, in order, each by itself,
+// with each result turned into JSON inside the page.
+//
+// A short script runs as an indirect eval (a script of its own: `var` and functions
+// become globals) and reports its completion value. A long one (a content transfer of
+// a large document) runs as it is, inside a try block, so that its text is neither
+// escaped into a literal nor parsed twice: its `var`s and functions still become
+// globals, its `let`, `const` and classes stay inside it, and its result reads null.
 #pragma once
+
+#include "platform/Types.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,21 +19,37 @@
 
 namespace KestroQt {
 
-/// The script that runs each of `scripts`, in order, as an indirect eval (global scope,
-/// like a script of its own) and gives one [true, result as JSON text] per script, or
-/// [false, the error text] for one that threw (after writing the error to the
-/// console). A script that throws does not stop the ones after it, and results stay
-/// small whatever a script gives (an editor object, say).
-[[nodiscard]] QString WrappedScripts(const QStringList& scripts);
+/// Scripts of at least this many code units run as they are, with null as their result.
+inline constexpr qsizetype LongScriptLength = 64 * 1024;
 
-/// What one wrapped script gave.
-struct TScriptOutcome {
-    bool Succeeded = false;
-    std::u16string ResultAsJson = u"null";  ///< "null" for no result or a failed script
+/// The result code reported for a script that threw or could not run (E_FAIL).
+inline constexpr Kestro::HRESULT ScriptFailedResult = static_cast<Kestro::HRESULT>(0x80004005u);
+
+/// The script that gives the page the helpers the calls of ScriptCalls use (once per
+/// document; running it again changes nothing). It must run before them.
+[[nodiscard]] QString ScriptHelpers();
+
+/// One call into the page and how many of the scripts it runs.
+struct TScriptCall {
+    QString Source;
+    qsizetype Count = 0;
 };
 
-/// Reads what WrappedScripts gave for `count` scripts; a missing or unreadable
-/// outcome counts as a failed script.
+/// The calls that run `scripts` in order, each by itself: short scripts one after the
+/// other in one call, each long script in a call of its own (so that even a syntax
+/// error in it stops no other). Each call gives one outcome per script it runs,
+/// [true, result as JSON text] or [false, the error as a JSON string] for one that threw
+/// (after writing the error to the console). Takes the texts: nothing keeps a copy.
+[[nodiscard]] std::vector<TScriptCall> ScriptCalls(QStringList scripts);
+
+/// What one script gave.
+struct TScriptOutcome {
+    bool Succeeded = false;
+    std::u16string ResultAsJson = u"\"the page did not run the script\"";  ///< the result, or the error text, as JSON
+};
+
+/// Reads what one call of ScriptCalls gave for its `count` scripts; a missing or
+/// unreadable outcome counts as a script that did not run.
 [[nodiscard]] std::vector<TScriptOutcome> ReadOutcomes(const QVariant& value, qsizetype count);
 
 /// The JSON text `json` as a value ("null" gives an invalid QVariant).

@@ -3,6 +3,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "platform/EdgeBrowser.h"
+#include "platform/qt/ScriptRunner.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -67,10 +68,53 @@ TEST_F(EngineTest, ScriptsBeforeLoadRunInOrderEachByItselfAndReportResults) {
     ASSERT_TRUE(WaitFor([&] { return Completions.size() == 4; }));
     EXPECT_TRUE(Engine().IsPageReady());
     EXPECT_EQ(Evaluate(u"order.join()"), QVariant(QStringLiteral("a,b,c")));
+    // The script that threw reports failure and its error as a JSON string.
+    ASSERT_EQ(Completions[1].first, KestroQt::ScriptFailedResult);
+    EXPECT_EQ(KestroQt::JsonToVariant(Completions[1].second).toString().left(34),
+              QStringLiteral("ReferenceError: notDefinedAnywhere"));
+    Completions[1].second.clear();
     const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {
-        {Kestro::S_OK, u"3"}, {Kestro::S_OK, u"null"}, {Kestro::S_OK, u"\"text \u00e9\""}, {Kestro::S_OK, u"{}"}};
+        {Kestro::S_OK, u"3"}, {KestroQt::ScriptFailedResult, u""}, {Kestro::S_OK, u"\"text \u00e9\""}, {Kestro::S_OK, u"{}"}};
     EXPECT_EQ(Completions, expected);
     Console.Forget(QStringLiteral("notDefinedAnywhere"));
+}
+
+// A text as the inside of a single-quoted script literal: the raw units, with only
+// backslash, quote and line breaks escaped.
+std::u16string RawLiteral(std::u16string_view text) {
+    std::u16string literal;
+    for (const char16_t unit : text) {
+        if (unit == u'\\' || unit == u'\'') literal += u'\\';
+        if (unit == u'\r') literal += u"\\r";
+        else if (unit == u'\n') literal += u"\\n";
+        else literal += unit;
+    }
+    return literal;
+}
+
+// Long scripts run as they are; they keep their texts exactly, their results read
+// null, and one that throws or does not parse stops no other.
+TEST_F(EngineTest, LongScriptsRunExactlyEachByItselfAndReportFailures) {
+    Open("<p>plain page</p>");
+    std::u16string text;
+    while (text.size() < std::size_t{KestroQt::LongScriptLength}) text += HardText();
+    const std::u16string padding(KestroQt::LongScriptLength, u' ');
+    Browser().ExecuteScript(u"var order = ['short'];");
+    Browser().ExecuteScript(u"var longText = '" + RawLiteral(text) + u"'; order.push('long')");
+    Browser().ExecuteScript(padding + u"order.push('throws'); throw new Error('long failure')");
+    Browser().ExecuteScript(padding + u"order.push('never parsed'); (");
+    Browser().ExecuteScript(u"order.push('after'); order.length");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 5; }));
+    EXPECT_EQ(FromHex(Evaluate(HexOf(u"longText")).toString()), text);
+    EXPECT_EQ(Evaluate(u"order.join()"), QVariant(QStringLiteral("short,long,throws,after")));
+    EXPECT_EQ(Completions[0], std::make_pair(Kestro::S_OK, std::u16string(u"null")));
+    EXPECT_EQ(Completions[1], std::make_pair(Kestro::S_OK, std::u16string(u"null")));
+    EXPECT_EQ(Completions[2].first, KestroQt::ScriptFailedResult);
+    EXPECT_TRUE(KestroQt::JsonToVariant(Completions[2].second).toString().contains(QStringLiteral("Error: long failure")));
+    EXPECT_EQ(Completions[3].first, KestroQt::ScriptFailedResult);
+    EXPECT_EQ(Completions[4], std::make_pair(Kestro::S_OK, std::u16string(u"4")));
+    Console.Forget(QStringLiteral("long failure"));
+    Console.Forget(QStringLiteral("SyntaxError"));
 }
 
 TEST_F(EngineTest, TextsMoveExactlyBothWaysWithUnpairedSurrogates) {
