@@ -1,5 +1,7 @@
 #include "platform/qt/HostMessagingScript.h"
 
+#include "platform/qt/MarkedText.h"
+
 #include <QFile>
 
 namespace KestroQt {
@@ -11,10 +13,23 @@ constexpr char HostPart[] = R"JS(
   var bridge = null;
   var waiting = [];
   var announced = false;
+  var markedBackslash = String.fromCharCode(@BACKSLASH@);
+  var markedQuote = String.fromCharCode(@QUOTE@);
+  var markedLength = @LENGTH@;
 
+  // A long string that holds neither marker goes with its backslashes and double
+  // quotes swapped for them, which the channel's JSON carries without escapes; the
+  // engine swaps them back.
   function deliver(item) {
-    var call = item.isString ? bridge.post : bridge.postJson;
-    call(item.text, function () { item.settle(); });
+    var text = item.text;
+    var settle = item.settle;
+    item.text = null;  // the channel holds the text now
+    var taken = function () { settle(); };
+    if (item.isString && text.length >= markedLength &&
+        text.indexOf(markedBackslash) < 0 && text.indexOf(markedQuote) < 0)
+      bridge.postMarked(text.split('\\').join(markedBackslash).split('"').join(markedQuote), taken);
+    else if (item.isString) bridge.post(text, taken);
+    else bridge.postJson(text, taken);
   }
 
   function postMessage(value) {
@@ -64,7 +79,10 @@ QString HostMessagingScript() {
     QString script;
     script += QStringLiteral("(function () {\n");
     if (channelLibrary.open(QIODevice::ReadOnly)) script += QString::fromUtf8(channelLibrary.readAll());
-    script += QString::fromUtf8(HostPart);
+    script += QString::fromUtf8(HostPart)
+                  .replace(QLatin1String("@BACKSLASH@"), QString::number(MarkedBackslash))
+                  .replace(QLatin1String("@QUOTE@"), QString::number(MarkedQuote))
+                  .replace(QLatin1String("@LENGTH@"), QString::number(MarkedTextLength));
     script += QString::fromLatin1(BridgeObjectName);
     script += QString::fromUtf8(HostPartEnd);
     script += QStringLiteral("})();\n");

@@ -3,6 +3,7 @@
 #include "platform/qt/EditorWebPage.h"
 #include "platform/qt/HostMessagingScript.h"
 #include "platform/qt/LocalRequestInterceptor.h"
+#include "platform/qt/MarkedText.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ScriptRunner.h"
 #include "platform/qt/WebEngineBridge.h"
@@ -43,8 +44,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     : fLifetime(std::make_shared<TLifetime>()),
       fInterceptor(std::make_unique<TLocalRequestInterceptor>()),
       fBridge(std::make_unique<TWebEngineBridge>(
-          [this, life = fLifetime](const QString& text, bool isString) {
-              if (life->Alive) PageMessage(fPage ? fPage->url() : QUrl(), text, isString);
+          [this, life = fLifetime](const QString& text, TWebEngineBridge::TPosted posted) {
+              if (life->Alive) PageMessage(fPage ? fPage->url() : QUrl(), text, posted);
           },
           [this, life = fLifetime] {
               if (life->Alive) PageAnnouncedReady(fPage ? fPage->url() : QUrl());
@@ -159,10 +160,12 @@ void TQtWebEngineBrowserEngine::MarkReady() {
     RunQueued();
 }
 
-void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& text, bool isString) {
+void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& text, TWebEngineBridge::TPosted posted) {
     if (!FromNavigatedPage(pageUrl)) return;
-    auto args = isString ? Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text))
-                         : Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text));
+    using TPosted = TWebEngineBridge::TPosted;
+    auto args = posted == TPosted::Json           ? Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text))
+                : posted == TPosted::MarkedString ? Kestro::TWebMessageReceivedEventArgs::FromString(UnmarkedText(text))
+                                                  : Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text));
     TDelivery delivery(fLifetime);
     DeliverWebMessage(args);
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "platform/BrowserEngine.h"
+#include "platform/qt/WebEngineBridge.h"
 
 #include <QPointer>
 #include <QString>
@@ -40,7 +41,6 @@ class QWidget;
 
 namespace KestroQt {
 
-class TWebEngineBridge;
 class TEditorWebPage;
 class TLocalRequestInterceptor;
 
@@ -113,7 +113,7 @@ private:
 
     void LoadFinished(bool ok);
     void PageAnnouncedReady(const QUrl& pageUrl);
-    void PageMessage(const QUrl& pageUrl, const QString& text, bool isString);
+    void PageMessage(const QUrl& pageUrl, const QString& text, TWebEngineBridge::TPosted posted);
     void MarkReady();
     void Enqueue(TPendingScript script);
     void ScheduleRun();

@@ -8,12 +8,17 @@ TWebEngineBridge::TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver on
     : fOnMessage(std::move(onMessage)), fOnReady(std::move(onReady)) {}
 
 bool TWebEngineBridge::post(const QString& text) {
-    fOnMessage(text, true);
+    fOnMessage(text, TPosted::String);
+    return true;
+}
+
+bool TWebEngineBridge::postMarked(const QString& text) {
+    fOnMessage(text, TPosted::MarkedString);
     return true;
 }
 
 bool TWebEngineBridge::postJson(const QString& json) {
-    fOnMessage(json, false);
+    fOnMessage(json, TPosted::Json);
     return true;
 }
 

@@ -14,8 +14,10 @@ class TWebEngineBridge final : public QObject {
     Q_OBJECT
 
 public:
-    /// Called with the posted text and whether the page posted a string (false: JSON).
-    using TMessageReceiver = std::function<void(const QString& text, bool isString)>;
+    /// How the page posted a message.
+    enum class TPosted { String, Json, MarkedString };
+    /// Called with the posted text and how it was posted.
+    using TMessageReceiver = std::function<void(const QString& text, TPosted posted)>;
     /// Called when the page is ready to run scripts.
     using TReadyReceiver = std::function<void()>;
 
@@ -24,6 +26,8 @@ public:
     /// The page posted a string. Returns once the host has handled it; the page
     /// takes the answer as the host's acknowledgement.
     Q_INVOKABLE bool post(const QString& text);
+    /// The page posted a string in its marked form (MarkedText.h).
+    Q_INVOKABLE bool postMarked(const QString& text);
     /// The page posted a structured value, given as JSON text.
     Q_INVOKABLE bool postJson(const QString& json);
     /// The page has loaded its library and is ready for scripts.

@@ -3,6 +3,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "platform/EdgeBrowser.h"
+#include "platform/qt/MarkedText.h"
 #include "platform/qt/ScriptRunner.h"
 
 #include <QFile>
@@ -115,6 +116,24 @@ TEST_F(EngineTest, LongScriptsRunExactlyEachByItselfAndReportFailures) {
     EXPECT_EQ(Completions[4], std::make_pair(Kestro::S_OK, std::u16string(u"4")));
     Console.Forget(QStringLiteral("long failure"));
     Console.Forget(QStringLiteral("SyntaxError"));
+}
+
+// Long strings travel with backslashes and quotes swapped for markers; what arrives is
+// exactly what the page posted, also when the text holds the markers themselves.
+TEST_F(EngineTest, LongPostedStringsArriveExactlyWhateverTheyHold) {
+    Open("<p>plain page</p>");
+    std::u16string plain;
+    while (plain.size() < 3 * std::size_t{KestroQt::MarkedTextLength}) plain += HardText() + u"\\\"\\\\n\"";
+    std::u16string markers = plain;
+    markers.insert(markers.size() / 2, std::u16string{KestroQt::MarkedBackslash, u'\\', KestroQt::MarkedQuote, u'"'});
+    const std::u16string shortMarkers = {u'a', KestroQt::MarkedBackslash, u'\\', KestroQt::MarkedQuote, u'"'};
+    const std::vector<std::u16string> texts = {plain, markers, shortMarkers, plain + markers};
+    for (const auto& text : texts) Browser().ExecuteScript(u"window.chrome.webview.postMessage(" + JsLiteral(text) + u")");
+    ASSERT_TRUE(WaitFor([&] { return Messages.size() == texts.size(); }));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(Messages[i].IsString) << i;
+        EXPECT_EQ(Messages[i].Text, texts[i]) << i;
+    }
 }
 
 TEST_F(EngineTest, TextsMoveExactlyBothWaysWithUnpairedSurrogates) {
