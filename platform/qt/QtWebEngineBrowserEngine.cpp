@@ -175,9 +175,10 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     auto batch = std::make_shared<std::vector<TPendingScript>>(std::make_move_iterator(fQueue.begin()),
                                                                 std::make_move_iterator(fQueue.end()));
     fQueue.clear();
-    QStringList scripts;
-    scripts.reserve(static_cast<qsizetype>(batch->size()));
-    for (TPendingScript& pending : *batch) scripts.push_back(std::exchange(pending.Script, QString()));
+    std::vector<TScriptText> scripts;
+    scripts.reserve(batch->size());
+    for (TPendingScript& pending : *batch)
+        scripts.push_back({std::exchange(pending.Script, QString()), static_cast<bool>(pending.Done)});
     // The calls go to the page one after the other, so they run in order; once handed
     // over, no text of them stays with the engine.
     fPage->runJavaScript(ScriptHelpers(), QWebEngineScript::MainWorld);

@@ -14,9 +14,10 @@
 // page's JSON.stringify of its value, "null" when it has none; a script that threw
 // reports E_FAIL and its error text as a JSON string. A script of LongScriptLength
 // units or more runs as it is (not re-escaped, parsed once) and reports null (see
-// ScriptRunner.h). Scripts handed over in one turn of the event loop reach the page
-// together and run back to back (short ones in one task of the page). The page reaches the host
-// through `window.chrome.webview.postMessage`, which the engine provides over Qt
+// ScriptRunner.h); EvaluateScript keeps every result. Scripts handed over in one turn
+// of the event loop reach the page together and run back to back (short ones in one
+// task of the page). The page reaches the host through
+// `window.chrome.webview.postMessage`, which the engine provides over Qt
 // WebChannel. The view stays on the page it was told to load: it follows no link,
 // opens no window and fetches nothing but local files.
 #pragma once
@@ -74,7 +75,7 @@ public:
     void ExecuteScript(std::u16string script) override;
 
     /// Runs `script` (queued like ExecuteScript) and calls `done` with its result, read
-    /// from its JSON (invalid for none, or when it threw).
+    /// from its JSON (invalid for none, or when it threw), whatever the script's length.
     /// For tests and applications that read page state; the component never does.
     void EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done);
 

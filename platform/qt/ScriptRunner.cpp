@@ -89,7 +89,7 @@ QString LongCall(const QString& script) {
 
 QString ScriptHelpers() { return QString::fromLatin1(Helpers); }
 
-std::vector<TScriptCall> ScriptCalls(QStringList scripts) {
+std::vector<TScriptCall> ScriptCalls(std::vector<TScriptText> scripts) {
     std::vector<TScriptCall> calls;
     TScriptCall shortOnes;
     const auto closeShortOnes = [&] {
@@ -97,18 +97,18 @@ std::vector<TScriptCall> ScriptCalls(QStringList scripts) {
         shortOnes.Source += QLatin1String(CallEnd);
         calls.push_back(std::exchange(shortOnes, TScriptCall{}));
     };
-    for (QString& script : scripts) {
-        if (script.size() >= LongScriptLength) {
+    for (TScriptText& script : scripts) {
+        if (script.Text.size() >= LongScriptLength && !script.KeepsResult) {
             closeShortOnes();
-            calls.push_back({LongCall(script), 1});
+            calls.push_back({LongCall(script.Text), 1});
         } else {
             if (shortOnes.Count == 0) shortOnes.Source += QLatin1String(CallBegin);
             shortOnes.Source += QLatin1String(RunBegin);
-            AppendLiteral(shortOnes.Source, script);
+            AppendLiteral(shortOnes.Source, script.Text);
             shortOnes.Source += QLatin1String(RunEnd);
             ++shortOnes.Count;
         }
-        script = QString();  // the call holds the text now
+        script.Text = QString();  // the call holds the text now
     }
     closeShortOnes();
     return calls;

@@ -11,7 +11,6 @@
 #include "platform/Types.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <string>
@@ -19,7 +18,8 @@
 
 namespace KestroQt {
 
-/// Scripts of at least this many code units run as they are, with null as their result.
+/// Scripts of at least this many code units run as they are, with null as their result
+/// (unless they keep their result).
 inline constexpr qsizetype LongScriptLength = 64 * 1024;
 
 /// The result code reported for a script that threw or could not run (E_FAIL).
@@ -35,12 +35,19 @@ struct TScriptCall {
     qsizetype Count = 0;
 };
 
-/// The calls that run `scripts` in order, each by itself: short scripts one after the
-/// other in one call, each long script in a call of its own (so that even a syntax
-/// error in it stops no other). Each call gives one outcome per script it runs,
-/// [true, result as JSON text] or [false, the error as a JSON string] for one that threw
-/// (after writing the error to the console). Takes the texts: nothing keeps a copy.
-[[nodiscard]] std::vector<TScriptCall> ScriptCalls(QStringList scripts);
+/// A script to run, and whether its result is wanted whatever its length.
+struct TScriptText {
+    QString Text;
+    bool KeepsResult = false;
+};
+
+/// The calls that run `scripts` in order, each by itself: short scripts (and those that
+/// keep their result) one after the other in one call, each other long script in a
+/// call of its own (so that even a syntax error in it stops no other). Each call gives
+/// one outcome per script it runs, [true, result as JSON text] or [false, the error as
+/// a JSON string] for one that threw (after writing the error to the console). Takes
+/// the texts: nothing keeps a copy.
+[[nodiscard]] std::vector<TScriptCall> ScriptCalls(std::vector<TScriptText> scripts);
 
 /// What one script gave.
 struct TScriptOutcome {
