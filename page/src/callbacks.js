@@ -75,7 +75,7 @@ function kestroPostContent(which) {
     var codeEditor = which();
     var model = codeEditor ? codeEditor.getModel() : null;
     if (!model) return null;
-    return 'content_change;' + kestroEscape(kestroWholeText(model));
+    return kestroTextMessage('content_change', kestroWholeText(model));
   });
 }
 
@@ -85,7 +85,7 @@ function kestroPostSelection(which) {
     var model = codeEditor ? codeEditor.getModel() : null;
     var selection = codeEditor ? codeEditor.getSelection() : null;
     if (!model || !selection) return null;
-    return 'selection_change;' + kestroEscape(model.getValueInRange(selection));
+    return kestroTextMessage('selection_change', model.getValueInRange(selection));
   });
 }
 

@@ -7,11 +7,30 @@
 // host never has more than one of them waiting.
 'use strict';
 
-/** Posts one page message; gives what postMessage gives (a promise under Qt WebEngine). */
+/**
+ * Posts one page message, a string or one that kestroTextMessage marked; gives what
+ * postMessage gives (a promise under Qt WebEngine).
+ */
 function kestroPost(message) {
   var webview = window.chrome && window.chrome.webview;
-  if (!webview || typeof webview.postMessage !== 'function') return undefined;
+  if (!webview) return undefined;
+  if (message !== null && typeof message === 'object') return webview.kestroMarks.post(message.marked);
+  if (typeof webview.postMessage !== 'function') return undefined;
   return webview.postMessage(message);
+}
+
+/**
+ * The message `kind;<text escaped>`. A long text goes in the marked form the Qt host
+ * offers (its JSON then needs no escapes for backslashes and quotes, which are many in
+ * an escaped text) unless the text holds a marker itself; the host receives the same
+ * string either way.
+ */
+function kestroTextMessage(kind, text) {
+  var webview = window.chrome && window.chrome.webview;
+  var marks = webview && webview.kestroMarks;
+  if (marks && text.length >= marks.length && text.indexOf(marks.backslash) < 0 && text.indexOf(marks.quote) < 0)
+    return { marked: kind + ';' + kestroEscapeMarked(text, marks) };
+  return kind + ';' + kestroEscape(text);
 }
 
 /**

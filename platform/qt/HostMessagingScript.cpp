@@ -17,29 +17,32 @@ constexpr char HostPart[] = R"JS(
   var markedQuote = String.fromCharCode(@QUOTE@);
   var markedLength = @LENGTH@;
 
-  // A long string that holds neither marker goes with its backslashes and double
-  // quotes swapped for them, which the channel's JSON carries without escapes; the
-  // engine swaps them back.
   function deliver(item) {
     var text = item.text;
     var settle = item.settle;
     item.text = null;  // the channel holds the text now
-    var taken = function () { settle(); };
-    if (item.isString && text.length >= markedLength &&
-        text.indexOf(markedBackslash) < 0 && text.indexOf(markedQuote) < 0)
-      bridge.postMarked(text.split('\\').join(markedBackslash).split('"').join(markedQuote), taken);
-    else if (item.isString) bridge.post(text, taken);
-    else bridge.postJson(text, taken);
+    var call = item.kind === 'marked' ? bridge.postMarked : item.kind === 'string' ? bridge.post : bridge.postJson;
+    call(text, function () { settle(); });
+  }
+
+  function send(kind, text) {
+    return new Promise(function (resolve) {
+      var item = { kind: kind, text: text, settle: resolve };
+      if (bridge !== null) deliver(item); else waiting.push(item);
+    });
+  }
+
+  // A string in its marked form: the host receives it with each marker swapped back
+  // for a backslash or a double quote. Only for strings the page built so.
+  function postMarked(text) {
+    return send('marked', String(text));
   }
 
   function postMessage(value) {
     var isString = typeof value === 'string';
     var text = isString ? value : JSON.stringify(value);
     if (text === undefined) text = 'null';
-    return new Promise(function (resolve) {
-      var item = { isString: isString, text: text, settle: resolve };
-      if (bridge !== null) deliver(item); else waiting.push(item);
-    });
+    return send(isString ? 'string' : 'json', text);
   }
 
   function announceWhenReady() {
@@ -54,6 +57,9 @@ constexpr char HostPart[] = R"JS(
 
   var webview = {};
   Object.defineProperty(webview, 'postMessage', { value: postMessage, enumerable: true });
+  Object.defineProperty(webview, 'kestroMarks', {
+    value: Object.freeze({ backslash: markedBackslash, quote: markedQuote, length: markedLength, post: postMarked })
+  });
   if (typeof window.chrome !== 'object' || window.chrome === null) window.chrome = {};
   Object.defineProperty(window.chrome, 'webview', { value: webview, enumerable: true });
 

@@ -13,7 +13,10 @@ inline constexpr char BridgeObjectName[] = "kestroBridge";
 ///
 /// `window.chrome.webview.postMessage(value)` posts a string as a string and any other
 /// value as JSON; it returns a promise that settles once the host has handled the
-/// message, so a page may hold back its next message until then. Messages posted
+/// message, so a page may hold back its next message until then.
+/// `window.chrome.webview.kestroMarks` offers long strings a way without JSON escapes
+/// (MarkedText.h): `backslash`, `quote` (the markers), `length` (the shortest string
+/// worth it) and `post(markedText)`, which answers like postMessage. Messages posted
 /// before the channel is up wait, in order. The page tells the engine that it is ready
 /// for scripts by setting `window.kestroPageReady` to true and dispatching the event
 /// "kestro-page-ready" on `window`; a page that never sets `kestroPageReady` counts as

@@ -118,22 +118,27 @@ TEST_F(EngineTest, LongScriptsRunExactlyEachByItselfAndReportFailures) {
     Console.Forget(QStringLiteral("SyntaxError"));
 }
 
-// Long strings travel with backslashes and quotes swapped for markers; what arrives is
-// exactly what the page posted, also when the text holds the markers themselves.
-TEST_F(EngineTest, LongPostedStringsArriveExactlyWhateverTheyHold) {
+// A marked string arrives with its markers swapped back; a plain one, markers and all,
+// arrives as it was posted.
+TEST_F(EngineTest, MarkedAndPlainStringsArriveExactly) {
     Open("<p>plain page</p>");
-    std::u16string plain;
-    while (plain.size() < 3 * std::size_t{KestroQt::MarkedTextLength}) plain += HardText() + u"\\\"\\\\n\"";
-    std::u16string markers = plain;
-    markers.insert(markers.size() / 2, std::u16string{KestroQt::MarkedBackslash, u'\\', KestroQt::MarkedQuote, u'"'});
-    const std::u16string shortMarkers = {u'a', KestroQt::MarkedBackslash, u'\\', KestroQt::MarkedQuote, u'"'};
-    const std::vector<std::u16string> texts = {plain, markers, shortMarkers, plain + markers};
-    for (const auto& text : texts) Browser().ExecuteScript(u"window.chrome.webview.postMessage(" + JsLiteral(text) + u")");
-    ASSERT_TRUE(WaitFor([&] { return Messages.size() == texts.size(); }));
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_TRUE(Messages[i].IsString) << i;
-        EXPECT_EQ(Messages[i].Text, texts[i]) << i;
-    }
+    std::u16string text;
+    while (text.size() < 3 * std::size_t{KestroQt::MarkedTextLength}) text += HardText() + u"\\\"\\\\n\"";
+    std::u16string marked = text;
+    for (char16_t& unit : marked) unit = unit == u'\\' ? KestroQt::MarkedBackslash : unit == u'"' ? KestroQt::MarkedQuote : unit;
+    std::u16string withMarkers = text;
+    withMarkers.insert(withMarkers.size() / 2, std::u16string{KestroQt::MarkedBackslash, u'\\', KestroQt::MarkedQuote, u'"'});
+    EXPECT_EQ(Evaluate(u"var marks = window.chrome.webview.kestroMarks; "
+                       u"marks.backslash.charCodeAt(0) + ',' + marks.quote.charCodeAt(0) + ',' + marks.length"),
+              QVariant(QStringLiteral("%1,%2,%3").arg(int(KestroQt::MarkedBackslash)).arg(int(KestroQt::MarkedQuote))
+                           .arg(KestroQt::MarkedTextLength)));
+    Browser().ExecuteScript(u"window.chrome.webview.kestroMarks.post(" + JsLiteral(marked) + u")");
+    Browser().ExecuteScript(u"window.chrome.webview.postMessage(" + JsLiteral(withMarkers) + u")");
+    ASSERT_TRUE(WaitFor([&] { return Messages.size() == 2; }));
+    EXPECT_TRUE(Messages[0].IsString);
+    EXPECT_EQ(Messages[0].Text, text);
+    EXPECT_TRUE(Messages[1].IsString);
+    EXPECT_EQ(Messages[1].Text, withMarkers);
 }
 
 TEST_F(EngineTest, TextsMoveExactlyBothWaysWithUnpairedSurrogates) {

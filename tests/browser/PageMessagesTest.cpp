@@ -168,6 +168,26 @@ TEST_F(PageMessagesTest, LanguageChangeInThePageUpdatesLanguage) {
     EXPECT_EQ(EventsOf("language").front().Text, u"python");
 }
 
+// Long texts go in the host's marked form unless they hold a marker; both come back
+// exactly, unpaired surrogates and all.
+TEST_P(ContentFromPageTest, LongTextsComeBackUnchangedWithOrWithoutMarkers) {
+    auto& editor = Create();
+    editor.SetMode(GetParam());
+    const std::u16string model = GetParam() == emEditor ? u"editor.getModel()" : u"diffeditor.getModel().modified";
+    if (GetParam() == emCompare) editor.SetContent(u"before");
+    std::u16string plain;
+    while (plain.size() < 20000) plain += HardText() + u" \\\\ \"\" \\n\r\n";
+    std::u16string markers = plain;
+    markers.insert(markers.size() / 2, u"\u0091\\\u0092\"");
+    for (const std::u16string& text : {plain, markers}) {
+        Evaluate(model + u".setValue(" + JsLiteral(text) + u")");
+        ASSERT_EQ(PageString(model + u".getValue()"), text);
+        ASSERT_TRUE(ContentBecomes(text));
+        Settle();
+        EXPECT_EQ(EventsOf("content").back().Text, text);
+    }
+}
+
 // A byte order mark at the start is part of the text; the model keeps it apart from
 // its lines, and the page posts it with them.
 TEST_P(ContentFromPageTest, LeadingByteOrderMarkStaysInTheText) {
