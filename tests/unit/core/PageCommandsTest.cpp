@@ -3,7 +3,6 @@
 
 #include "component/PageScripts.h"
 
-#include <regex>
 #include <set>
 
 namespace {
@@ -56,44 +55,67 @@ std::u16string LanguageTransfer(std::u16string_view encodedText, std::u16string_
            std::u16string(encodedLanguage) + u"')); ";
 }
 
+// Cuts `text` at the next occurrence of `marker` after `at`: gives what lies between and
+// moves `at` past the marker; fails the test when the marker is missing. An encoded text
+// holds no raw apostrophe, so the markers, which all begin with one, cannot occur in it.
+std::string Between(const std::string& text, std::size_t& at, std::string_view marker) {
+    const std::size_t found = text.find(marker, at);
+    if (found == std::string::npos) {
+        ADD_FAILURE() << "no '" << marker << "' in: " << text;
+        at = text.size();
+        return {};
+    }
+    std::string piece = text.substr(at, found - at);
+    at = found + marker.size();
+    return piece;
+}
+
+void ExpectPrefix(const std::string& text, std::string_view prefix) {
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix) << text;
+}
+
 // Splits a file-form transfer into its encoded text and model name; fails the test if
 // the script has another form.
 struct TFileTransfer {
     std::string Text, ModelName;
 };
 TFileTransfer ParseFileTransfer(const std::u16string& script) {
-    static const std::regex form(R"(^editor\.setModel\(monaco\.editor\.createModel\('(.*)', undefined, monaco\.Uri\.file\('([^']*)'\)\)\); $)");
-    std::smatch match;
-    const std::string utf8 = U8(script);
-    if (!std::regex_match(utf8, match, form)) {
-        ADD_FAILURE() << "not a file-form transfer: " << utf8;
-        return {};
-    }
-    return {match[1], match[2]};
+    const std::string text = U8(script);
+    constexpr std::string_view prefix = "editor.setModel(monaco.editor.createModel('";
+    ExpectPrefix(text, prefix);
+    std::size_t at = prefix.size();
+    TFileTransfer transfer;
+    transfer.Text = Between(text, at, "', undefined, monaco.Uri.file('");
+    transfer.ModelName = Between(text, at, "'))); ");
+    EXPECT_EQ(at, text.size()) << text;
+    return transfer;
 }
 
 struct TDiffTransfer {
     std::string Original, OriginalName, Modified, ModifiedName;
 };
 TDiffTransfer ParseDiffTransfer(const std::u16string& script) {
-    static const std::regex form(
-        R"(^diffeditor\.setModel\(\{ original: monaco\.editor\.createModel\('(.*)', undefined, monaco\.Uri\.file\('([^']*)'\)\), )"
-        R"(modified: monaco\.editor\.createModel\('(.*)', undefined, monaco\.Uri\.file\('([^']*)'\)\) \}\);$)");
-    std::smatch match;
-    const std::string utf8 = U8(script);
-    if (!std::regex_match(utf8, match, form)) {
-        ADD_FAILURE() << "not a compare transfer: " << utf8;
-        return {};
-    }
-    return {match[1], match[2], match[3], match[4]};
+    const std::string text = U8(script);
+    constexpr std::string_view prefix = "diffeditor.setModel({ original: monaco.editor.createModel('";
+    ExpectPrefix(text, prefix);
+    std::size_t at = prefix.size();
+    TDiffTransfer transfer;
+    transfer.Original = Between(text, at, "', undefined, monaco.Uri.file('");
+    transfer.OriginalName = Between(text, at, "')), modified: monaco.editor.createModel('");
+    transfer.Modified = Between(text, at, "', undefined, monaco.Uri.file('");
+    transfer.ModifiedName = Between(text, at, "')) });");
+    EXPECT_EQ(at, text.size()) << text;
+    return transfer;
 }
 
 // Digits below 1000000 without leading zeros, then `extension`.
 void ExpectModelName(const std::string& name, const std::string& extension) {
-    static const std::regex digits("^(0|[1-9][0-9]{0,5})");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(name, match, digits)) << name;
-    EXPECT_EQ(name.substr(match.length(0)), extension) << name;
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    ASSERT_GE(digits, 1u) << name;
+    EXPECT_LE(digits, 6u) << name;
+    EXPECT_TRUE(digits == 1 || name[0] != '0') << name;
+    EXPECT_EQ(name.substr(digits), extension) << name;
 }
 
 using ModeTest = EditorTest;
