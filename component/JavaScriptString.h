@@ -32,6 +32,13 @@ namespace Kestroeditor {
 /// Appends the encoding of `s` to `out`, growing it once.
 void AppendJavaScriptStringEncoded(std::u16string& out, std::u16string_view s);
 
+/// Grows `out` once to hold `capacity` units, asking for huge pages when that is large.
+void ReserveEncodedText(std::u16string& out, std::size_t capacity);
+
+/// Appends the encoding of `s` to `out` without reserving first: for a caller that has
+/// reserved room for a whole script with ReserveEncodedText (it still works without).
+void AppendJavaScriptStringEncodedInPlace(std::u16string& out, std::u16string_view s);
+
 /// The length of the encoding of `s`.
 [[nodiscard]] std::size_t JavaScriptStringEncodedLength(std::u16string_view s) noexcept;
 

@@ -199,12 +199,20 @@ constexpr std::size_t LargeText = std::size_t{2} << 20;
 
 std::size_t JavaScriptStringEncodedLength(std::u16string_view s) noexcept { return EncodedLength(s.data(), s.data() + s.size()); }
 
-// The string is grown once, to its final length; the text goes in through a small
-// buffer, since growing a string by resize would first fill it with zeros.
-void AppendJavaScriptStringEncoded(std::u16string& out, std::u16string_view s) {
-    out.reserve(out.size() + JavaScriptStringEncodedLength(s));
+// The text goes in through a small buffer, since growing a string by resize would
+// first fill it with zeros.
+void ReserveEncodedText(std::u16string& out, std::size_t capacity) {
+    out.reserve(capacity);
     // A large script is written once, front to back: huge pages spare most page faults.
     if (out.capacity() >= LargeText) Kestro::AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
+}
+
+void AppendJavaScriptStringEncoded(std::u16string& out, std::u16string_view s) {
+    ReserveEncodedText(out, out.size() + JavaScriptStringEncodedLength(s));
+    AppendJavaScriptStringEncodedInPlace(out, s);
+}
+
+void AppendJavaScriptStringEncodedInPlace(std::u16string& out, std::u16string_view s) {
     std::array<char16_t, ChunkBufferUnits> buffer;
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();

@@ -24,9 +24,9 @@ std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
     std::size_t length = 0;
     for (const TPiece& piece : pieces) length += piece.Encoded ? JavaScriptStringEncodedLength(piece.Text) : piece.Text.size();
     std::u16string script;
-    script.reserve(length);
+    ReserveEncodedText(script, length);
     for (const TPiece& piece : pieces) {
-        if (piece.Encoded) AppendJavaScriptStringEncoded(script, piece.Text);
+        if (piece.Encoded) AppendJavaScriptStringEncodedInPlace(script, piece.Text);
         else script.append(piece.Text);
     }
     return script;
