@@ -6,7 +6,7 @@
 #include "StatusPanel.h"
 
 #include "component/KestroEditor.h"
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "platform/qt/QtText.h"
 

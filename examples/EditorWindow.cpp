@@ -8,7 +8,7 @@
 #include "StatusPanel.h"
 
 #include "platform/FileServices.h"
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

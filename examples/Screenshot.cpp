@@ -1,6 +1,6 @@
 #include "Screenshot.h"
 
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "StatusPanel.h"
 
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 
 #include <QLabel>
 #include <QStatusBar>

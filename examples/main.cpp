@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
 #include "platform/Unicode.h"
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The smallest program with the editor: a window that shows a file.
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "component/KestroEditor.h"
 #include "package/KestroEditorPack.h"
 #include "platform/Palette.h"
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 
 #include <QBitmap>
 #include <QIcon>
@@ -52,7 +52,7 @@ QString TKestroEditorDesignerPlugin::whatsThis() const {
                           "open, edit, save and compare text files.");
 }
 
-QString TKestroEditorDesignerPlugin::includeFile() const { return QStringLiteral("platform/qt/KestroEditorWidget.h"); }
+QString TKestroEditorDesignerPlugin::includeFile() const { return QStringLiteral("widget/KestroEditorWidget.h"); }
 
 bool TKestroEditorDesignerPlugin::isContainer() const { return false; }
 

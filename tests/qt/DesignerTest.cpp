@@ -38,7 +38,7 @@ TEST(DesignerPluginTest, OffersTheWidgetInTheGroupOdrinSoftWithItsIcon) {
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(plugin->group(), QStringLiteral("Odrin Soft"));
     EXPECT_EQ(plugin->name(), QStringLiteral("KestroQt::TKestroEditorWidget"));
-    EXPECT_EQ(plugin->includeFile(), QStringLiteral("platform/qt/KestroEditorWidget.h"));
+    EXPECT_EQ(plugin->includeFile(), QStringLiteral("widget/KestroEditorWidget.h"));
     EXPECT_FALSE(plugin->isContainer());
     EXPECT_TRUE(plugin->domXml().contains(QStringLiteral("class=\"KestroQt::TKestroEditorWidget\"")));
 

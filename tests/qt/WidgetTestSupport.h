@@ -2,7 +2,7 @@
 // shown offscreen, and exact reads of page values.
 #pragma once
 
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/KestroEditorWidget.h"
+#include "widget/KestroEditorWidget.h"
 
 #include "component/KestroEditor.h"
 #include "platform/Dialogs.h"

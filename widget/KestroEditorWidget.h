@@ -1,0 +1,162 @@
+// TKestroEditorWidget: the editor component as a Qt widget. It hosts one TKestroEditor on
+// the Qt WebEngine browser engine, whose view fills the widget.
+//
+//     auto* editor = new KestroQt::TKestroEditorWidget(window);
+//     editor->openFile(QStringLiteral("main.cpp"));
+//
+// The component's published properties are Qt properties of the same names, editable in
+// Qt Designer and stored in .ui forms; its events are signals. Texts pass between QString
+// and the component's UTF-16 strings unit for unit: nothing is converted to UTF-8 on the
+// way, so unpaired surrogates survive. Everything runs on the GUI thread.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QWebEngineView;
+
+namespace Kestroeditor {
+class TKestroEditor;
+}
+
+namespace KestroQt {
+
+class TQtWebEngineBrowserEngine;
+
+/// Routes the component's dialogs to Qt message boxes, unless the process has already
+/// installed a dialog handler of its own (a test that records dialogs, for example).
+void UseQtMessageDialogsUnlessChosen();
+
+class TKestroEditorWidget : public QWidget {
+    Q_OBJECT
+
+    // Published: shown in Qt Designer and stored in forms.
+    Q_PROPERTY(QString FileName READ fileName WRITE setFileName)
+    Q_PROPERTY(QString OriginalFileName READ originalFileName WRITE setOriginalFileName)
+    Q_PROPERTY(TEditorMode Mode READ mode WRITE setMode)
+    // Its default, false, is what Qt Designer's reset gives; a form then leaves it out.
+    Q_PROPERTY(bool InlineCompare READ inlineCompare WRITE setInlineCompare RESET resetInlineCompare)
+    Q_PROPERTY(QString Language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString Theme READ theme WRITE setTheme)
+
+    // Run time only.
+    Q_PROPERTY(QString Content READ content WRITE setContent NOTIFY contentChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(QString OriginalContent READ originalContent WRITE setOriginalContent DESIGNABLE false STORED false)
+    Q_PROPERTY(QString ModifiedContent READ modifiedContent WRITE setModifiedContent NOTIFY contentChanged
+                   DESIGNABLE false STORED false)
+    Q_PROPERTY(QString SelectedContent READ selectedContent NOTIFY selectedContentChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(double Version READ version CONSTANT DESIGNABLE false STORED false)
+
+public:
+    /// The view: a single editor, or a diff editor of an original against the document.
+    /// The same values as the component's TEditorMode.
+    enum TEditorMode { emEditor, emCompare };
+    Q_ENUM(TEditorMode)
+
+    /// Creates the editor: shows the missing-page dialog when the editor page is not
+    /// installed (a Qt message box unless the process installed a dialog handler of its
+    /// own), then starts loading the page. Returns before the page is ready; everything
+    /// the editor is told meanwhile reaches the page in order.
+    explicit TKestroEditorWidget(QWidget* parent = nullptr);
+    /// Sends nothing to the page; the view goes away with the widget.
+    ~TKestroEditorWidget() override;
+
+    // ---- Published properties ---------------------------------------------------------
+
+    /// Path of the file behind the document; empty for a new document. Stored only.
+    [[nodiscard]] QString fileName() const;
+    void setFileName(const QString& value);
+    /// Compare mode: path of the file behind the original side. Stored only.
+    [[nodiscard]] QString originalFileName() const;
+    void setOriginalFileName(const QString& value);
+    /// The view mode; the writer re-creates the view when the mode changes.
+    [[nodiscard]] TEditorMode mode() const;
+    void setMode(TEditorMode value);
+    /// Compare mode: differences inline instead of side by side. Default false, which a
+    /// form does not store; writing it outside compare mode does nothing.
+    [[nodiscard]] bool inlineCompare() const;
+    void setInlineCompare(bool value);
+    /// Sets InlineCompare back to its default, false.
+    void resetInlineCompare();
+    /// Language identifier of the document, as the page last reported it.
+    [[nodiscard]] QString language() const;
+    void setLanguage(const QString& value);
+    /// Name of the editor theme ("vs-dark" by default); the writer applies it at once.
+    [[nodiscard]] QString theme() const;
+    void setTheme(const QString& value);
+
+    // ---- Run-time properties ----------------------------------------------------------
+
+    /// The document's text (compare mode: the modified side); the writer shows it.
+    [[nodiscard]] QString content() const;
+    void setContent(const QString& value);
+    /// Compare mode: the original text; shown at the next content transfer.
+    [[nodiscard]] QString originalContent() const;
+    void setOriginalContent(const QString& value);
+    /// The same text as content(); the writer stores it without telling the page.
+    [[nodiscard]] QString modifiedContent() const;
+    void setModifiedContent(const QString& value);
+    /// The selected text, as the page last reported it.
+    [[nodiscard]] QString selectedContent() const;
+    /// The component's version number, 1.01.
+    [[nodiscard]] double version() const;
+
+    // ---- Access to the parts ----------------------------------------------------------
+
+    /// The hosted component, for everything the widget does not wrap (its script call,
+    /// its handler slots). A handler assigned to one of the component's event slots
+    /// replaces the widget's, so that event's signal then stays silent.
+    [[nodiscard]] Kestroeditor::TKestroEditor& editor() const noexcept;
+    /// The browser engine that shows the page (it reads script results back).
+    [[nodiscard]] TQtWebEngineBrowserEngine& engine() const noexcept;
+    /// The browser view inside the widget; its focusProxy() takes the keyboard input.
+    [[nodiscard]] QWebEngineView* view() const noexcept;
+
+public slots:
+    /// Opens the text file `path` into the single editor. False, with the document
+    /// unchanged, when the file is missing or cannot be read.
+    bool openFile(const QString& path);
+    /// Writes the text back to fileName(); false when there is none or the write fails.
+    bool saveFile();
+    /// Writes the text to `path`, which becomes fileName(); false when the write fails,
+    /// and the file on disk then keeps its previous content.
+    bool saveFile(const QString& path);
+    /// Shows the diff of the file `originalPath` (original) against the text (modified).
+    /// False when fileName() or `originalPath` names no existing file, or when reading
+    /// the original fails.
+    bool compareFile(const QString& originalPath);
+    /// Clears the document and both file names and returns to the single editor.
+    void closeFile();
+    /// Starts a new empty document with the language `language` (empty: plain text).
+    void newFile(const QString& language = QString());
+    /// Makes the single editor read-only or editable until the next mode change.
+    void setReadOnly(bool readOnly);
+
+signals:
+    /// The user changed the text in the page: its whole new text. Texts the application
+    /// hands over (setContent, openFile, ...) raise nothing, as with the component.
+    void contentChanged(const QString& content);
+    /// The page reports the document's (new) language.
+    void languageChanged(const QString& language);
+    /// The page reports a new selection: its text (empty when nothing is selected). The
+    /// component has no event of its own for it; the widget watches its SelectedContent.
+    void selectedContentChanged(const QString& selectedContent);
+    /// A mouse button went up in the page, at x, y in the page's coordinates.
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    /// A mouse button went down in the page.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    /// The pointer moved in the page.
+    void mouseMove(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    /// A key went up in the page; `key` is the page's key code (the DOM keyCode).
+    void keyUp(quint16 key, Qt::KeyboardModifiers modifiers);
+    /// A key went down in the page.
+    void keyDown(quint16 key, Qt::KeyboardModifiers modifiers);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+}  // namespace KestroQt
