@@ -15,6 +15,7 @@
 // raise the events. Everything runs on the user-interface thread.
 #pragma once
 
+#include "component/EditorOptions.h"
 #include "platform/EdgeBrowser.h"
 #include "platform/Paths.h"
 #include "platform/Types.h"
@@ -98,6 +99,18 @@ public:
     [[nodiscard]] const std::u16string& Theme() const noexcept { return fTheme; }
     void SetTheme(std::u16string theme);
 
+    /// Monaco editor options chosen by the application, as a JSON object text (empty:
+    /// none, the default). The writer checks the text, stores it and sends it to the
+    /// page at once; the component sends it again after every view it creates (each
+    /// mode change), to the single editor or to both sides of the diff editor, after the
+    /// scripts of that view. A text that is not a JSON object throws
+    /// EEditorOptionsError, and then nothing is stored or sent. The empty text stores
+    /// "none" and sends nothing: the view on show keeps what it had, and views created
+    /// later have the create scripts' options. With no options set, no script differs
+    /// from an editor that never had any. Reads back the text as written.
+    [[nodiscard]] const std::u16string& EditorOptions() const noexcept { return fEditorOptions; }
+    void SetEditorOptions(std::u16string options);
+
     [[nodiscard]] const TEditorContentChangeEvent& OnEditorContentChange() const noexcept { return FOnEditorContentChange; }
     void SetOnEditorContentChange(TEditorContentChangeEvent handler) { FOnEditorContentChange = std::move(handler); }
     [[nodiscard]] const TEditorLanguageChangeEvent& OnEditorLanguageChange() const noexcept { return FOnEditorLanguageChange; }
@@ -168,6 +181,9 @@ private:
     void SetEditorEvents();
     void SetCompareEditorEvents();
     std::u16string ModelName(std::u16string_view fileName);
+    // Sends the editor options to the view on show, when there are any; every place
+    // that creates a view calls it once the view and its wiring are there.
+    void ApplyEditorOptions();
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
     // Page messages.
@@ -187,6 +203,7 @@ private:
     bool fInlineCompare;
     std::u16string fLanguage;
     std::u16string fTheme;
+    std::u16string fEditorOptions;
     std::u16string fIndexPathEditor;
     double FVersion;
     TEditorContentChangeEvent FOnEditorContentChange;

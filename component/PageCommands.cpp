@@ -57,6 +57,7 @@ void TKestroEditor::SetEditorMode() {
     ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
     ExecuteScript(std::u16string(PageScripts::CreateEditor));
     SetEditorEvents();
+    ApplyEditorOptions();
 }
 
 void TKestroEditor::SetCompareEditorMode() {
@@ -64,6 +65,7 @@ void TKestroEditor::SetCompareEditorMode() {
     ExecuteScript(std::u16string(PageScripts::DisposeEditor));
     ExecuteScript(std::u16string(PageScripts::CreateDiffEditor));
     SetCompareEditorEvents();
+    ApplyEditorOptions();
 }
 
 void TKestroEditor::SetEditorEvents() {

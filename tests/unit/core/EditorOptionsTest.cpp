@@ -1,0 +1,178 @@
+// Editor options on the recording engine: the exact scripts with and without them, the
+// options sent again after every view the component creates, and texts that are not a
+// JSON object refused with nothing stored or sent.
+#include "support/TestSupport.h"
+
+#include "component/JavaScriptString.h"
+#include "component/PageScripts.h"
+
+namespace {
+
+using namespace KestroTest;
+using Kestroeditor::EEditorOptionsError;
+using Kestroeditor::emCompare;
+using Kestroeditor::emEditor;
+namespace Scripts = Kestroeditor::PageScripts;
+
+std::vector<std::u16string> ModeScripts(Kestroeditor::TEditorMode mode) {
+    const bool editor = mode == emEditor;
+    std::vector<std::u16string> scripts{std::u16string(editor ? Scripts::DisposeDiffEditor : Scripts::DisposeEditor),
+                                        std::u16string(editor ? Scripts::CreateEditor : Scripts::CreateDiffEditor)};
+    for (auto script : editor ? Scripts::EditorEvents : Scripts::CompareEditorEvents) scripts.emplace_back(script);
+    return scripts;
+}
+
+std::vector<std::u16string> Then(std::vector<std::u16string> scripts, const std::u16string& last) {
+    scripts.push_back(last);
+    return scripts;
+}
+
+constexpr char16_t Options[] = u"{\"lineNumbers\":\"on\",\"wordWrap\":\"on\",\"minimap\":{\"enabled\":false},\"fontSize\":15}";
+constexpr char16_t OptionsScript[] =
+    u"kestroSetEditorOptions('{\\\"lineNumbers\\\":\\\"on\\\",\\\"wordWrap\\\":\\\"on\\\","
+    u"\\\"minimap\\\":{\\\"enabled\\\":false},\\\"fontSize\\\":15}');";
+
+using EditorOptionsTest = EditorTest;
+
+TEST_F(EditorOptionsTest, WithoutOptionsEverySequenceIsAsBefore) {
+    auto& editor = Create(/*keepStartupScripts=*/true);
+    EXPECT_EQ(editor.EditorOptions(), u"");
+    EXPECT_EQ(Scripts(), Then(ModeScripts(emEditor), u"editor.setModel(monaco.editor.createModel('', '')); "));
+
+    for (const auto mode : {emCompare, emEditor}) {
+        Page().ClearScripts();
+        editor.SetMode(mode);
+        EXPECT_EQ(Scripts(), ModeScripts(mode));
+    }
+    // Writing the empty text stores "none" and sends nothing, now or later.
+    Page().ClearScripts();
+    editor.SetEditorOptions(u"");
+    EXPECT_TRUE(Scripts().empty());
+    editor.SetMode(emCompare);
+    EXPECT_EQ(Scripts(), ModeScripts(emCompare));
+}
+
+TEST_F(EditorOptionsTest, OptionsGoToTheViewAtOnceAndAfterEveryViewCreatedLater) {
+    auto& editor = Create();
+    editor.SetEditorOptions(Options);
+    EXPECT_EQ(editor.EditorOptions(), Options);
+    EXPECT_EQ(Scripts(), std::vector<std::u16string>{OptionsScript});
+
+    for (const auto mode : {emCompare, emEditor, emCompare}) {
+        SCOPED_TRACE(mode == emEditor ? "to the single editor" : "to the diff editor");
+        Page().ClearScripts();
+        editor.SetMode(mode);
+        EXPECT_EQ(Scripts(), Then(ModeScripts(mode), OptionsScript));
+    }
+    // Commands that re-create the view send them after the view, before the new text.
+    Page().ClearScripts();
+    editor.CloseFile();
+    EXPECT_EQ(Scripts(), Then(Then(ModeScripts(emEditor), OptionsScript), u"editor.setModel(monaco.editor.createModel('', '')); "));
+    // Commands that keep the view send nothing again.
+    Page().ClearScripts();
+    editor.CloseFile();
+    editor.SetTheme(u"vs");
+    EXPECT_EQ(Scripts().size(), 2u);
+    EXPECT_EQ(editor.EditorOptions(), Options);
+
+    // Clearing them leaves later views with the create scripts' options alone.
+    editor.SetEditorOptions(u"");
+    Page().ClearScripts();
+    editor.SetMode(emCompare);
+    EXPECT_EQ(Scripts(), ModeScripts(emCompare));
+}
+
+TEST_F(EditorOptionsTest, TheTextTravelsAsAnEscapedStringNeverAsCode) {
+    auto& editor = Create();
+    // Valid JSON objects whose strings would end a quoted literal or a script if the
+    // text were spliced in as it stands.
+    const std::u16string texts[] = {
+        u"{\"fontFamily\":\"x'); document.title = 'owned'; ('\"}",
+        u"{\"a\":\"\\\\'\\\"\\n</script>&\"}",
+        u" {\"wordSeparators\":\"\\t\\u0027\u2028\"}\t\r\n",
+        u"{\"glyph\":\"\U0001F600 caf\u00e9\"}",
+        u"{}",
+    };
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(U8(text));
+        Page().ClearScripts();
+        editor.SetEditorOptions(text);
+        EXPECT_EQ(editor.EditorOptions(), text);
+        ASSERT_EQ(Scripts().size(), 1u);
+        const std::u16string& script = Scripts()[0];
+        EXPECT_EQ(script, std::u16string(Scripts::EditorOptionsBegin) + Kestroeditor::JavaScriptStringEncode(text) +
+                              std::u16string(Scripts::EditorOptionsEnd));
+        // The only apostrophes are the two that enclose the literal.
+        const std::u16string inside = script.substr(Scripts::EditorOptionsBegin.size(),
+                                                    script.size() - Scripts::EditorOptionsBegin.size() - Scripts::EditorOptionsEnd.size());
+        EXPECT_EQ(inside.find(u'\''), std::u16string::npos);
+        EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(inside), text);
+    }
+}
+
+TEST_F(EditorOptionsTest, TextsThatAreNotAJsonObjectAreRefusedAndNothingIsSentOrStored) {
+    auto& editor = Create();
+    editor.SetEditorOptions(Options);
+    const std::u16string refused[] = {
+        u"lineNumbers: 'on'",
+        u"[{\"lineNumbers\":\"on\"}]",
+        u"\"on\"",
+        u"42",
+        u"null",
+        u"   ",
+        u"{\"a\":1}; document.title = 'owned';",
+        u"{\"a\": alert(1)}",
+        u"({\"a\":1})",
+        u"{'a':1}",
+        u"{\"a\":1,}",
+        u"{\"a\":1} {\"b\":2}",
+        u"{\"a\":1 /* comment */}",
+        u"\uFEFF{\"a\":1}",
+        std::u16string(u"{\"a\":1}\0", 8),
+        u"{\"a\":\"\xD800\"}",
+        u"{\"a\":\"line\nbreak\"}",
+        u"{\"a\":01}",
+        u"{\"a\":1",
+    };
+    for (const std::u16string& text : refused) {
+        SCOPED_TRACE(U8(text));
+        Page().ClearScripts();
+        try {
+            editor.SetEditorOptions(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EEditorOptionsError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("editor options must be a JSON object: ", 0), 0u) << error.what();
+        }
+        EXPECT_TRUE(Scripts().empty());
+        EXPECT_EQ(editor.EditorOptions(), Options);
+    }
+    // The options set before are still the ones sent with the next view.
+    Page().ClearScripts();
+    editor.SetMode(emCompare);
+    EXPECT_EQ(Scripts(), Then(ModeScripts(emCompare), OptionsScript));
+}
+
+TEST(EditorOptionsText, RefusalsSayWhatIsWrongAndWhere) {
+    const struct {
+        std::u16string Text;
+        std::string Says;
+    } cases[] = {
+        {u"[1]", "does not begin with '{'"},
+        {u"", "empty"},
+        {u"{\"a\":tru}", "line 1, column 9"},
+        {u"{\n\"a\":1,\n}", "line 3, column 1"},
+        {u"{\"a\":\"\xDC00\"}", "unpaired surrogate"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(U8(row.Text));
+        try {
+            Kestroeditor::CheckEditorOptionsText(row.Text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EEditorOptionsError& error) {
+            EXPECT_NE(std::string(error.what()).find(row.Says), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
