@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -43,6 +44,7 @@ void UseQtMessageDialogsUnlessChosen() {
 struct TKestroEditorWidget::Private {
     TQtWebEngineBrowserEngine* engine = nullptr;  // owned by the component
     std::unique_ptr<Kestroeditor::TKestroEditor> editor;
+    TCursorPosition cursor;  // as the page last reported it
 };
 
 TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
@@ -71,6 +73,8 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     });
     editor.SetOnEditorKeyUp([this](Kestro::TObject&, Kestro::Word key, Kestro::TShiftState shift) { emit keyUp(key, ToQtModifiers(shift)); });
     editor.SetOnEditorKeyDown([this](Kestro::TObject&, Kestro::Word key, Kestro::TShiftState shift) { emit keyDown(key, ToQtModifiers(shift)); });
+
+    d->engine->SetCursorReceiver([this](const TCursorPosition& position) { CursorReported(position); });
 
     // The component raises no event for a new selection; the widget watches the
     // selected text across each page message, after the component has handled it.
@@ -116,6 +120,34 @@ QString TKestroEditorWidget::modifiedContent() const { return ToQString(d->edito
 void TKestroEditorWidget::setModifiedContent(const QString& value) { d->editor->SetModifiedContent(ToU16String(value)); }
 QString TKestroEditorWidget::selectedContent() const { return ToQString(d->editor->SelectedContent()); }
 double TKestroEditorWidget::version() const { return d->editor->Version(); }
+
+QString TKestroEditorWidget::editorOptions() const { return ToQString(d->editor->EditorOptions()); }
+
+bool TKestroEditorWidget::setEditorOptions(const QString& options) {
+    try {
+        d->editor->SetEditorOptions(ToU16String(options));
+        return true;
+    } catch (const Kestroeditor::EEditorOptionsError& error) {
+        qWarning("TKestroEditorWidget: EditorOptions refused, %s", error.what());
+        return false;
+    }
+}
+
+void TKestroEditorWidget::resetEditorOptions() { setEditorOptions(QString()); }
+
+int TKestroEditorWidget::cursorLine() const { return d->cursor.Line; }
+int TKestroEditorWidget::cursorColumn() const { return d->cursor.Column; }
+int TKestroEditorWidget::selectionLength() const { return d->cursor.SelectionLength; }
+
+void TKestroEditorWidget::CursorReported(const TCursorPosition& position) {
+    const TCursorPosition before = std::exchange(d->cursor, position);
+    const bool moved = before.Line != position.Line || before.Column != position.Column;
+    const bool selected = before.SelectionLength != position.SelectionLength;
+    // A handler of the first signal may delete the widget.
+    QPointer<TKestroEditorWidget> alive(this);
+    if (moved) emit cursorPositionChanged(position.Line, position.Column);
+    if (selected && alive) emit selectionLengthChanged(position.SelectionLength);
+}
 
 Kestroeditor::TKestroEditor& TKestroEditorWidget::editor() const noexcept { return *d->editor; }
 TQtWebEngineBrowserEngine& TKestroEditorWidget::engine() const noexcept { return *d->engine; }

@@ -24,6 +24,7 @@ class TKestroEditor;
 namespace KestroQt {
 
 class TQtWebEngineBrowserEngine;
+struct TCursorPosition;
 
 /// Routes the component's dialogs to Qt message boxes, unless the process has already
 /// installed a dialog handler of its own (a test that records dialogs, for example).
@@ -40,6 +41,8 @@ class TKestroEditorWidget : public QWidget {
     Q_PROPERTY(bool InlineCompare READ inlineCompare WRITE setInlineCompare RESET resetInlineCompare)
     Q_PROPERTY(QString Language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString Theme READ theme WRITE setTheme)
+    // Monaco editor options as a JSON object text; empty (none) is the default.
+    Q_PROPERTY(QString EditorOptions READ editorOptions WRITE setEditorOptions RESET resetEditorOptions)
 
     // Run time only.
     Q_PROPERTY(QString Content READ content WRITE setContent NOTIFY contentChanged DESIGNABLE false STORED false)
@@ -48,6 +51,9 @@ class TKestroEditorWidget : public QWidget {
                    DESIGNABLE false STORED false)
     Q_PROPERTY(QString SelectedContent READ selectedContent NOTIFY selectedContentChanged DESIGNABLE false STORED false)
     Q_PROPERTY(double Version READ version CONSTANT DESIGNABLE false STORED false)
+    Q_PROPERTY(int CursorLine READ cursorLine NOTIFY cursorPositionChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(int CursorColumn READ cursorColumn NOTIFY cursorPositionChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(int SelectionLength READ selectionLength NOTIFY selectionLengthChanged DESIGNABLE false STORED false)
 
 public:
     /// The view: a single editor, or a diff editor of an original against the document.
@@ -87,6 +93,18 @@ public:
     [[nodiscard]] QString theme() const;
     void setTheme(const QString& value);
 
+    /// Monaco editor options as a JSON object text, for example
+    /// {"lineNumbers":"on","wordWrap":"on","minimap":{"enabled":false},"fontSize":15};
+    /// empty for none. The writer applies them at once, and the editor applies them
+    /// again to every view it creates (both sides of the diff editor). A text that is
+    /// not a JSON object is refused: false, a warning in Qt's log that says why, and the
+    /// options stay as they were. Empty: none from now on (the view on show keeps what
+    /// it has until the next view).
+    [[nodiscard]] QString editorOptions() const;
+    bool setEditorOptions(const QString& options);
+    /// Sets EditorOptions back to its default, none.
+    void resetEditorOptions();
+
     // ---- Run-time properties ----------------------------------------------------------
 
     /// The document's text (compare mode: the modified side); the writer shows it.
@@ -102,6 +120,13 @@ public:
     [[nodiscard]] QString selectedContent() const;
     /// The component's version number, 1.01.
     [[nodiscard]] double version() const;
+    /// The primary cursor's line, from 1, as the page last reported it (1 before).
+    [[nodiscard]] int cursorLine() const;
+    /// The primary cursor's column, from 1, in UTF-16 units as Monaco counts them: a
+    /// character beyond U+FFFF (an emoji, say) counts two. 1 before the first report.
+    [[nodiscard]] int cursorColumn() const;
+    /// The length of the primary selection in UTF-16 units; 0 when nothing is selected.
+    [[nodiscard]] int selectionLength() const;
 
     // ---- Access to the parts ----------------------------------------------------------
 
@@ -143,6 +168,13 @@ signals:
     /// The page reports a new selection: its text (empty when nothing is selected). The
     /// component has no event of its own for it; the widget watches its SelectedContent.
     void selectedContentChanged(const QString& selectedContent);
+    /// The primary cursor moved to `line`, `column` (from 1; columns in UTF-16 units) in
+    /// the editor the user types in (compare mode: the modified side). The page reports
+    /// at most once a frame, so a burst of moves gives one signal; it comes through the
+    /// engine's own channel, not as a page message.
+    void cursorPositionChanged(int line, int column);
+    /// The length of the primary selection changed (UTF-16 units; 0: nothing selected).
+    void selectionLengthChanged(int length);
     /// A mouse button went up in the page, at x, y in the page's coordinates.
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     /// A mouse button went down in the page.
@@ -155,6 +187,8 @@ signals:
     void keyDown(quint16 key, Qt::KeyboardModifiers modifiers);
 
 private:
+    void CursorReported(const TCursorPosition& position);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -14,6 +14,7 @@ require.config({ paths: { vs: new URL('monaco-editor/min/vs', document.baseURI).
 require(['vs/editor/editor.main'], function (library) {
   if (typeof window.monaco === 'undefined') window.monaco = library;
   kestroPrepareMonaco(window.monaco);
+  kestroPrepareCursor(window.monaco);
   kestroAnnounceReady();
 }, function (error) {
   // Without the library the host's scripts cannot work; let them run and fail where

@@ -1,5 +1,6 @@
 #include "platform/qt/HostMessagingScript.h"
 
+#include "platform/qt/CursorChannel.h"
 #include "platform/qt/MarkedText.h"
 
 #include <QFile>
@@ -16,6 +17,11 @@ constexpr char HostPart[] = R"JS(
   var markedBackslash = String.fromCharCode(@BACKSLASH@);
   var markedQuote = String.fromCharCode(@QUOTE@);
   var markedLength = @LENGTH@;
+  var connections = [];  // parts that reach objects of their own on the channel
+
+  function whenConnected(connect) {
+    connections.push(connect);
+  }
 
   function deliver(item) {
     var text = item.text;
@@ -62,6 +68,7 @@ constexpr char HostPart[] = R"JS(
   });
   if (typeof window.chrome !== 'object' || window.chrome === null) window.chrome = {};
   Object.defineProperty(window.chrome, 'webview', { value: webview, enumerable: true });
+@PARTS@
 
   window.addEventListener('kestro-page-ready', announceWhenReady);
   window.addEventListener('load', announceWhenReady);
@@ -70,6 +77,7 @@ constexpr char HostPart[] = R"JS(
     bridge = channel.objects.)JS";
 
 constexpr char HostPartEnd[] = R"JS(;
+    connections.forEach(function (connect) { connect(channel.objects); });
     var queued = waiting;
     waiting = [];
     queued.forEach(deliver);
@@ -88,7 +96,8 @@ QString HostMessagingScript() {
     script += QString::fromUtf8(HostPart)
                   .replace(QLatin1String("@BACKSLASH@"), QString::number(MarkedBackslash))
                   .replace(QLatin1String("@QUOTE@"), QString::number(MarkedQuote))
-                  .replace(QLatin1String("@LENGTH@"), QString::number(MarkedTextLength));
+                  .replace(QLatin1String("@LENGTH@"), QString::number(MarkedTextLength))
+                  .replace(QLatin1String("@PARTS@"), CursorReportingPart());
     script += QString::fromLatin1(BridgeObjectName);
     script += QString::fromUtf8(HostPartEnd);
     script += QStringLiteral("})();\n");

@@ -17,7 +17,8 @@ inline constexpr char BridgeObjectName[] = "kestroBridge";
 /// `window.chrome.webview.kestroMarks` offers long strings a way without JSON escapes
 /// (MarkedText.h): `backslash`, `quote` (the markers), `length` (the shortest string
 /// worth it) and `post(markedText)`, which answers like postMessage. Messages posted
-/// before the channel is up wait, in order. The page tells the engine that it is ready
+/// before the channel is up wait, in order. `window.chrome.webview.kestroCursor` takes
+/// the cursor position (CursorChannel.h). The page tells the engine that it is ready
 /// for scripts by setting `window.kestroPageReady` to true and dispatching the event
 /// "kestro-page-ready" on `window`; a page that never sets `kestroPageReady` counts as
 /// ready once it has loaded.

@@ -50,8 +50,15 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
           [this, life = fLifetime] {
               if (life->Alive) PageAnnouncedReady(fPage ? fPage->url() : QUrl());
           })),
+      fCursorBridge(std::make_unique<TCursorBridge>([this, life = fLifetime](const TCursorPosition& position) {
+          if (!life->Alive || !fCursorReceiver || !FromNavigatedPage(fPage ? fPage->url() : QUrl())) return;
+          TDelivery delivery(life);
+          const auto receiver = fCursorReceiver;  // the call may destroy the engine, and this member with it
+          receiver(position);
+      })),
       fChannel(std::make_unique<QWebChannel>()) {
     fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
+    fChannel->registerObject(QString::fromLatin1(CursorBridgeObjectName), fCursorBridge.get());
 
     fView = new QWebEngineView(parent);  // owned by `parent`, or deleted by this engine
     fPage = new TEditorWebPage(QWebEngineProfile::defaultProfile(), fView.data(),
@@ -95,6 +102,7 @@ TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     QWebEngineView* view = fView.data();
     fChannel.release()->setParent(view);
     fBridge.release()->setParent(view);
+    fCursorBridge.release()->setParent(view);
     fInterceptor.release()->setParent(view);
     view->deleteLater();
 }
@@ -107,6 +115,10 @@ QUrl TQtWebEngineBrowserEngine::PageUrl() const { return fTarget; }
 
 void TQtWebEngineBrowserEngine::SetConsoleMessageHandler(TConsoleMessageHandler handler) {
     fConsole = std::move(handler);
+}
+
+void TQtWebEngineBrowserEngine::SetCursorReceiver(std::function<void(const TCursorPosition&)> receiver) {
+    fCursorReceiver = std::move(receiver);
 }
 
 void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "platform/BrowserEngine.h"
+#include "platform/qt/CursorChannel.h"
 #include "platform/qt/WebEngineBridge.h"
 
 #include <QPointer>
@@ -86,6 +87,12 @@ public:
     /// Routes the page's console messages to `handler` (empty: to Qt's log).
     void SetConsoleMessageHandler(TConsoleMessageHandler handler);
 
+    /// Calls `receiver` with each cursor position the page reports (at most one a
+    /// frame, each differing from the one before; CursorChannel.h), from the navigated
+    /// page only, on the GUI thread. Empty: reports are dropped. The receiver may
+    /// destroy the engine.
+    void SetCursorReceiver(std::function<void(const TCursorPosition&)> receiver);
+
     /// The file URL that the last Navigate went to (empty before the first).
     [[nodiscard]] QUrl PageUrl() const;
 
@@ -124,6 +131,7 @@ private:
     std::shared_ptr<TLifetime> fLifetime;
     std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
     std::unique_ptr<TWebEngineBridge> fBridge;               // outlives the channel
+    std::unique_ptr<TCursorBridge> fCursorBridge;            // outlives the channel
     std::unique_ptr<QWebChannel> fChannel;                   // outlives the page
     QPointer<QWebEngineView> fView;                          // Qt may delete it with its parent
     QPointer<TEditorWebPage> fPage;                          // a child of the view
@@ -132,6 +140,7 @@ private:
     bool fRunScheduled = false;
     std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
     TConsoleMessageHandler fConsole;
+    std::function<void(const TCursorPosition&)> fCursorReceiver;
 };
 
 /// Routes Kestro::MessageDlgPosHelp to a modal QMessageBox (error icon for mtError,

@@ -27,6 +27,8 @@ constexpr TPropertyRow PropertyRows[] = {
     {"InlineCompare", true, true},    {"Language", true, true},         {"Theme", true, true},
     {"Content", false, true},         {"OriginalContent", false, true}, {"ModifiedContent", false, true},
     {"SelectedContent", false, false}, {"Version", false, false},
+    {"EditorOptions", true, true},    {"CursorLine", false, false},     {"CursorColumn", false, false},
+    {"SelectionLength", false, false},
 };
 
 TEST(WidgetMetaTest, PublishedPropertiesAreDesignableAndStoredTheRestRunTimeOnly) {

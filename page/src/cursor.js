@@ -1,0 +1,66 @@
+// The cursor position, for a host that takes it through a channel of its own
+// (window.chrome.webview.kestroCursor, offered by the Qt engine): the primary cursor's
+// line and column (from 1; columns count UTF-16 units, as Monaco does) and the length
+// of the primary selection, of the editor the user types in (the single editor, or the
+// modified side of the diff editor). At most one report a frame, and only when one of
+// the three has changed. A host without the channel gets nothing from here, and the
+// page's messages are the same either way.
+'use strict';
+
+/** The last position reported, [line, column, selectionLength]; null: none yet. */
+var kestroCursorReported = null;
+/** True while a frame is requested for the next report. */
+var kestroCursorFramePending = false;
+
+function kestroCursorChannel() {
+  var webview = window.chrome && window.chrome.webview;
+  return webview && typeof webview.kestroCursor === 'function' ? webview.kestroCursor : null;
+}
+
+function kestroTypingEditor() {
+  if (editor != null) return editor;
+  return diffeditor != null ? diffeditor.getModifiedEditor() : null;
+}
+
+function kestroReportCursor() {
+  kestroCursorFramePending = false;
+  var codeEditor = kestroTypingEditor();
+  var model = codeEditor ? codeEditor.getModel() : null;
+  var position = codeEditor ? codeEditor.getPosition() : null;
+  var selection = codeEditor ? codeEditor.getSelection() : null;
+  if (!model || !position || !selection) return;
+  var report = [position.lineNumber, position.column, model.getValueLengthInRange(selection)];
+  var last = kestroCursorReported;
+  if (last && last[0] === report[0] && last[1] === report[1] && last[2] === report[2]) return;
+  kestroCursorReported = report;
+  kestroCursorChannel()(report[0], report[1], report[2]);
+}
+
+/** Asks for a report at the next frame; a burst of changes gives one report. */
+function kestroCursorMoved() {
+  if (kestroCursorFramePending) return;
+  kestroCursorFramePending = true;
+  requestAnimationFrame(kestroReportCursor);
+}
+
+function kestroWatchCursor(codeEditor) {
+  codeEditor.onDidChangeCursorSelection(kestroCursorMoved);
+  codeEditor.onDidChangeModel(kestroCursorMoved);
+  kestroCursorMoved();
+  return codeEditor;
+}
+
+/** Makes the editors the host creates report their cursor, when the host takes it. */
+function kestroPrepareCursor(monaco) {
+  if (kestroCursorChannel() === null) return;
+  var create = monaco.editor.create;
+  monaco.editor.create = function () {
+    return kestroWatchCursor(create.apply(this, arguments));
+  };
+  var createDiffEditor = monaco.editor.createDiffEditor;
+  monaco.editor.createDiffEditor = function () {
+    var diff = createDiffEditor.apply(this, arguments);
+    kestroWatchCursor(diff.getModifiedEditor());
+    return diff;
+  };
+}
