@@ -1,8 +1,10 @@
-// The menus of the example window and the view options they set: inline compare,
-// read-only, theme and language, and the page's own Find and Go to Line.
+// The menus of the example window and the view options they set: line numbers, word
+// wrap, the minimap, zoom, inline compare, read-only, theme and language, the recent
+// files, and the page's own Find and Go to Line.
 #include "EditorWindow.h"
 
 #include "PageActions.h"
+#include "RecentFiles.h"
 #include "StatusPanel.h"
 
 #include "component/KestroEditor.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QWebEngineView>
 
 namespace KestroExample {
@@ -25,6 +28,8 @@ void TEditorWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &TEditorWindow::NewDocument);
     file->addAction(QStringLiteral("&Open\u2026"), QKeySequence::Open, this, &TEditorWindow::Open);
+    fRecent = new TRecentFiles(*file->addMenu(QStringLiteral("Open &Recent")), *fSettings, this);
+    connect(fRecent, &TRecentFiles::Chosen, this, &TEditorWindow::OpenPath);
     file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &TEditorWindow::Save);
     file->addAction(QStringLiteral("Save &As\u2026"), QKeySequence::SaveAs, this, &TEditorWindow::SaveAs);
     file->addSeparator();
@@ -38,6 +43,20 @@ void TEditorWindow::BuildMenus() {
     edit->addAction(QStringLiteral("&Go to Line\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), this, &TEditorWindow::GoToLine);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    const auto addChoice = [&](const QString& text, bool on, void (TEditorWindow::*set)(bool)) {
+        QAction* action = view->addAction(text, this, set);
+        action->setCheckable(true);
+        action->setChecked(on);
+    };
+    addChoice(QStringLiteral("Line &Numbers"), fChoices.LineNumbers, &TEditorWindow::SetLineNumbers);
+    addChoice(QStringLiteral("&Word Wrap"), fChoices.WordWrap, &TEditorWindow::SetWordWrap);
+    addChoice(QStringLiteral("&Minimap"), fChoices.Minimap, &TEditorWindow::SetMinimap);
+    view->addSeparator();
+    QAction* zoomIn = view->addAction(QStringLiteral("Zoom &In"), this, [this] { Zoom(1); });
+    zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    view->addAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus), this, [this] { Zoom(-1); });
+    view->addAction(QStringLiteral("Reset &Zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] { Zoom(0); });
+    view->addSeparator();
     fInlineAction = view->addAction(QStringLiteral("&Inline Compare"), this, &TEditorWindow::SetInlineCompare);
     fInlineAction->setCheckable(true);
     QAction* readOnly = view->addAction(QStringLiteral("&Read Only"), this, &TEditorWindow::SetReadOnly);
@@ -48,7 +67,7 @@ void TEditorWindow::BuildMenus() {
     for (const QString& theme : OfferedThemes()) {
         QAction* action = themes->addAction(theme, this, [this, theme] { SetTheme(theme); });
         action->setCheckable(true);
-        action->setChecked(theme == fTheme);
+        action->setChecked(theme == fChoices.Theme);
         themeGroup->addAction(action);
     }
 
@@ -76,8 +95,38 @@ void TEditorWindow::SetReadOnly(bool on) {
 }
 
 void TEditorWindow::SetTheme(const QString& theme) {
-    fTheme = theme;
+    fChoices.Theme = theme;
+    fChoices.Save(*fSettings);
     fEditor->setTheme(theme);
+}
+
+void TEditorWindow::SetLineNumbers(bool on) {
+    fChoices.LineNumbers = on;
+    ViewChoicesChanged();
+}
+
+void TEditorWindow::SetWordWrap(bool on) {
+    fChoices.WordWrap = on;
+    ViewChoicesChanged();
+}
+
+void TEditorWindow::SetMinimap(bool on) {
+    fChoices.Minimap = on;
+    ViewChoicesChanged();
+}
+
+void TEditorWindow::Zoom(int steps) {
+    if (steps == 0)
+        fChoices.FontSize = TViewChoices::DefaultFontSize;
+    else
+        fChoices.Zoom(steps);
+    ViewChoicesChanged();
+}
+
+// The editor keeps its options and gives them to every view it creates.
+void TEditorWindow::ViewChoicesChanged() {
+    fChoices.Save(*fSettings);
+    fEditor->setEditorOptions(fChoices.EditorOptions());
 }
 
 // The page reports the new language back, and the component keeps it.
@@ -109,9 +158,9 @@ void TEditorWindow::GoToLine() {
 }
 
 // A new view (after a mode change) starts editable, side by side and in 'vs-dark';
-// the window's choices apply again.
+// the window's choices apply again (the editor itself applies its EditorOptions).
 void TEditorWindow::ApplyViewOptions() {
-    fEditor->setTheme(fTheme);
+    fEditor->setTheme(fChoices.Theme);
     if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare) {
         if (fInline) fEditor->setInlineCompare(true);
         if (fReadOnly) RunPageScript(ReadOnlyScript(true));

@@ -5,6 +5,7 @@
 #include "DiskWatcher.h"
 #include "FileDrops.h"
 #include "FileProblems.h"
+#include "RecentFiles.h"
 #include "StatusPanel.h"
 
 #include "platform/FileServices.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStatusBar>
 
 #include <cstdio>
@@ -32,9 +34,15 @@ TEditorWindow::TEditorWindow(QWidget* parent)
     : QMainWindow(parent),
       fEditor(new KestroQt::TKestroEditorWidget(this)),
       fWatcher(new TDiskWatcher(this)),
-      fStatus(new TStatusPanel(*statusBar(), *fEditor)) {
+      fStatus(new TStatusPanel(*statusBar(), *fEditor)),
+      fSettings(new QSettings(this)),
+      fChoices(TViewChoices::Load(*fSettings)) {
     setCentralWidget(fEditor);
     BuildMenus();
+    resize(1100, 700);
+    restoreGeometry(fSettings->value(QStringLiteral("window/geometry")).toByteArray());
+    fEditor->setTheme(fChoices.Theme);
+    fEditor->setEditorOptions(fChoices.EditorOptions());
 
     connect(fEditor, &KestroQt::TKestroEditorWidget::contentChanged, this, &TEditorWindow::ContentEdited);
     connect(fEditor, &KestroQt::TKestroEditorWidget::languageChanged, this, &TEditorWindow::LanguageReported);
@@ -55,6 +63,7 @@ bool TEditorWindow::OpenPath(const QString& path) {
         return false;
     }
     DocumentReplaced();
+    fRecent->Add(absolute);
     statusBar()->showMessage(QStringLiteral("Opened %1").arg(absolute), 4000);
     return true;
 }
@@ -102,6 +111,7 @@ bool TEditorWindow::SaveTo(const QString& path) {
     }
     fSavedText = fEditor->content();
     fWatcher->Watch(absolute);
+    fRecent->Add(absolute);
     UpdateTitle();
     statusBar()->showMessage(QStringLiteral("Saved %1").arg(absolute), 4000);
     return true;
@@ -110,10 +120,13 @@ bool TEditorWindow::SaveTo(const QString& path) {
 bool TEditorWindow::IsModified() const { return fEditor->content() != fSavedText; }
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {
-    if (ConfirmDiscard())
-        event->accept();
-    else
+    if (!ConfirmDiscard()) {
         event->ignore();
+        return;
+    }
+    fSettings->setValue(QStringLiteral("window/geometry"), saveGeometry());
+    fSettings->sync();
+    event->accept();
 }
 
 void TEditorWindow::NewDocument() {

@@ -1,13 +1,18 @@
 // The example editor's main window: one document in a TKestroEditorWidget, with file
-// commands, compare, view options, Find and Go to Line, a status bar fed by the
-// editor's events, reload on outside changes and opening of dropped files.
+// commands, recent files, compare, view options, Find and Go to Line, a status bar fed
+// by the editor's events, reload on outside changes and opening of dropped files. The
+// window's size, the view choices, the theme and the recent files are kept between runs
+// in the application's QSettings.
 #pragma once
+
+#include "ViewChoices.h"
 
 #include <QMainWindow>
 #include <QString>
 
 class QAction;
 class QActionGroup;
+class QSettings;
 
 namespace KestroQt {
 class TKestroEditorWidget;
@@ -16,6 +21,7 @@ class TKestroEditorWidget;
 namespace KestroExample {
 
 class TDiskWatcher;
+class TRecentFiles;
 class TStatusPanel;
 
 class TEditorWindow : public QMainWindow {
@@ -40,6 +46,10 @@ public:
     [[nodiscard]] bool IsModified() const;
     /// Quiet: problems go to standard error and nothing asks (for unattended runs).
     void SetQuiet(bool quiet) { fQuiet = quiet; }
+    /// The view choices in force (the View menu's, kept between runs).
+    [[nodiscard]] const TViewChoices& ViewChoices() const noexcept { return fChoices; }
+    /// The files opened or saved last, newest first (File > Open Recent).
+    [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return *fRecent; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +64,10 @@ private:
     void SetInlineCompare(bool on);
     void SetReadOnly(bool on);
     void SetTheme(const QString& theme);
+    void SetLineNumbers(bool on);
+    void SetWordWrap(bool on);
+    void SetMinimap(bool on);
+    void Zoom(int steps);  // 0: back to the default size
     void SetLanguage(const QString& language);
     void Find();
     void GoToLine();
@@ -62,6 +76,7 @@ private:
     void BuildMenus();
     void DocumentReplaced();
     void ApplyViewOptions();
+    void ViewChoicesChanged();
     void UpdateTitle();
     void ContentEdited();
     void LanguageReported(const QString& language);
@@ -74,10 +89,12 @@ private:
     KestroQt::TKestroEditorWidget* fEditor;
     TDiskWatcher* fWatcher;
     TStatusPanel* fStatus;
+    QSettings* fSettings;
+    TViewChoices fChoices;
+    TRecentFiles* fRecent = nullptr;
     QActionGroup* fLanguages = nullptr;
     QAction* fInlineAction = nullptr;
     QString fSavedText;  // the text as last opened or saved
-    QString fTheme = QStringLiteral("vs-dark");
     bool fReadOnly = false;
     bool fInline = false;
     bool fQuiet = false;

@@ -23,11 +23,15 @@ QString LanguageText(const QString& language) {
 
 TStatusPanel::TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& editor)
     : QObject(&bar),
+      fEditor(editor),
+      fCursor(AddField(bar, CursorText(editor.cursorLine(), editor.cursorColumn(), editor.selectionLength()))),
       fLanguage(AddField(bar, LanguageText(editor.language()))),
       fSelection(AddField(bar, QStringLiteral("Selection: none"))),
       fPointer(AddField(bar, QStringLiteral("Pointer: -"))),
       fKey(AddField(bar, QStringLiteral("Key: -"))) {
     using Editor = KestroQt::TKestroEditorWidget;
+    connect(&editor, &Editor::cursorPositionChanged, this, &TStatusPanel::ShowCursor);
+    connect(&editor, &Editor::selectionLengthChanged, this, &TStatusPanel::ShowCursor);
     connect(&editor, &Editor::languageChanged, this, &TStatusPanel::ShowLanguage);
     connect(&editor, &Editor::selectedContentChanged, this, [this](const QString& selected) {
         fSelection->setText(selected.isEmpty() ? QStringLiteral("Selection: none")
@@ -41,6 +45,16 @@ TStatusPanel::TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& edito
 }
 
 void TStatusPanel::ShowLanguage(const QString& language) { fLanguage->setText(LanguageText(language)); }
+
+void TStatusPanel::ShowCursor() {
+    fCursor->setText(CursorText(fEditor.cursorLine(), fEditor.cursorColumn(), fEditor.selectionLength()));
+}
+
+QString TStatusPanel::CursorText(int line, int column, int selectionLength) {
+    QString text = QStringLiteral("Ln %1, Col %2").arg(line).arg(column);
+    if (selectionLength > 0) text += QStringLiteral(" (%1 selected)").arg(selectionLength);
+    return text;
+}
 
 QString TStatusPanel::KeyText(quint16 key, Qt::KeyboardModifiers modifiers) {
     QString text;

@@ -1,9 +1,11 @@
 // The example editor: kestro-example [--screenshot PNG] [--compare ORIGINAL] [--page-folder DIR] [FILE]
 //
-// Opens FILE (and compares it with ORIGINAL). With --screenshot it renders the window
-// offscreen, saves it to PNG once the page shows the document, and exits. The editor
-// page is looked for in the common application-data folder, or in DIR/Monaco (a page
-// installed into the build tree, for example).
+// Opens FILE (and compares it with ORIGINAL). The window keeps its size, view choices,
+// theme and recent files in the user's settings. With --screenshot it renders the window
+// offscreen as on a first run (no kept settings read or written), saves it to PNG once
+// the page shows the document, and exits. The editor page is looked for in the common
+// application-data folder, or in DIR/Monaco (a page installed into the build tree, for
+// example).
 #include "EditorWindow.h"
 #include "Screenshot.h"
 
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     KestroQt::PrepareWebEngineProcess();
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("KestroEditor"));
     QApplication::setApplicationName(QStringLiteral("KestroEditor example"));
 
     QCommandLineParser parser;
@@ -56,7 +61,11 @@ int main(int argc, char** argv) {
 
     if (parser.isSet(pageFolderOption))
         Kestro::RedirectSpecialFolder(Kestro::CSIDL_COMMON_APPDATA, QFileInfo(parser.value(pageFolderOption)).absoluteFilePath().toStdU16String());
+    QTemporaryDir freshSettings;
     if (screenshot) {
+        // A picture of the example as it starts for the first time, which leaves the
+        // person's own settings alone.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, freshSettings.path());
         // Unattended: the missing-page message goes to standard error.
         Kestro::SetMessageDialogHandler([](const Kestro::TMessageDialogRequest& request) {
             std::fprintf(stderr, "%s\n", Kestro::Utf16ToUtf8Lossy(request.Msg).c_str());
@@ -66,7 +75,7 @@ int main(int argc, char** argv) {
 
     KestroExample::TEditorWindow window;
     window.SetQuiet(screenshot);
-    window.resize(1100, 700);
+    if (screenshot) window.resize(1100, 700);
     window.show();
 
     const QStringList files = parser.positionalArguments();

@@ -1,23 +1,29 @@
 // The example editor's window on the real page: dropped files open, the title marks
 // unsaved changes, a question comes before they are dropped, failures say what and
-// why, outside changes offer a reload, Find and Go to Line reach the page, and the
-// status bar follows the events.
+// why, outside changes offer a reload, Find and Go to Line reach the page, the status
+// bar follows the events, and the view choices and recent files are kept between runs
+// (in a temporary settings folder).
 #include "tests/qt/WidgetTestSupport.h"
 
 #include "EditorWindow.h"
+#include "RecentFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -52,9 +58,39 @@ private:
 
 class ExampleWindowTest : public WidgetTest {
 protected:
-    TEditorWindow& Window() {
+    // The window keeps its settings in a folder of the test's own.
+    ExampleWindowTest() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((Folder / "settings").string()));
+    }
+
+    /// Closes the window as the person would and opens a new one, at the size it keeps.
+    TEditorWindow& Restart() {
+        EXPECT_TRUE(fWindow->close());
+        fWindow.reset();
+        return Window(/*sized=*/false);
+    }
+
+    /// The entries of File > Open Recent that show, as the menu shows them when it opens,
+    /// with " [off]" after those that cannot be chosen.
+    QStringList RecentEntries() const {
+        QMenu* menu = nullptr;
+        for (QMenu* candidate : fWindow->findChildren<QMenu*>())
+            if (candidate->title().remove(u'&') == QStringLiteral("Open Recent")) menu = candidate;
+        if (menu == nullptr) {
+            ADD_FAILURE() << "no Open Recent menu";
+            return {};
+        }
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && action->data().isValid())
+                shown << action->text().remove(u'&') + (action->isEnabled() ? QString() : QStringLiteral(" [off]"));
+        return shown;
+    }
+
+    TEditorWindow& Window(bool sized = true) {
         fWindow = std::make_unique<TEditorWindow>();
-        fWindow->resize(1000, 700);
+        if (sized) fWindow->resize(1000, 700);
         fWindow->show();
         EXPECT_TRUE(WaitFor([this] { return fWindow->Editor().engine().IsPageReady(); }));
         EXPECT_TRUE(WaitFor([this] { return Evaluate(fWindow->Editor(), QStringLiteral("editor != null")) == QVariant(true); }));
@@ -246,6 +282,94 @@ TEST_F(ExampleWindowTest, ViewChoicesHoldAcrossTheDiffView) {
                           u"true"));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getOriginalEditor().getLayoutInfo().width < 50)"), u"true"));
     EXPECT_TRUE(editor.inlineCompare());
+}
+
+// For the single editor: lineNumbers, wordWrap, minimap.enabled, fontSize as it shows.
+const QString ShownView = QStringLiteral(
+    "(function () { var o = editor.getRawOptions();"
+    " return [o.lineNumbers, o.wordWrap, o.minimap.enabled, editor.getOption(monaco.editor.EditorOption.fontSize)].join(','); })()");
+
+TEST_F(ExampleWindowTest, ViewChoicesTakeEffectAndAreThereAgainAfterARestart) {
+    TEditorWindow& window = Window();
+    EXPECT_TRUE(PageShows(window.Editor(), ShownView, u"on,off,true,14")) << "the first run's choices";
+
+    Command(QStringLiteral("Line Numbers")).trigger();
+    Command(QStringLiteral("Word Wrap")).trigger();
+    Command(QStringLiteral("Minimap")).trigger();
+    Command(QStringLiteral("Zoom In")).trigger();
+    Command(QStringLiteral("Zoom In")).trigger();
+    Command(QStringLiteral("Zoom In")).trigger();
+    Command(QStringLiteral("Zoom Out")).trigger();
+    Command(QStringLiteral("hc-black")).trigger();
+    window.resize(900, 640);
+    EXPECT_TRUE(PageShows(window.Editor(), ShownView, u"off,on,false,16"));
+
+    TEditorWindow& again = Restart();
+    EXPECT_EQ(again.size(), QSize(900, 640));
+    EXPECT_TRUE(PageShows(again.Editor(), ShownView, u"off,on,false,16"));
+    EXPECT_EQ(again.Editor().theme(), QStringLiteral("hc-black"));
+    EXPECT_TRUE(PageShows(again.Editor(), QStringLiteral("String(document.querySelector('.monaco-editor.hc-black') != null)"), u"true"));
+    for (const char* checked : {"Word Wrap", "hc-black"}) EXPECT_TRUE(Command(QString::fromLatin1(checked)).isChecked()) << checked;
+    for (const char* unchecked : {"Line Numbers", "Minimap", "vs-dark"})
+        EXPECT_FALSE(Command(QString::fromLatin1(unchecked)).isChecked()) << unchecked;
+
+    // The choices hold in the diff editor, and the shortcuts reach them from the page.
+    const QString path = WriteFile("main.cpp", "int x;\n");
+    const QString original = WriteFile("original.cpp", "int y;\n");
+    ASSERT_TRUE(again.OpenPath(path));
+    ASSERT_TRUE(again.ComparePath(original));
+    EXPECT_TRUE(PageShows(again.Editor(), QStringLiteral("[diffeditor.getOriginalEditor(), diffeditor.getModifiedEditor()].map(function (e) {"
+                                                         " return e.getRawOptions().lineNumbers + ',' + e.getOption(monaco.editor.EditorOption.fontSize); }).join(' | ')"),
+                          u"off,16 | off,16"));
+    EXPECT_EQ(Command(QStringLiteral("Zoom In")).shortcuts().value(0), QKeySequence(QStringLiteral("Ctrl++")));
+    EXPECT_EQ(Command(QStringLiteral("Zoom Out")).shortcut(), QKeySequence(QStringLiteral("Ctrl+-")));
+    EXPECT_EQ(Command(QStringLiteral("Reset Zoom")).shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    again.Editor().view()->setFocus();
+    ASSERT_EQ(Evaluate(again.Editor(), QStringLiteral("var m = diffeditor.getModifiedEditor(); m.focus(); m.hasTextFocus()")), QVariant(true));
+    QTest::keyClick(again.Editor().view()->focusProxy(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(PageShows(again.Editor(), QStringLiteral("String(diffeditor.getModifiedEditor().getOption(monaco.editor.EditorOption.fontSize))"), u"14"));
+    EXPECT_EQ(again.ViewChoices().FontSize, 14);
+}
+
+TEST_F(ExampleWindowTest, StatusBarShowsTheCursorsLineAndColumn) {
+    const QString path = WriteFile("main.cpp", "int x;\nint yy;\n");
+    TEditorWindow& window = Window();
+    ASSERT_TRUE(window.OpenPath(path));
+    window.Editor().view()->setFocus();
+    ASSERT_EQ(Evaluate(window.Editor(), QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
+    QWidget* keys = window.Editor().view()->focusProxy();
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_End);
+    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Ln 2, Col 8")); })) << StatusFields().toStdString();
+    QTest::keyClick(keys, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Ln 2, Col 1 (7 selected)")); })) << StatusFields().toStdString();
+}
+
+TEST_F(ExampleWindowTest, OpenRecentListsTheLastFilesInOrder) {
+    const QString a = WriteFile("a.cpp", "a\n");
+    const QString b = WriteFile("b.cpp", "b\n");
+    const QString c = WriteFile("c.cpp", "c\n");
+    TEditorWindow& window = Window();
+    for (const QString& path : {a, b, c, a}) ASSERT_TRUE(window.OpenPath(path));
+    EXPECT_EQ(window.RecentFiles().Files(), (QStringList{a, c, b}));
+
+    // What the menu shows: the files, newest first; one that is gone is marked and off.
+    std::filesystem::remove(b.toStdString());
+    const QString folder = QFileInfo(a).path();
+    const QStringList before = RecentEntries();
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(before[0], QStringLiteral("1 a.cpp  \u2014  %1").arg(folder));
+    EXPECT_EQ(before[1], QStringLiteral("2 c.cpp  \u2014  %1").arg(folder));
+    EXPECT_EQ(before[2], QStringLiteral("3 b.cpp  \u2014  %1  (not found) [off]").arg(folder));
+
+    // Choosing one opens it; the list is there again after a restart.
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->data().toString() == c && action->isVisible()) action->trigger();
+    EXPECT_EQ(window.Editor().fileName(), c);
+    EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), u"c\n"));
+    TEditorWindow& again = Restart();
+    EXPECT_EQ(again.RecentFiles().Files(), (QStringList{c, a, b}));
+    EXPECT_EQ(RecentEntries().value(0), QStringLiteral("1 c.cpp  \u2014  %1").arg(folder));
 }
 
 }  // namespace
