@@ -97,6 +97,7 @@ void ExpectStoredProperties(TKestroEditorWidget& editor) {
     EXPECT_TRUE(editor.inlineCompare());
     EXPECT_EQ(editor.language(), QStringLiteral("cpp"));
     EXPECT_EQ(editor.theme(), QStringLiteral("vs"));
+    EXPECT_EQ(editor.editorOptions(), QStringLiteral("{\"lineNumbers\":\"on\",\"fontSize\":17}"));
 
     EXPECT_TRUE(WaitFor([&] { return editor.engine().IsPageReady(); }));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor != null && editor == null)"), u"true"));
@@ -105,6 +106,9 @@ void ExpectStoredProperties(TKestroEditorWidget& editor) {
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(Array.from(document.querySelectorAll('style')).some(function (s) {"
                                                  " return /--vscode-editor-background:\\s*#fffffe/.test(s.textContent); }))"),
                           u"true")) << "the page does not show the light theme 'vs'";
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("[diffeditor.getOriginalEditor(), diffeditor.getModifiedEditor()].map(function (e) {"
+                                                 " return e.getRawOptions().lineNumbers + ',' + e.getOption(monaco.editor.EditorOption.fontSize); }).join(' | ')"),
+                          u"on,17 | on,17")) << "the stored editor options";
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getModifiedEditor().getLayoutInfo().width > 1000)"), u"true"));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(diffeditor.getOriginalEditor().getLayoutInfo().width < 50)"), u"true"));
 }
