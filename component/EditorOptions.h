@@ -12,15 +12,17 @@
 namespace Kestroeditor {
 
 /// A text given as editor options that is not a JSON object. The message says what is
-/// wrong and where: "editor options must be a JSON object: ...".
+/// wrong and where: "editor options must be a JSON object: expected ':' at line 1,
+/// column 6 (offset 5)" (columns and offsets in UTF-16 units).
 class EEditorOptionsError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
 
-/// Checks that `text` is one JSON object (RFC 8259, as JSON.parse reads it: no byte
-/// order mark, no comments, nothing after the object but blanks) in well-formed UTF-16.
-/// Throws EEditorOptionsError otherwise; the empty text is refused too.
+/// Checks that `text` is one JSON object exactly as the page's JSON.parse reads one
+/// (JsonObjectCheck.h: no byte order mark, no comments, nothing after the object but
+/// blanks; numbers of any size). Throws EEditorOptionsError otherwise; the empty text
+/// is refused too.
 void CheckEditorOptionsText(std::u16string_view text);
 
 }  // namespace Kestroeditor

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running KestroEditor needs on Debian 12:
-# compilers and build tools, Qt 6 WebEngine, the test and benchmark libraries, the JSON
-# parser with which the core checks editor options, and Node.js with npm for the editor
-# page's Monaco library. Safe to run again.
+# compilers and build tools, Qt 6 WebEngine, the test and benchmark libraries, and
+# Node.js with npm for the editor page's Monaco library. Safe to run again.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-tools-dev qt6-tools-dev-tools
   libqscintilla2-qt6-dev libgl-dev
   fonts-dejavu-core

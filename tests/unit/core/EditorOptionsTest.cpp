@@ -91,6 +91,9 @@ TEST_F(EditorOptionsTest, TheTextTravelsAsAnEscapedStringNeverAsCode) {
         u"{\"a\":\"\\\\'\\\"\\n</script>&\"}",
         u" {\"wordSeparators\":\"\\t\\u0027\u2028\"}\t\r\n",
         u"{\"glyph\":\"\U0001F600 caf\u00e9\"}",
+        // JSON.parse takes unpaired surrogates, raw or escaped, and so does the check.
+        u"{\"half\":\"\xD800\", \"other\":\"\\udc00\"}",
+        u"{\"big\":1e400,\"deep\":[[[[[[[[{}]]]]]]]]}",
         u"{}",
     };
     for (const std::u16string& text : texts) {
@@ -129,8 +132,12 @@ TEST_F(EditorOptionsTest, TextsThatAreNotAJsonObjectAreRefusedAndNothingIsSentOr
         u"{\"a\":1 /* comment */}",
         u"\uFEFF{\"a\":1}",
         std::u16string(u"{\"a\":1}\0", 8),
-        u"{\"a\":\"\xD800\"}",
         u"{\"a\":\"line\nbreak\"}",
+        u"{\"a\":\"\\x41\"}",
+        u"{\"a\":1.}",
+        u"{\"a\":.5}",
+        u"{\"a\":+1}",
+        u"{\"a\":\u00A01}",
         u"{\"a\":01}",
         u"{\"a\":1",
     };
@@ -152,16 +159,35 @@ TEST_F(EditorOptionsTest, TextsThatAreNotAJsonObjectAreRefusedAndNothingIsSentOr
     EXPECT_EQ(Scripts(), Then(ModeScripts(emCompare), OptionsScript));
 }
 
+TEST(EditorOptionsText, AnyDepthOfNestingIsCheckedWithoutRecursion) {
+    const std::size_t depth = 1000000;
+    std::u16string deep = u"{\"a\":" + std::u16string(depth, u'[') + std::u16string(depth, u']') + u"}";
+    EXPECT_NO_THROW(Kestroeditor::CheckEditorOptionsText(deep));
+    deep.pop_back();
+    EXPECT_THROW(Kestroeditor::CheckEditorOptionsText(deep), EEditorOptionsError);
+}
+
 TEST(EditorOptionsText, RefusalsSayWhatIsWrongAndWhere) {
     const struct {
         std::u16string Text;
         std::string Says;
     } cases[] = {
-        {u"[1]", "does not begin with '{'"},
-        {u"", "empty"},
-        {u"{\"a\":tru}", "line 1, column 9"},
-        {u"{\n\"a\":1,\n}", "line 3, column 1"},
-        {u"{\"a\":\"\xDC00\"}", "unpaired surrogate"},
+        {u"[1]", "the text does not begin with '{' at line 1, column 1 (offset 0)"},
+        {u"", "the text is empty or blank"},
+        {u"{\"a\":tru}", "expected true, false or null at line 1, column 9 (offset 8)"},
+        {u"{\n\"a\":1,\n}", "expected a member name in double quotes at line 3, column 1 (offset 9)"},
+        {u"{\"a\" 1}", "expected ':' at line 1, column 6"},
+        {u"{\"a\":1]", "expected ',' or '}' at line 1, column 7"},
+        {u"{\"a\":[1}", "expected ',' or ']' at line 1, column 8"},
+        {u"{\"a\":\"x", "the text ends inside a string at line 1, column 8 (offset 7)"},
+        {u"{\"a\":{\"b\":1}", "the text ends inside an object"},
+        {u"{\"a\":1} x", "text after the object at line 1, column 9 (offset 8)"},
+        {u"{\"a\":\"\t\"}", "a control character in a string"},
+        {u"{\"a\":\"\\q\"}", "an unknown escape in a string at line 1, column 8"},
+        {u"{\"a\":\"\\u12G4\"}", "expected four hexadecimal digits after \\u at line 1, column 11"},
+        {u"{\"a\":-}", "expected a digit at line 1, column 7"},
+        {u"{\"a\":1e}", "expected a digit at line 1, column 8"},
+        {u"{\"a\":x}", "expected a value at line 1, column 6"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(U8(row.Text));
@@ -169,8 +195,7 @@ TEST(EditorOptionsText, RefusalsSayWhatIsWrongAndWhere) {
             Kestroeditor::CheckEditorOptionsText(row.Text);
             ADD_FAILURE() << "accepted";
         } catch (const EEditorOptionsError& error) {
-            EXPECT_NE(std::string(error.what()).find(row.Says), std::string::npos) << error.what();
-            EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("editor options must be a JSON object: " + row.Says, 0), 0u) << error.what();
         }
     }
 }
