@@ -93,6 +93,10 @@ TEST_F(CursorPositionTest, KeysAndClicksMoveTheReportedPositionInUtf16Units) {
     Click(2, 5);
     EXPECT_TRUE(Reports({2, 5, 0}));
     EXPECT_EQ(selections.last().at(0).toInt(), 0);
+
+    // A new text is a new model, with the cursor at its start.
+    editor.setContent(QStringLiteral("new"));
+    EXPECT_TRUE(Reports({1, 1, 0}));
 }
 
 TEST_F(CursorPositionTest, ABurstOfMovesInOneFrameGivesOneReport) {
