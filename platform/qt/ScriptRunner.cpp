@@ -128,7 +128,9 @@ std::vector<TScriptOutcome> ReadOutcomes(const QVariant& value, qsizetype count)
 QVariant JsonToVariant(const std::u16string& json) {
     // Qt reads JSON documents, so the value is read as the one element of an array.
     const QJsonDocument document = QJsonDocument::fromJson(QString(QLatin1Char('[') + ToQString(json) + QLatin1Char(']')).toUtf8());
-    return document.array().at(0).toVariant();
+    // Qt gives null as a valid QVariant holding nullptr; a null result is no value.
+    const QJsonValue value = document.array().at(0);
+    return value.isNull() ? QVariant() : value.toVariant();
 }
 
 }  // namespace KestroQt

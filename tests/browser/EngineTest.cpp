@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace KestroBrowserTest {
@@ -33,6 +34,11 @@ protected:
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>");
         page.close();
+        Start();
+        fBrowser->Navigate(KestroQt::ToU16String(page.fileName()));
+    }
+    /// A browser control on the engine that has navigated nowhere yet.
+    void Start() {
         auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
         fEngine = engine.get();
         Console.Attach(*fEngine);
@@ -46,7 +52,6 @@ protected:
         fBrowser->SetOnExecuteScript([this](Kestro::TCustomEdgeBrowser&, Kestro::HRESULT result, const std::u16string& json) {
             Completions.emplace_back(result, json);
         });
-        fBrowser->Navigate(KestroQt::ToU16String(page.fileName()));
     }
     void TearDown() override { EXPECT_EQ(Console.Problems(), ""); }
 
@@ -80,6 +85,60 @@ TEST_F(EngineTest, ScriptsBeforeLoadRunInOrderEachByItselfAndReportResults) {
     Console.Forget(QStringLiteral("notDefinedAnywhere"));
 }
 
+// Whether or not the browser shows its error page in place of the missing file.
+TEST_F(EngineTest, ScriptsHandedOverBeforeAFailedLoadStillRunInOrder) {
+    for (const bool errorPage : {true, false}) {
+        SCOPED_TRACE(errorPage ? "with the error page" : "without an error page");
+        Completions.clear();
+        Start();
+        Engine().View()->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, errorPage);
+        Browser().Navigate(KestroQt::ToU16String(Folder.filePath(QStringLiteral("missing.html"))));
+        Browser().ExecuteScript(u"var order = ['a']; 1 + 2");
+        Browser().ExecuteScript(u"order.push('b'); order.join()");
+        ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
+        EXPECT_TRUE(Engine().IsPageReady());
+        const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {{Kestro::S_OK, u"3"},
+                                                                                  {Kestro::S_OK, u"\"a,b\""}};
+        EXPECT_EQ(Completions, expected);
+    }
+    Console.Forget(QStringLiteral("non-JS module files deprecated"));  // the browser's own error page
+}
+
+// A reload makes the page not ready; scripts handed over meanwhile wait for the new
+// document and then run there, in order.
+TEST_F(EngineTest, AReloadMakesThePageNotReadyAndScriptsWaitForItInOrder) {
+    Open("<p>plain page</p>");
+    EXPECT_EQ(Evaluate(u"window.marker = 'old document'"), QVariant(QStringLiteral("old document")));
+    Engine().View()->reload();
+    ASSERT_TRUE(WaitFor([&] { return !Engine().IsPageReady(); }, 30));
+    Browser().ExecuteScript(u"var order = [typeof window.marker]; order.length");
+    Browser().ExecuteScript(u"order.push('second'); order.join()");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
+    EXPECT_TRUE(Engine().IsPageReady());
+    const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {{Kestro::S_OK, u"1"},
+                                                                              {Kestro::S_OK, u"\"undefined,second\""}};
+    EXPECT_EQ(Completions, expected);
+}
+
+// Messages count only while the page shows the document it was navigated to (a part of
+// it included); under any other address they are dropped.
+TEST_F(EngineTest, MessagesFromAnyOtherAddressThanTheNavigatedPageAreDropped) {
+    Open("<p>plain page</p>");
+    const auto postAndWaitUntilTaken = [&](std::u16string_view text) {
+        Evaluate(u"window.taken = false; window.chrome.webview.postMessage('" + std::u16string(text) +
+                 u"').then(function () { window.taken = true; }); true");
+        return WaitFor([&] { return Evaluate(u"window.taken") == QVariant(true); }, 30);
+    };
+    Evaluate(u"history.pushState(null, '', '?elsewhere'); true");
+    ASSERT_TRUE(WaitFor([&] { return Engine().View()->url().query() == QStringLiteral("elsewhere"); }, 30));
+    ASSERT_TRUE(postAndWaitUntilTaken(u"from elsewhere"));
+    Evaluate(u"history.replaceState(null, '', location.pathname + '#part'); true");
+    ASSERT_TRUE(WaitFor([&] { return Engine().View()->url().fragment() == QStringLiteral("part"); }, 30));
+    ASSERT_TRUE(postAndWaitUntilTaken(u"from a part of the page"));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, u"from a part of the page");
+}
+
 // A text as the inside of a single-quoted script literal: the raw units, with only
 // backslash, quote and line breaks escaped.
 std::u16string RawLiteral(std::u16string_view text) {
@@ -105,15 +164,28 @@ TEST_F(EngineTest, LongScriptsRunExactlyEachByItselfAndReportFailures) {
     Browser().ExecuteScript(padding + u"order.push('throws'); throw new Error('long failure')");
     Browser().ExecuteScript(padding + u"order.push('never parsed'); (");
     Browser().ExecuteScript(u"order.push('after'); order.length");
-    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 5; }));
+    // At the length limit: one unit below it the result is kept, at it the result is null.
+    const auto ofLength = [](std::size_t length, std::u16string_view script) {
+        return std::u16string(length - script.size(), u' ') + std::u16string(script);
+    };
+    Browser().ExecuteScript(ofLength(KestroQt::LongScriptLength - 1, u"order.push('below'); 'kept'"));
+    Browser().ExecuteScript(ofLength(KestroQt::LongScriptLength, u"order.push('at'); 'not kept'"));
+    // A line comment at the end of a long script comments out nothing of what follows it.
+    Browser().ExecuteScript(padding + u"order.push('comment') // the last line's comment");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 8; }));
+    // A long script evaluated for its value keeps its result, a last line comment too.
+    EXPECT_EQ(Evaluate(padding + u"order.push('evaluated'); order.join() // the last line's comment"),
+              QVariant(QStringLiteral("short,long,throws,after,below,at,comment,evaluated")));
     EXPECT_EQ(FromHex(Evaluate(HexOf(u"longText")).toString()), text);
-    EXPECT_EQ(Evaluate(u"order.join()"), QVariant(QStringLiteral("short,long,throws,after")));
     EXPECT_EQ(Completions[0], std::make_pair(Kestro::S_OK, std::u16string(u"null")));
     EXPECT_EQ(Completions[1], std::make_pair(Kestro::S_OK, std::u16string(u"null")));
     EXPECT_EQ(Completions[2].first, KestroQt::ScriptFailedResult);
     EXPECT_TRUE(KestroQt::JsonToVariant(Completions[2].second).toString().contains(QStringLiteral("Error: long failure")));
     EXPECT_EQ(Completions[3].first, KestroQt::ScriptFailedResult);
     EXPECT_EQ(Completions[4], std::make_pair(Kestro::S_OK, std::u16string(u"4")));
+    EXPECT_EQ(Completions[5], std::make_pair(Kestro::S_OK, std::u16string(u"\"kept\"")));
+    EXPECT_EQ(Completions[6], std::make_pair(Kestro::S_OK, std::u16string(u"null")));
+    EXPECT_EQ(Completions[7], std::make_pair(Kestro::S_OK, std::u16string(u"null")));
     Console.Forget(QStringLiteral("long failure"));
     Console.Forget(QStringLiteral("SyntaxError"));
 }
@@ -128,17 +200,18 @@ TEST_F(EngineTest, MarkedAndPlainStringsArriveExactly) {
     for (char16_t& unit : marked) unit = unit == u'\\' ? KestroQt::MarkedBackslash : unit == u'"' ? KestroQt::MarkedQuote : unit;
     std::u16string withMarkers = text;
     withMarkers.insert(withMarkers.size() / 2, std::u16string{KestroQt::MarkedBackslash, u'\\', KestroQt::MarkedQuote, u'"'});
-    EXPECT_EQ(Evaluate(u"var marks = window.chrome.webview.kestroMarks; "
-                       u"marks.backslash.charCodeAt(0) + ',' + marks.quote.charCodeAt(0) + ',' + marks.length"),
-              QVariant(QStringLiteral("%1,%2,%3").arg(int(KestroQt::MarkedBackslash)).arg(int(KestroQt::MarkedQuote))
-                           .arg(KestroQt::MarkedTextLength)));
+    // Marked by the page with the marks it is given, and by the host's own constants.
+    Browser().ExecuteScript(u"var marks = window.chrome.webview.kestroMarks; var text = " + JsLiteral(text) + u";"
+                            u"marks.post(text.split('\\\\').join(marks.backslash).split('\"').join(marks.quote))");
     Browser().ExecuteScript(u"window.chrome.webview.kestroMarks.post(" + JsLiteral(marked) + u")");
     Browser().ExecuteScript(u"window.chrome.webview.postMessage(" + JsLiteral(withMarkers) + u")");
-    ASSERT_TRUE(WaitFor([&] { return Messages.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return Messages.size() == 3; }));
     EXPECT_TRUE(Messages[0].IsString);
     EXPECT_EQ(Messages[0].Text, text);
     EXPECT_TRUE(Messages[1].IsString);
-    EXPECT_EQ(Messages[1].Text, withMarkers);
+    EXPECT_EQ(Messages[1].Text, text);
+    EXPECT_TRUE(Messages[2].IsString);
+    EXPECT_EQ(Messages[2].Text, withMarkers);
 }
 
 TEST_F(EngineTest, TextsMoveExactlyBothWaysWithUnpairedSurrogates) {

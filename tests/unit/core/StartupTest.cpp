@@ -133,12 +133,35 @@ TEST_F(StartupTest, AnOwnerDestroysTheEditor) {
     owner.reset();  // destroys the editor too (ASan would report a leak otherwise)
 }
 
-TEST_F(StartupTest, ReplacingTheScriptCompletionHandlerChangesNothing) {
+// The component takes the script-completion event and reads no result: completions,
+// failed ones too, change nothing and send nothing. An application may take the event
+// over, and its handler then receives every completion.
+TEST_F(StartupTest, ScriptResultsChangeNothingAndAnApplicationMayTakeTheirEventOver) {
     auto& editor = Create();
-    editor.SetOnExecuteScript(nullptr);
-    Page().CompleteScript(Kestro::S_OK, u"null");
+    ASSERT_TRUE(editor.OnExecuteScript());
+    Page().PostWebMessageAsString(u"content_change;typed");
+    Page().PostWebMessageAsString(u"selection_change;yp");
+    Page().PostWebMessageAsString(u"language_change;cpp");
+    const auto results = {std::pair<Kestro::HRESULT, std::u16string>{Kestro::S_OK, u"\"other\""},
+                          {static_cast<Kestro::HRESULT>(0x80004005u), u"\"Error: failed\""}, {Kestro::S_OK, u"null"}};
+    for (const auto& [result, json] : results) Page().CompleteScript(result, json);
+    EXPECT_TRUE(Scripts().empty());
+    EXPECT_EQ(editor.Content(), u"typed");
+    EXPECT_EQ(editor.SelectedContent(), u"yp");
+    EXPECT_EQ(editor.Language(), u"cpp");
+    EXPECT_EQ(editor.Mode(), Kestroeditor::emEditor);
+    EXPECT_EQ(editor.Theme(), u"vs-dark");
+
+    std::vector<std::pair<Kestro::HRESULT, std::u16string>> received;
+    editor.SetOnExecuteScript([&](Kestro::TCustomEdgeBrowser& sender, Kestro::HRESULT result, const std::u16string& json) {
+        EXPECT_EQ(&sender, &editor);
+        received.emplace_back(result, json);
+    });
+    for (const auto& [result, json] : results) Page().CompleteScript(result, json);
+    EXPECT_EQ(received, std::vector(results));
+    // Scripts still go as before.
     editor.SetTheme(u"vs");
-    EXPECT_EQ(Scripts().size(), 1u);
+    EXPECT_EQ(Scripts(), std::vector<std::u16string>{u"monaco.editor.setTheme('vs');"});
 }
 
 }  // namespace

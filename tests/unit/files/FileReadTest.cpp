@@ -25,19 +25,23 @@ TEST(FileRead, ReadsFilesThatReportNoSizeAndFilesReadInPieces) {
     EXPECT_EQ(status.substr(0, 5), u"Name:");
     EXPECT_NE(status.find(u"Pid:"), std::u16string::npos);
 
-    // One byte per read cuts every mark, sequence and surrogate pair.
+    // One byte per read cuts every mark, sequence and surrogate pair; a read interrupted
+    // by a signal is no failure.
     TTemporaryFolder folder;
     const fs::path utf8 = folder.WriteFile("utf8.txt", "\xEF\xBB\xBF" "one \xE2\x82\xAC \xF0\x9F\x98\x80");
     const fs::path utf16 = folder.WriteFile("utf16.txt", std::string("\xFE\xFF" "\0a\xD8\x3D\xDE\x00", 8));
     const fs::path bad = folder.WriteFile("bad.txt", "ok \xE2\x82\x41");
-    TInjectedFault shortReads(TFault::ShortReadsOnly);
-    EXPECT_EQ(TFile::ReadAllText(U16(utf8)), u"one \u20AC \U0001F600");
-    EXPECT_EQ(TFile::ReadAllText(U16(utf16)), u"a\U0001F600");
-    try {
-        (void)TFile::ReadAllText(U16(bad));
-        ADD_FAILURE() << "read";
-    } catch (const EFileEncodingError& error) {
-        EXPECT_EQ(error.ByteOffset(), 5u);
+    for (const TFault fault : {TFault::ShortReadsOnly, TFault::InterruptedReads}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TInjectedFault reads(fault);
+        EXPECT_EQ(TFile::ReadAllText(U16(utf8)), u"one \u20AC \U0001F600");
+        EXPECT_EQ(TFile::ReadAllText(U16(utf16)), u"a\U0001F600");
+        try {
+            (void)TFile::ReadAllText(U16(bad));
+            ADD_FAILURE() << "read";
+        } catch (const EFileEncodingError& error) {
+            EXPECT_EQ(error.ByteOffset(), 5u);
+        }
     }
 }
 

@@ -61,11 +61,16 @@ enum class TFault {
     NoSpaceOnFirstWrite,    ///< the first write fails with ENOSPC
     NoSpaceAfterShortWrite, ///< the first write takes 3 bytes, the next fails with ENOSPC
     ShortWritesOnly,        ///< every write takes at most 3 bytes (not a failure)
+    InterruptedWrites,      ///< every other write is interrupted by a signal (EINTR) before it takes a byte
+    WriteTakesNothing,      ///< writes return 0 (no byte taken, no error) 1000 times, then work: a
+                            ///< write that kept trying would succeed at last instead of hanging
     FileFlushFails,         ///< fsync of the temporary file fails with EIO
     RenameFails,            ///< the rename over the target fails with EIO
     FolderFlushFails,       ///< the second fsync (the folder's) fails with EIO
+    FolderFlushUnsupported, ///< the second fsync fails with EINVAL, as where folders cannot be flushed
     ReadFails,              ///< read fails with EIO
     ShortReadsOnly,         ///< every read gives one byte (not a failure)
+    InterruptedReads,       ///< every other read is interrupted by a signal (EINTR), the others give one byte
 };
 
 /// The system's calls with `fault` in them; `counter` counts calls of the faulty kind.
@@ -86,6 +91,17 @@ inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> cou
     case TFault::ShortWritesOnly:
         calls.Write = [=](int fd, const void* data, std::size_t size) { return system.Write(fd, data, std::min<std::size_t>(size, 3)); };
         break;
+    case TFault::InterruptedWrites:
+        calls.Write = [=](int fd, const void* data, std::size_t size) -> ssize_t {
+            if ((*counter)++ % 2 == 0) return failWith(EINTR);
+            return system.Write(fd, data, std::min<std::size_t>(size, 3));
+        };
+        break;
+    case TFault::WriteTakesNothing:
+        calls.Write = [=](int fd, const void* data, std::size_t size) -> ssize_t {
+            return (*counter)++ < 1000 ? 0 : system.Write(fd, data, size);
+        };
+        break;
     case TFault::FileFlushFails:
         calls.Fsync = [=](int fd) { return (*counter)++ == 0 ? failWith(EIO) : system.Fsync(fd); };
         break;
@@ -95,11 +111,20 @@ inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> cou
     case TFault::FolderFlushFails:
         calls.Fsync = [=](int fd) { return (*counter)++ == 1 ? failWith(EIO) : system.Fsync(fd); };
         break;
+    case TFault::FolderFlushUnsupported:
+        calls.Fsync = [=](int fd) { return (*counter)++ == 1 ? failWith(EINVAL) : system.Fsync(fd); };
+        break;
     case TFault::ReadFails:
         calls.Read = [=](int, void*, std::size_t) -> ssize_t { return failWith(EIO); };
         break;
     case TFault::ShortReadsOnly:
         calls.Read = [=](int fd, void* buffer, std::size_t size) { return system.Read(fd, buffer, std::min<std::size_t>(size, 1)); };
+        break;
+    case TFault::InterruptedReads:
+        calls.Read = [=](int fd, void* buffer, std::size_t size) -> ssize_t {
+            if ((*counter)++ % 2 == 0) return failWith(EINTR);
+            return system.Read(fd, buffer, std::min<std::size_t>(size, 1));
+        };
         break;
     }
     return calls;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -25,6 +26,7 @@ TEST(FileWrite, WritesUtf8WithoutAByteOrderMarkAndReplacesTheWholeFile) {
         std::optional<std::string> Previous;
         std::u16string Text;
         std::string Bytes;
+        std::string Leaf = "a.txt";
     } const cases[] = {
         {"new file", std::nullopt, u"hello", "hello"},
         {"over a longer file", std::string(5000, 'o') + "\nend", u"short", "short"},
@@ -34,16 +36,24 @@ TEST(FileWrite, WritesUtf8WithoutAByteOrderMarkAndReplacesTheWholeFile) {
         {"line ends and NUL kept as they are", std::nullopt, std::u16string(u"a\r\nb\n\0c", 7), std::string("a\r\nb\n\0c", 7)},
         // The read drops one mark, so a text that begins with U+FEFF gets one in front.
         {"text that begins with U+FEFF", std::nullopt, u"\uFEFFx", "\xEF\xBB\xBF\xEF\xBB\xBFx"},
+        // Names up to the longest a folder holds: the temporary file beside them must fit too.
+        {"a name of 250 characters", std::nullopt, u"long name", "long name", std::string(246, 'n') + ".txt"},
+        {"a name as long as a name may be, over a file", "old", u"longest", "longest", std::string(NAME_MAX, 'm')},
+        {"a long name of characters outside ASCII", "old", u"x", "x", [] {
+             std::string leaf;
+             while (leaf.size() + 3 <= NAME_MAX) leaf += "\xE2\x82\xAC";
+             return leaf;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TTemporaryFolder folder;
-        const fs::path path = folder / "a.txt";
-        if (c.Previous) folder.WriteFile("a.txt", *c.Previous);
+        const fs::path path = folder / c.Leaf;
+        if (c.Previous) folder.WriteFile(c.Leaf, *c.Previous);
         TFile::WriteAllText(U16(path), c.Text);
         EXPECT_EQ(ReadBytes(path), c.Bytes);
         EXPECT_EQ(TFile::ReadAllText(U16(path)), c.Text);
-        EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"a.txt"});
+        EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{c.Leaf});
     }
 }
 
@@ -142,7 +152,12 @@ TEST(FileWrite, AnInjectedFaultKeepsThePreviousFileOrFinishesTheWrite) {
         {TFault::NoSpaceAfterShortWrite, true, "old content"},
         {TFault::FileFlushFails, true, "old content"},
         {TFault::RenameFails, true, "old content"},
+        // The device took no byte and gave no reason: a failure, not a loop for ever.
+        {TFault::WriteTakesNothing, true, "old content"},
         {TFault::ShortWritesOnly, false, Kestro::Utf16ToUtf8(text)},
+        {TFault::InterruptedWrites, false, Kestro::Utf16ToUtf8(text)},
+        // A folder that its file system cannot flush is no failure of the write.
+        {TFault::FolderFlushUnsupported, false, Kestro::Utf16ToUtf8(text)},
         // Renamed already: the new text is in place, but it may not survive a crash, so
         // the write still reports the failure.
         {TFault::FolderFlushFails, true, Kestro::Utf16ToUtf8(text)},

@@ -97,9 +97,20 @@ TEST(JavaScriptStringDecode, DecodesEachSequenceOfTheEscapeTable) {
         {u"0123456789abcde\\", u"0123456789abcde\\"},
         {u"0123456789abcd\\u00", u"0123456789abcd\\u00"},
     };
+    // Inside a longer text each sequence decodes the same, in every lane of the blocks the
+    // decoder reads at once (the enclosing quotes are not enclosing there). Neither side
+    // of the surrounding text can complete or begin a sequence.
+    const std::u16string before = u"text before the sequence ";
+    const std::u16string after = u" and plain text after it";
     for (const TCase& c : cases) {
         EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(c.Escaped), c.Decoded) << U8(c.Escaped);
         EXPECT_EQ(Access::Decode(c.Escaped), c.Decoded) << U8(c.Escaped);
+        if (c.Escaped.starts_with(u'"')) continue;
+        for (std::size_t lane = 0; lane < 8; ++lane) {
+            const std::u16string lead = before.substr(lane);
+            EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(lead + c.Escaped + after), lead + c.Decoded + after)
+                << U8(c.Escaped) << " after " << lead.size() << " units";
+        }
     }
 }
 
@@ -118,7 +129,7 @@ TEST(JavaScriptStringDecode, ReplacesTheTextOfTheTargetWhateverItHeld) {
 std::u16string RandomText(std::mt19937& random, std::size_t length) {
     static constexpr char16_t Alphabet[] = {u'\\', u'\r', u'\n', u'"',  u'\'', u'&',  u'\t', u'\b', u'\f', 0,
                                             u'r',  u'n',  u'u',  u'U',  u'0',  u'2',  u'7',  u'6',  u'8',  u'C',
-                                            u'c',  u'R',  u'N',  u't',  u'a',  u' ',  0xD800, 0xDFFF, 0xFFFF, 0x00E9};
+                                            u'c',  u'R',  u'N',  u't',  u'T',  u'a',  u' ',  0xD800, 0xDFFF, 0xFFFF, 0x00E9};
     // Whole sequences, and sequences one letter off, which units drawn one by one
     // would hardly ever make.
     static constexpr std::u16string_view Pieces[] = {

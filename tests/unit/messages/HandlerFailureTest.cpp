@@ -4,6 +4,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace KestroTest {
 namespace {
@@ -51,17 +52,20 @@ TEST_F(MessageTest, AHandlerMayReceiveTheNextMessageFromInsideAnEvent) {
                    }));
 }
 
-TEST_F(MessageTest, AContentHandlerKeepsItsTextWhenANestedMessageReplacesContent) {
-    std::u16string seenAfterNested;
+// A handler owns the text it receives: it may take it away, even while a nested message
+// replaces the content, and what the editor stored stays.
+TEST_F(MessageTest, AHandlerMayTakeItsTextAwayWhileANestedMessageReplacesContent) {
+    std::vector<std::u16string> taken;
     Editor().SetOnEditorContentChange([&](Kestro::TObject&, std::u16string content) {
-        if (content == u"outer") {
-            Post(u"content_change;inner");
-            seenAfterNested = content;
-        }
+        if (content == u"outer") Post(u"content_change;inner");
+        taken.push_back(std::move(content));
     });
+    Editor().SetOnEditorLanguageChange([&](Kestro::TObject&, std::u16string language) { taken.push_back(std::move(language)); });
     Post(u"content_change;outer");
-    EXPECT_EQ(seenAfterNested, u"outer");
+    Post(u"language_change;cpp");
+    EXPECT_EQ(taken, (std::vector<std::u16string>{u"inner", u"outer", u"cpp"}));
     EXPECT_EQ(Editor().Content(), u"inner");
+    EXPECT_EQ(Editor().Language(), u"cpp");
 }
 
 TEST_F(MessageTest, AHandlerMayReplaceOrClearItsOwnSlotWhileItRuns) {
