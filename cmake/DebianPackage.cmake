@@ -21,6 +21,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "page installer Prerequisites_KestroEditor and the Qt Designer plugin.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# Installs into the package's staging root through DESTDIR, so that a page folder
+# outside the prefix (an absolute KESTRO_COMMON_APPDATA_DIR) lands in the package too,
+# never on this machine.
+set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES OFF)
 
