@@ -59,7 +59,10 @@ std::string FinalTarget(const TWriteContext& context, std::string path) {
 std::string TemporaryName(const std::string& leaf) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     static constexpr char Digits[] = "0123456789abcdef";
-    std::string name = "." + leaf.substr(0, 200) + ".kestro-";
+    // Appended piece by piece: GCC 12 at -O3 takes `"." + std::string&&` for an
+    // overlapping copy (a false -Wrestrict, GCC bug 105651).
+    std::string name = ".";
+    name.append(leaf, 0, 200).append(".kestro-");
     std::uint64_t draw = generator();
     for (int i = 0; i < 12; ++i, draw >>= 4) name += Digits[draw & 15];
     return name;

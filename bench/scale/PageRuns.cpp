@@ -98,7 +98,8 @@ TStepCosts MeasureStepCosts(TEditorSession& session, const std::u16string& text,
         costs.PageEscape = steps.at(3).toDouble();
         costs.CreateModel = steps.at(4).toDouble();
     }
-    const std::u16string script = u"'" + Literal(text) + u"'.length";
+    std::u16string script = u"'";
+    script.append(Literal(text)).append(u"'.length");
     // What Qt WebChannel does with each message before the engine sees it: parse its JSON.
     const auto parse = [](const QString& argument) {
         const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("type"), 6}, {QStringLiteral("object"), QStringLiteral("bridge")},

@@ -45,8 +45,10 @@ public:
     void Step(const std::string& name, const char* view, const std::string& transfer, const std::function<void()>& action) {
         fPage.ClearScripts();
         action();
-        std::string step = "{\"name\":" + JsonString(KestroTest::U16(std::string_view(name))) + ",\"view\":\"" + view + "\",\"transfer\":" + transfer + ",\"scripts\":[";
-        for (std::size_t i = 0; i < fPage.Scripts().size(); ++i) step += (i ? "," : "") + JsonText(fPage.Scripts()[i]);
+        std::string step = "{\"name\":";
+        step.append(JsonString(KestroTest::U16(std::string_view(name)))).append(",\"view\":\"").append(view);
+        step.append("\",\"transfer\":").append(transfer).append(",\"scripts\":[");
+        for (std::size_t i = 0; i < fPage.Scripts().size(); ++i) step.append(i ? "," : "").append(JsonText(fPage.Scripts()[i]));
         step += "]}";
         fSteps.push_back(std::move(step));
     }

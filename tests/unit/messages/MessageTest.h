@@ -27,7 +27,7 @@ inline std::string ShiftNames(Kestro::TShiftState shift) {
     if ((shift.Bits() & ~known.Bits()) != 0) return "bits " + std::to_string(shift.Bits());
     std::string names;
     for (const auto& [member, name] : {std::pair{Kestro::ssShift, "shift"}, {Kestro::ssAlt, "alt"}, {Kestro::ssCtrl, "ctrl"}})
-        if (shift.Contains(member)) names += (names.empty() ? "" : "+") + std::string(name);
+        if (shift.Contains(member)) names.append(names.empty() ? "" : "+").append(name);
     return names.empty() ? "none" : names;
 }
 
