@@ -16,6 +16,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace KestroQt {
@@ -49,6 +51,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
           },
           [this, life = fLifetime] {
               if (life->Alive) PageAnnouncedReady(fPage ? fPage->url() : QUrl());
+          },
+          [this, life = fLifetime](const QString& text) {
+              return life->Alive ? PageChanges(fPage ? fPage->url() : QUrl(), text) : QString();
           })),
       fChannel(std::make_unique<QWebChannel>()) {
     fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
@@ -74,7 +79,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     fPage->scripts().insert(hostMessaging);
 
     QObject::connect(fPage.data(), &QWebEnginePage::loadStarted, fBridge.get(), [this, life = fLifetime] {
-        if (life->Alive) fReady = false;
+        if (!life->Alive) return;
+        fReady = false;
+        fChanges.Reset();  // the new document sends its whole text
     });
     QObject::connect(fPage.data(), &QWebEnginePage::loadFinished, fBridge.get(), [this, life = fLifetime](bool ok) {
         if (life->Alive) LoadFinished(ok);
@@ -166,8 +173,48 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
     auto args = posted == TPosted::Json           ? Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text))
                 : posted == TPosted::MarkedString ? Kestro::TWebMessageReceivedEventArgs::FromString(UnmarkedText(text))
                                                   : Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text));
-    TDelivery delivery(fLifetime);
+    // What the page's changes made due was posted before this message.
+    const auto life = fLifetime;
+    DeliverPendingNow();
+    if (!life->Alive) return;
+    TDelivery delivery(life);
     DeliverWebMessage(args);
+}
+
+QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QString& text) {
+    if (!FromNavigatedPage(pageUrl)) return QString();
+    const Kestro::TPageChangeStream::TAnswer answer =
+        fChanges.Receive(std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())));
+    if (fChanges.ContentDue() || fChanges.SelectionDue()) ScheduleDelivery();
+    return answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
+}
+
+void TQtWebEngineBrowserEngine::ScheduleDelivery() {
+    if (fDeliveryScheduled) return;
+    fDeliveryScheduled = true;
+    // The changes that arrive in one turn of the event loop give one message.
+    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
+        if (!life->Alive) return;
+        fDeliveryScheduled = false;
+        DeliverPendingNow();
+    }, Qt::QueuedConnection);
+}
+
+void TQtWebEngineBrowserEngine::DeliverPendingNow() {
+    const auto life = fLifetime;
+    for (const bool content : {true, false}) {
+        if (content ? !fChanges.ContentDue() : !fChanges.SelectionDue()) continue;
+        std::optional<Kestro::TWebMessageReceivedEventArgs> args;
+        try {
+            args = Kestro::TWebMessageReceivedEventArgs::FromString(content ? fChanges.TakeContentMessage()
+                                                                            : fChanges.TakeSelectionMessage());
+        } catch (const std::bad_alloc&) {
+            continue;  // still due: the next change tries again
+        }
+        TDelivery delivery(life);
+        DeliverWebMessage(*args);
+        if (!life->Alive) return;
+    }
 }
 
 void TQtWebEngineBrowserEngine::RunQueued() {
