@@ -27,6 +27,7 @@ function KestroChangeStream() {
   this.waiting = [];      // messages queued behind it
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
+  this.outgoingUnits = 0;
   this.flushing = false;
   /** Units of a whole text per message, and the time one task of sending it may take. */
   this.pieceUnits = 1 << 19;
@@ -60,6 +61,7 @@ KestroChangeStream.prototype.send = function (text) {
 /** Queues `text` for the host; the queue goes at the end of this task of the page. */
 KestroChangeStream.prototype.transmit = function (text) {
   this.outgoing.push(text);
+  this.outgoingUnits += text.length;
   if (this.flushing) return;
   this.flushing = true;
   var self = this;
@@ -72,6 +74,7 @@ KestroChangeStream.prototype.flush = function () {
   var outgoing = this.outgoing;
   if (outgoing.length === 0) return;
   this.outgoing = [];
+  this.outgoingUnits = 0;
   var frames = '';
   for (var i = 0; i < outgoing.length; i++) frames += outgoing[i].length + ';' + outgoing[i];
   var self = this;
@@ -148,7 +151,6 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
   var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
   var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
-  this.reading = null;
   this.transmit(['B', this.stream, this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
   this.reading = reading;
   this.pump(reading);
@@ -169,7 +171,7 @@ KestroChangeStream.prototype.pump = function (reading) {
     if (piece.length === 0) break;
     reading.rest = piece.length > this.pieceUnits ? piece.substring(this.pieceUnits) : '';
     this.transmit('P;' + reading.stream + ';' + (piece.length > this.pieceUnits ? piece.substring(0, this.pieceUnits) : piece));
-    this.flush();  // one piece per message
+    if (this.outgoingUnits >= this.pieceUnits) this.flush();  // about one piece per message
     if (performance.now() - started >= this.taskMilliseconds) {
       this.later(function () { self.pump(reading); });
       return;
