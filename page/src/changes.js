@@ -28,6 +28,7 @@ function KestroChangeStream() {
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
   this.outgoingUnits = 0;
+  this.unanswered = 0;    // messages handed to the host that it has not answered yet
   this.flushing = false;
   /** Units of a whole text per message, and the time one task of sending it may take. */
   this.pieceUnits = 1 << 19;
@@ -79,7 +80,14 @@ KestroChangeStream.prototype.flush = function () {
   for (var i = 0; i < outgoing.length; i++) frames += outgoing[i].length + ';' + outgoing[i];
   var self = this;
   var answer = this.send(frames);
-  if (answer && typeof answer.then === 'function') answer.then(function (reply) { self.answered(reply); }, function () {});
+  if (!answer || typeof answer.then !== 'function') return;
+  this.unanswered++;
+  answer.then(function (reply) { self.unanswered--; self.answered(reply); }, function () { self.unanswered--; });
+};
+
+/** True when every change so far has reached the host and it has answered them all. */
+KestroChangeStream.prototype.idle = function () {
+  return this.reading === null && this.outgoing.length === 0 && this.unanswered === 0;
 };
 
 /** Sends `text` now, or after the whole text being sent. */
