@@ -20,8 +20,16 @@ struct TSizeFigures {
     std::optional<TQScintillaFigures> Native;
 };
 
+/// Resident memory with the huge document open, in bytes (-1: not read).
+struct THugeMemory {
+    double Host = -1;      ///< this process, the editor's host, after the huge document's key presses
+    double Renderer = -1;  ///< the page's renderer process
+    double Native = -1;    ///< a process of its own that shows the same document in QScintilla
+};
+
 struct TScaleResults {
-    TSizeFigures Small, Large;
+    TSizeFigures Small, Large, Huge;
+    std::optional<THugeMemory> HugeMemory;
     std::optional<TBurstFigures> Burst;
     std::optional<TCompareFigures> Compare;
     std::optional<TMemoryFigures> Memory;
