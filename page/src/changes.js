@@ -24,6 +24,7 @@ function KestroChangeStream() {
   this.version = -1;      // the model's version in the last message queued
   this.stream = 0;        // the whole text the later changes build on
   this.reading = null;    // the whole text being sent, while it is
+  this.coming = null;     // a model shown whose whole text goes once it is drawn
   this.waiting = [];      // messages queued behind it
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
@@ -79,7 +80,7 @@ KestroChangeStream.prototype.flush = function () {
   var frames = '';
   for (var i = 0; i < outgoing.length; i++) frames += outgoing[i].length + ';' + outgoing[i];
   var self = this;
-  var answer = this.send(frames);
+  var answer = this.send(frames.length >= kestroMarkedChangesLength ? kestroMarkChanges(frames) : frames);
   if (!answer || typeof answer.then !== 'function') return;
   this.unanswered++;
   answer.then(function (reply) { self.unanswered--; self.answered(reply); }, function () { self.unanswered--; });
@@ -87,7 +88,7 @@ KestroChangeStream.prototype.flush = function () {
 
 /** True when every change so far has reached the host and it has answered them all. */
 KestroChangeStream.prototype.idle = function () {
-  return this.reading === null && this.outgoing.length === 0 && this.unanswered === 0;
+  return this.coming === null && this.reading === null && this.outgoing.length === 0 && this.unanswered === 0;
 };
 
 /** Sends `text` now, or after the whole text being sent. */
@@ -103,10 +104,22 @@ KestroChangeStream.prototype.answered = function (reply) {
   this.resync(this.editor, this.model, true);
 };
 
-/** `codeEditor` shows a model: the host gets its whole text unless it has it. */
+/**
+ * `codeEditor` shows a model: the host gets its whole text unless it has it, once the
+ * page has drawn it (the text on screen first). An edit before then sends it at once.
+ */
 KestroChangeStream.prototype.shown = function (codeEditor) {
   var model = codeEditor.getModel();
-  if (model && model !== this.model) this.resync(codeEditor, model, false);
+  if (!model || model === this.model || model === this.coming) return;
+  this.coming = model;
+  var self = this;
+  var start = function () {
+    if (self.coming !== model) return;
+    self.coming = null;
+    if (model !== self.model && !model.isDisposed() && codeEditor.getModel() === model) self.resync(codeEditor, model, false);
+  };
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(start, 0); });
+  else setTimeout(start, 0);
 };
 
 /** The model of `codeEditor` changed as the event `e` tells. */
@@ -134,10 +147,7 @@ KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
   var model = codeEditor.getModel();
   var selection = codeEditor.getSelection();
   if (!model || !selection) return;
-  if (model !== this.model) {
-    this.resync(codeEditor, model, false);  // its begin carries the selection
-    return;
-  }
+  if (model !== this.model) this.resync(codeEditor, model, false);
   // A change not yet reported comes first; the selection follows it.
   this.selectionDue = model.getVersionId() !== this.version;
   if (this.selectionDue) return;
@@ -147,6 +157,7 @@ KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
 
 /** Sends the whole text of `model` (shown by `codeEditor`), edited: an edit not yet reported is in it. */
 KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
+  if (this.coming === model) this.coming = null;
   this.stream += 1;
   this.model = model;
   this.editor = codeEditor;
@@ -191,5 +202,25 @@ KestroChangeStream.prototype.pump = function (reading) {
   this.waiting = [];
   for (var i = 0; i < waiting.length; i++) this.transmit(waiting[i]);
 };
+
+// A long message (a piece of a whole text, a large paste) travels with each character
+// that the channel's JSON would escape (the C0 controls, the double quote, the
+// backslash) written as the private-use character U+E000 plus its code, marked by a
+// leading "M"; the engine swaps them back. Only a message that holds none of those
+// private-use characters travels so.
+var kestroMarkedChangesLength = 4096;
+var kestroChangeMarkers = /[\ue000-\ue01f\ue022\ue05c]/;
+var kestroRareControls = /[\u0000-\u0008\u000b\u000c\u000e-\u001f]/g;
+
+function kestroMarkChanges(frames) {
+  if (kestroChangeMarkers.test(frames)) return frames;
+  var marked = frames.replaceAll('\n', '\ue00a').replaceAll('\r', '\ue00d').replaceAll('\t', '\ue009')
+    .replaceAll('"', '\ue022').replaceAll('\\', '\ue05c');
+  kestroRareControls.lastIndex = 0;
+  if (kestroRareControls.test(marked)) {
+    marked = marked.replace(kestroRareControls, function (c) { return String.fromCharCode(0xe000 + c.charCodeAt(0)); });
+  }
+  return 'M' + marked;
+}
 
 var kestroChangeStream = new KestroChangeStream();

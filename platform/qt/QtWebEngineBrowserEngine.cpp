@@ -125,6 +125,14 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
 }
 
 void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
+    // A long script (a content transfer) becomes its call at once, copied once, and its
+    // text goes: the engine holds one copy of it, not two.
+    if (static_cast<qsizetype>(script.size()) >= LongScriptLength) {
+        QString call = LongScriptCall(script);
+        script = std::u16string();
+        Enqueue({std::move(call), {}, true});
+        return;
+    }
     Enqueue({ToQString(script), {}});
 }
 
@@ -183,8 +191,9 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
 
 QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QString& text) {
     if (!FromNavigatedPage(pageUrl)) return QString();
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
     const Kestro::TPageChangeStream::TAnswer answer =
-        fChanges.Receive(std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())));
+        !units.empty() && units.front() == MarkedChangesPrefix ? fChanges.Receive(UnmarkedChanges(units.substr(1))) : fChanges.Receive(units);
     if (fChanges.ContentDue() || fChanges.SelectionDue()) ScheduleDelivery();
     return answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
 }
@@ -225,7 +234,7 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     std::vector<TScriptText> scripts;
     scripts.reserve(batch->size());
     for (TPendingScript& pending : *batch)
-        scripts.push_back({std::exchange(pending.Script, QString()), static_cast<bool>(pending.Done)});
+        scripts.push_back({std::exchange(pending.Script, QString()), static_cast<bool>(pending.Done), pending.IsCall});
     // The calls go to the page one after the other, so they run in order; once handed
     // over, no text of them stays with the engine.
     fPage->runJavaScript(ScriptHelpers(), QWebEngineScript::MainWorld);

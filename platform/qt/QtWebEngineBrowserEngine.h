@@ -115,6 +115,7 @@ private:
     struct TPendingScript {
         QString Script;
         std::function<void(const QVariant&)> Done;  // empty: report to the host
+        bool IsCall = false;                        // Script is already the call of a long script
     };
 
     void LoadFinished(bool ok);

@@ -40,7 +40,7 @@ constexpr char16_t EditorScript[] = uR"JS(
     return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   }
   function below(n) { return Math.floor(random() * n); }
-  var pieces = ['a', 'xyz', '\r\n', '\n', '\t', '"', '\\', "'", '&', '\uD83D\uDE00', '\uD83D', '\u00e9', ';content_change;', '\u2028', '\u0000'];
+  var pieces = ['a', '\ue00a\ue05c', 'xyz', '\r\n', '\n', '\t', '"', '\\', "'", '&', '\uD83D\uDE00', '\uD83D', '\u00e9', ';content_change;', '\u2028', '\u0000'];
   function someText() {
     var text = '';
     for (var n = below(4); n >= 0; n--) text += pieces[below(pieces.length)];
@@ -57,10 +57,13 @@ constexpr char16_t EditorScript[] = uR"JS(
     for (var n = 1 + below(4); n > 0; n--) cuts.push(below(length + 1), below(length + 1));
     cuts.sort(function (x, y) { return x - y; });
     var edits = [];
+    var after = -1;  // the end of the last range: the next begins beyond it
     for (var i = 0; i + 1 < cuts.length; i += 2) {
-      var end = Math.min(cuts[i + 1], cuts[i] + below(30));
-      edits.push({ range: rangeAt(model, cuts[i], end), text: random() < 0.3 ? '' : someText() });
-      if (i + 2 < cuts.length && cuts[i + 2] === end) cuts[i + 2]++;  // no two at one place
+      var start = Math.max(cuts[i], after + 1);
+      if (start > length) break;
+      var end = Math.max(start, Math.min(cuts[i + 1], start + below(30)));
+      edits.push({ range: rangeAt(model, start, end), text: random() < 0.3 ? '' : someText() });
+      after = end;
     }
     codeEditor.executeEdits('test', edits);
   }
