@@ -18,6 +18,7 @@
 #include "bench/scale/ScaleOptions.h"
 #include "bench/scale/ScaleReport.h"
 #include "bench/scale/SourceText.h"
+#include "bench/scale/TransferWays.h"
 #include "component/KestroEditor.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     flags += " --js-flags=--expose-gc --enable-precise-memory-info";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     KestroQt::PrepareWebEngineProcess();
+    RegisterTransferScheme();
     QApplication app(argc, argv);
 
     std::string error;
@@ -171,6 +173,8 @@ int main(int argc, char** argv) {
             hugeMemory.Renderer = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
             results.HugeMemory = hugeMemory;
         });
+        Section(results, "ways to hand a long script to a page",
+                [&] { results.Transfers = MeasureTransferWays(large, options.OpenLarge); });
         for (const QString& message : session.PageErrors()) results.PageErrors.push_back(message.toStdString());
     });
 

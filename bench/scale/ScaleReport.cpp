@@ -108,6 +108,13 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
         Row(out, "host to page: a script of one literal, whole", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
     }
+    if (results.Transfers) {
+        const TTransferWays& t = *results.Transfers;
+        const std::string units = Format("%.1fM", static_cast<double>(t.ScriptLength) / 1e6);
+        Row(out, "script to a page: one runJavaScript", units, "", Ms(t.Whole), "", "");
+        Row(out, "  eight runJavaScript pieces, joined, eval", units, "", Ms(t.Pieces), "", Ratio(t.Pieces / t.Whole));
+        Row(out, "  fetched from a scheme handler, eval", units, "", Ms(t.Fetched), "", Ratio(t.Fetched / t.Whole));
+    }
     if (results.Compare) out << "  the diff found " << results.Compare->LineChanges << " line changes\n";
 
     if (results.Burst) {

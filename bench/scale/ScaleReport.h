@@ -4,6 +4,7 @@
 #include "bench/scale/EditorRuns.h"
 #include "bench/scale/QScintillaRuns.h"
 #include "bench/scale/ScaleOptions.h"
+#include "bench/scale/TransferWays.h"
 
 #include <optional>
 #include <ostream>
@@ -30,6 +31,7 @@ struct THugeMemory {
 struct TScaleResults {
     TSizeFigures Small, Large, Huge;
     std::optional<THugeMemory> HugeMemory;
+    std::optional<TTransferWays> Transfers;  ///< ways to hand the large document's script to a page
     std::optional<TBurstFigures> Burst;
     std::optional<TCompareFigures> Compare;
     std::optional<TMemoryFigures> Memory;
