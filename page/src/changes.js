@@ -158,6 +158,9 @@ KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
 /** Sends the whole text of `model` (shown by `codeEditor`), edited: an edit not yet reported is in it. */
 KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   if (this.coming === model) this.coming = null;
+  // A selection still to be sent for this model goes again after the whole text.
+  var selectionDue = this.model === model &&
+    (this.selectionDue || this.waiting.some(function (message) { return message.charAt(0) === 'S'; }));
   this.stream += 1;
   this.model = model;
   this.editor = codeEditor;
@@ -173,6 +176,7 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   this.transmit(['B', this.stream, this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
   this.reading = reading;
   this.pump(reading);
+  if (selectionDue && codeEditor) this.selectionChanged(codeEditor);
 };
 
 /** Sends pieces of the whole text `reading` for one short task, then yields. */

@@ -194,8 +194,19 @@ QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QStrin
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
     const Kestro::TPageChangeStream::TAnswer answer =
         !units.empty() && units.front() == MarkedChangesPrefix ? fChanges.Receive(UnmarkedChanges(units.substr(1))) : fChanges.Receive(units);
-    if (fChanges.ContentDue() || fChanges.SelectionDue()) ScheduleDelivery();
-    return answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
+    const QString reply = answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
+    if (!fChanges.ContentDue() && !fChanges.SelectionDue()) return reply;
+    if (fDeliveredThisTurn) {
+        ScheduleDelivery();  // the latest text goes in a later turn
+        return reply;
+    }
+    // The first edit of a turn goes at once; later ones in the same turn wait for it.
+    fDeliveredThisTurn = true;
+    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
+        if (life->Alive) fDeliveredThisTurn = false;
+    }, Qt::QueuedConnection);
+    DeliverPendingNow();
+    return reply;
 }
 
 void TQtWebEngineBrowserEngine::ScheduleDelivery() {

@@ -21,8 +21,9 @@
 // WebChannel. The page's edits come over a channel of the engine's own as changes,
 // which keep a copy of the shown document (PageChangeStream.h); from it the engine
 // builds the whole-text content and selection messages the page would otherwise
-// post, at most one of each per turn of the event loop, always of the latest text,
-// and always before any message the page posted after them. The view stays on the page it was told to load: it follows no link,
+// post, at most one of each per turn of the event loop (the first at once, later ones
+// of the same turn together in a later one), always of the latest text, and always
+// before any message the page posted after them. The view stays on the page it was told to load: it follows no link,
 // opens no window and fetches nothing but local files.
 #pragma once
 
@@ -142,6 +143,7 @@ private:
     bool fReady = false;
     bool fRunScheduled = false;
     bool fDeliveryScheduled = false;
+    bool fDeliveredThisTurn = false;
     Kestro::TPageChangeStream fChanges;  // the copy of the shown document
     std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
     TConsoleMessageHandler fConsole;
