@@ -30,10 +30,9 @@ std::u16string TGapText::Cut(std::size_t index, std::size_t count) const {
 
 void TGapText::Clear(std::size_t capacity) {
     std::u16string fresh;
-    fresh.resize(capacity);  // all gap
+    fresh.reserve(capacity);  // taken, not yet written: appends fill it in place
     fBuffer.swap(fresh);
-    fGapStart = 0;
-    fGapEnd = capacity;
+    fGapStart = fGapEnd = 0;
 }
 
 void TGapText::MoveGap(std::size_t index) {
@@ -56,6 +55,16 @@ void TGapText::MoveGap(std::size_t index) {
 void TGapText::WidenGap(std::size_t room) {
     if (GapSize() >= room) return;
     const std::size_t size = Size();
+    if (fBuffer.capacity() - size >= room) {
+        // The buffer has room reserved: the gap takes all of it, and only the text after
+        // the gap moves.
+        const std::size_t back = fBuffer.size() - fGapEnd;
+        fBuffer.resize(fBuffer.capacity());
+        char16_t* data = fBuffer.data();
+        std::memmove(data + fBuffer.size() - back, data + fGapEnd, back * sizeof(char16_t));
+        fGapEnd = fBuffer.size() - back;
+        return;
+    }
     const std::size_t gap = std::max(room, size / 8 + 1024);
     std::u16string grown;
     grown.resize(size + gap);
@@ -69,6 +78,11 @@ void TGapText::WidenGap(std::size_t room) {
 
 void TGapText::Append(std::u16string_view units) {
     MoveGap(Size());
+    if (GapSize() == 0) {  // the text fills the buffer: grow it at its end
+        fBuffer.append(units);
+        fGapStart = fGapEnd = fBuffer.size();
+        return;
+    }
     WidenGap(units.size());
     std::memcpy(fBuffer.data() + fGapStart, units.data(), units.size() * sizeof(char16_t));
     fGapStart += units.size();

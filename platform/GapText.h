@@ -23,7 +23,8 @@ public:
     /// The `count` units from `index` on; the range must lie inside the text.
     [[nodiscard]] std::u16string Cut(std::size_t index, std::size_t count) const;
 
-    /// Empties the text and keeps room for `capacity` units (may throw std::bad_alloc).
+    /// Empties the text and reserves room for `capacity` units, which Append fills
+    /// without moving the text (may throw std::bad_alloc).
     void Clear(std::size_t capacity = 0);
     /// Appends `units` at the end.
     void Append(std::u16string_view units);

@@ -197,6 +197,9 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
     if (stamped) {
         figures.InTransitFirstHalf = inTransitFirst;
         figures.InTransitLastHalf = inTransitLast;
+    } else if (!sends.isEmpty()) {
+        // The page sent only changes: no whole text was ever in transit.
+        figures.InTransitFirstHalf = figures.InTransitLastHalf = 0;
     }
 
     // Content must hold the page's whole text, not just its length.
