@@ -119,7 +119,7 @@ KestroChangeStream.prototype.shown = function (codeEditor) {
     if (model !== self.model && !model.isDisposed() && codeEditor.getModel() === model) self.resync(codeEditor, model, false);
   };
   if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(start, 0); });
-  else setTimeout(start, 0);
+  setTimeout(start, 250);  // a page that draws no frames (hidden) sends it all the same
 };
 
 /** The model of `codeEditor` changed as the event `e` tells. */
