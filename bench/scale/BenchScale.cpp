@@ -4,25 +4,36 @@
 //   build-kestro/bench/scale/bench_scale           the full run (a few minutes)
 //   build-kestro/bench/scale/bench_scale --quick   a short smoke run on small documents
 //
+// (The program also runs itself as `bench_scale --qscintilla-memory FILE` to read the
+// resident memory of a process that shows FILE in QScintilla.)
+//
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise, on the page that the build
 // installs into <build>/appdata/Monaco, and prints a table of medians and the ratios of
 // the speed goals. Exit status 1 when a section could not be measured.
 #include "bench/scale/EditorRuns.h"
+#include "bench/scale/EventLoopWait.h"
 #include "bench/scale/EditorSession.h"
 #include "bench/scale/ProcessMemory.h"
 #include "bench/scale/QScintillaRuns.h"
 #include "bench/scale/ScaleOptions.h"
 #include "bench/scale/ScaleReport.h"
 #include "bench/scale/SourceText.h"
+#include "bench/scale/TransferWays.h"
 #include "component/KestroEditor.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -55,15 +66,50 @@ void Section(TScaleResults& results, const std::string& name, const std::functio
     }
 }
 
+// The child process: shows `path` in QScintilla, as an application would, and prints its
+// own resident memory in bytes.
+int QScintillaMemory(const QString& path) {
+    QsciScintilla editor;
+    QsciLexerCPP lexer;
+    editor.setLexer(&lexer);
+    editor.resize(1000, 700);
+    editor.show();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 2;
+    editor.setText(QString::fromUtf8(file.readAll()));
+    file.close();
+    Settle(std::chrono::milliseconds(500));
+    QTest::keyClick(&editor, Qt::Key_A);
+    Settle(std::chrono::milliseconds(500));
+    std::cout << ResidentBytes(QCoreApplication::applicationPid()).value_or(-1) << std::endl;
+    return 0;
+}
+
+// Runs the child process of QScintillaMemory on `path`; its figure, -1 when it failed.
+double NativeProcessMemory(const QString& path) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--qscintilla-memory"), path});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) return -1;
+    bool ok = false;
+    const double bytes = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? bytes : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--qscintilla-memory") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return QScintillaMemory(QString::fromLocal8Bit(argv[2]));
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // A forced full collection and exact heap figures for the memory readings.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     flags += " --js-flags=--expose-gc --enable-precise-memory-info";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     KestroQt::PrepareWebEngineProcess();
+    RegisterTransferScheme();
     QApplication app(argc, argv);
 
     std::string error;
@@ -84,15 +130,23 @@ int main(int argc, char** argv) {
     const QString smallPath = WriteSource(folder, QStringLiteral("small.cpp"), small);
     const QString largePath = WriteSource(folder, QStringLiteral("large.cpp"), large);
     const QString originalPath = WriteSource(folder, QStringLiteral("large-original.cpp"), EditedSource(large, 500));
+    std::u16string huge = GeneratedSource(options.HugeSize, 3);
+    const QString hugePath = WriteSource(folder, QStringLiteral("huge.cpp"), huge);
 
     TScaleResults results;
     results.Small.Size = small.size();
     results.Large.Size = large.size();
+    results.Huge.Size = huge.size();
 
     Section(results, "QScintilla, small document",
             [&] { results.Small.Native = MeasureQScintilla(small, smallPath, options.NativeSmall); });
     Section(results, "QScintilla, large document",
             [&] { results.Large.Native = MeasureQScintilla(large, largePath, options.NativeLarge); });
+    Section(results, "QScintilla, huge document",
+            [&] { results.Huge.Native = MeasureQScintilla(huge, hugePath, options.NativeHuge); });
+    huge = std::u16string();  // the editor reads it from its file
+    THugeMemory hugeMemory;
+    Section(results, "QScintilla's process, huge document", [&] { hugeMemory.Native = NativeProcessMemory(hugePath); });
 
     Section(results, "the editor on the real browser", [&] {
         TEditorSession session(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER));
@@ -111,6 +165,16 @@ int main(int argc, char** argv) {
                 [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
         Section(results, "CompareFile, large documents",
                 [&] { results.Compare = MeasureCompare(session, largePath, originalPath, large.size(), options.Compares); });
+        Section(results, "OpenFile, huge document",
+                [&] { results.Huge.Open = MeasureOpen(session, hugePath, results.Huge.Size, options.OpenHuge); });
+        Section(results, "key presses, huge document", [&] { results.Huge.Keys = MeasureKeys(session, options.KeysHuge); });
+        Section(results, "resident memory, huge document", [&] {
+            hugeMemory.Host = static_cast<double>(ResidentBytes(QCoreApplication::applicationPid()).value_or(-1));
+            hugeMemory.Renderer = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
+            results.HugeMemory = hugeMemory;
+        });
+        Section(results, "ways to hand a long script to a page",
+                [&] { results.Transfers = MeasureTransferWays(large, options.OpenLarge); });
         for (const QString& message : session.PageErrors()) results.PageErrors.push_back(message.toStdString());
     });
 

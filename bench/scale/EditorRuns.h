@@ -49,6 +49,7 @@ struct TBurstFigures {
     double LatencyLastQuarter = -1;   ///< the same for the last quarter
     double ToPageFirstQuarter = -1;  ///< median ms from sending a key to the page's keydown, first quarter of the keys
     double ToPageLastQuarter = -1;   ///< the same for the last quarter
+    double ToPageMedian = -1;        ///< the same over all keys
     double StaleFirstHalf = -1;  ///< median keys sent but not yet in the text at each event, first half of the burst
     double StaleLastHalf = -1;   ///< the same, last half
     int InTransitFirstHalf = -1;  ///< most whole-text messages posted by the page and not yet received, first half (-1: not stamped)

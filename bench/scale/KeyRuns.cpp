@@ -41,10 +41,14 @@ bool AddStages(TKeyStages& stages, const QJsonObject& stamps, double keyEpoch, c
     const QJsonArray sends = stamps.value(QStringLiteral("sends")).toArray();
     if (keys.isEmpty()) return false;
     const double keyInPage = keys.first().toDouble();
+    // The message that carries the edit: the one at least as long as the text when the
+    // page posts whole texts, else the first the page sent after the key.
+    const bool wholeTexts = std::any_of(sends.begin(), sends.end(), [&](const QJsonValue& value) {
+        return value.toArray().at(2).toDouble() >= static_cast<double>(arrival.Length);
+    });
     for (const QJsonValue& value : sends) {
         const QJsonArray send = value.toArray();
-        // The message that carries the whole text is the one at least as long as the text.
-        if (send.at(2).toDouble() < static_cast<double>(arrival.Length)) continue;
+        if (wholeTexts ? send.at(2).toDouble() < static_cast<double>(arrival.Length) : send.at(0).toDouble() < keyInPage) continue;
         stages.ToPage.Add(keyInPage - keyEpoch);
         stages.InPage.Add(send.at(0).toDouble() - keyInPage);
         stages.Send.Add(send.at(1).toDouble() - send.at(0).toDouble());
@@ -169,6 +173,7 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
         for (int k = 0; k < keys; ++k) toPage.push_back(keyStamps.at(k).toDouble() - sentEpoch[static_cast<std::size_t>(k)]);
         figures.ToPageFirstQuarter = MedianOf({toPage.begin(), toPage.begin() + static_cast<std::ptrdiff_t>(quarter)});
         figures.ToPageLastQuarter = MedianOf({toPage.end() - static_cast<std::ptrdiff_t>(quarter), toPage.end()});
+        figures.ToPageMedian = MedianOf(toPage);
     }
     const double middleEpoch = lastEpoch - Milliseconds(middle, last);
     int inTransitFirst = 0, inTransitLast = 0;
@@ -192,6 +197,9 @@ TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate) {
     if (stamped) {
         figures.InTransitFirstHalf = inTransitFirst;
         figures.InTransitLastHalf = inTransitLast;
+    } else if (!sends.isEmpty()) {
+        // The page sent only changes: no whole text was ever in transit.
+        figures.InTransitFirstHalf = figures.InTransitLastHalf = 0;
     }
 
     // Content must hold the page's whole text, not just its length.

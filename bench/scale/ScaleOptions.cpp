@@ -12,9 +12,10 @@ std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::strin
             options.Quick = true;
             options.SmallSize = 64u << 10;
             options.LargeSize = 256u << 10;
-            options.OpenSmall = options.OpenLarge = 1;
-            options.KeysSmall = options.KeysLarge = 1;
-            options.NativeSmall = options.NativeLarge = 1;
+            options.HugeSize = 1u << 20;
+            options.OpenSmall = options.OpenLarge = options.OpenHuge = 1;
+            options.KeysSmall = options.KeysLarge = options.KeysHuge = 1;
+            options.NativeSmall = options.NativeLarge = options.NativeHuge = 1;
             options.BurstKeys = 10;
             options.Compares = 1;
             options.Transfers = 20;

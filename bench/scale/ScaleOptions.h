@@ -11,9 +11,10 @@ struct TScaleOptions {
     bool Quick = false;
     std::size_t SmallSize = 1u << 20;   ///< UTF-16 units of the small document (1 MiB)
     std::size_t LargeSize = 10u << 20;  ///< UTF-16 units of the large document (10 MiB)
-    int OpenSmall = 5, OpenLarge = 3;        ///< OpenFile repetitions
-    int KeysSmall = 11, KeysLarge = 7;       ///< single key presses
-    int NativeSmall = 11, NativeLarge = 7;   ///< QScintilla repetitions
+    std::size_t HugeSize = 100u << 20;  ///< UTF-16 units of the huge document (100 MiB)
+    int OpenSmall = 5, OpenLarge = 3, OpenHuge = 3;        ///< OpenFile repetitions
+    int KeysSmall = 11, KeysLarge = 7, KeysHuge = 5;       ///< single key presses
+    int NativeSmall = 11, NativeLarge = 7, NativeHuge = 3;  ///< QScintilla repetitions
     int BurstKeys = 100;
     double BurstRate = 30;                   ///< keys per second
     int Compares = 3;

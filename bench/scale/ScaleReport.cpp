@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace KestroBench {
 namespace {
@@ -83,6 +84,15 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     Row(out, "operation", "size", "n", "KestroEditor", "QScintilla", "ratio");
     SizeRows(out, results.Small);
     SizeRows(out, results.Large);
+    SizeRows(out, results.Huge);
+    if (results.HugeMemory) {
+        const THugeMemory& m = *results.HugeMemory;
+        const std::string huge = SizeName(results.Huge.Size);
+        Row(out, "resident memory: host / QScintilla's process", huge, "1", Mb(m.Host), Mb(m.Native), Ratio(m.Host / m.Native));
+        Row(out, "resident memory: renderer / QScintilla's", huge, "1", Mb(m.Renderer), Mb(m.Native), Ratio(m.Renderer / m.Native));
+        Row(out, "resident memory: host + renderer / QScintilla's", huge, "1", Mb(m.Host + m.Renderer), Mb(m.Native),
+            Ratio((m.Host + m.Renderer) / m.Native));
+    }
     const std::string large = SizeName(results.Large.Size);
     if (results.Compare)
         Row(out, "CompareFile until the diff is shown", large, Count(results.Compare->UntilShown),
@@ -97,6 +107,13 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "page alone: the page's escape (kestroEscape)", large, "1", Ms(results.Costs->PageEscape), "", "");
         Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
         Row(out, "host to page: a script of one literal, whole", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
+    }
+    if (results.Transfers) {
+        const TTransferWays& t = *results.Transfers;
+        const std::string units = Format("%.1fM", static_cast<double>(t.ScriptLength) / 1e6);
+        Row(out, "script to a page: one runJavaScript", units, "", Ms(t.Whole), "", "");
+        Row(out, "  eight runJavaScript pieces, joined, eval", units, "", Ms(t.Pieces), "", Ratio(t.Pieces / t.Whole));
+        Row(out, "  fetched from a scheme handler, eval", units, "", Ms(t.Fetched), "", Ratio(t.Fetched / t.Whole));
     }
     if (results.Compare) out << "  the diff found " << results.Compare->LineChanges << " line changes\n";
 
@@ -130,17 +147,28 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     }
 
     out << "\nGoals (ratios to QScintilla in this run):\n";
-    for (const TSizeFigures* figures : {&results.Small, &results.Large}) {
+    const std::pair<const TSizeFigures*, std::pair<double, double>> sizes[] = {
+        {&results.Small, {2, 8}}, {&results.Large, {1, 2}}, {&results.Huge, {1, 3}}};
+    for (const auto& [figures, limits] : sizes) {
         const bool known = figures->Keys && figures->Native;
         const double ratio = known ? figures->Keys->KeyToEvent.Median() / figures->Native->KeyAndReadBack.Median() : NAN;
-        Goal(out, "key to OnEditorContentChange / QScintilla key + text(), " + SizeName(figures->Size), Ratio(ratio), "<= 4x",
-             known, ratio <= 4);
+        Goal(out, "key to OnEditorContentChange / QScintilla key + text(), " + SizeName(figures->Size), Ratio(ratio),
+             "<= " + Format("%.0fx", limits.first), known, ratio <= limits.first);
+    }
+    for (const auto& [figures, limits] : sizes) {
+        const bool known = figures->Open && figures->Native;
+        const double ratio = known ? figures->Open->UntilShown.Median() / figures->Native->SetText.Median() : NAN;
+        Goal(out, "OpenFile " + SizeName(figures->Size) + " until shown / QScintilla setText", Ratio(ratio),
+             "<= " + Format("%.0fx", limits.second), known, ratio <= limits.second);
     }
     if (results.Burst) {
-        Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 250 ms", true,
-             results.Burst->Verified && results.Burst->LastKeyToEqual <= 250);
-        // The backlog is of whole-text messages between page and host; how long each key
-        // waits for its event is shown beside it.
+        Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 50 ms", true,
+             results.Burst->Verified && results.Burst->LastKeyToEqual <= 50);
+        Goal(out, "burst: key sent to the page's keydown, median", Ms(results.Burst->ToPageMedian), "<= 16 ms",
+             results.Burst->ToPageMedian >= 0, results.Burst->ToPageMedian <= 16);
+        // The backlog is of whole-text messages between page and host (none cross when
+        // the engine builds them from its copy); how long each key waits for its event is
+        // shown beside it.
         const TBurstFigures& b = *results.Burst;
         const bool grows = b.InTransitLastHalf > std::max(1, b.InTransitFirstHalf);
         char figure[64];
@@ -148,11 +176,6 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Goal(out, "burst: whole-text messages in transit, first half, last half", figure, "no growth", b.InTransitFirstHalf >= 0, !grows);
     } else {
         Goal(out, "burst", "-", "", false, false);
-    }
-    {
-        const bool known = results.Large.Open && results.Large.Native;
-        const double ratio = known ? results.Large.Open->UntilShown.Median() / results.Large.Native->SetText.Median() : NAN;
-        Goal(out, "OpenFile " + large + " until shown / QScintilla setText", Ratio(ratio), "<= 3x", known, ratio <= 3);
     }
     {
         const bool known = results.Memory && results.Memory->HeapFirst > 0;

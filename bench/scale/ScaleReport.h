@@ -4,6 +4,7 @@
 #include "bench/scale/EditorRuns.h"
 #include "bench/scale/QScintillaRuns.h"
 #include "bench/scale/ScaleOptions.h"
+#include "bench/scale/TransferWays.h"
 
 #include <optional>
 #include <ostream>
@@ -20,8 +21,17 @@ struct TSizeFigures {
     std::optional<TQScintillaFigures> Native;
 };
 
+/// Resident memory with the huge document open, in bytes (-1: not read).
+struct THugeMemory {
+    double Host = -1;      ///< this process, the editor's host, after the huge document's key presses
+    double Renderer = -1;  ///< the page's renderer process
+    double Native = -1;    ///< a process of its own that shows the same document in QScintilla
+};
+
 struct TScaleResults {
-    TSizeFigures Small, Large;
+    TSizeFigures Small, Large, Huge;
+    std::optional<THugeMemory> HugeMemory;
+    std::optional<TTransferWays> Transfers;  ///< ways to hand the large document's script to a page
     std::optional<TBurstFigures> Burst;
     std::optional<TCompareFigures> Compare;
     std::optional<TMemoryFigures> Memory;

@@ -70,7 +70,16 @@ function kestroWholeText(model) {
   return model.getValue(monaco.editor.EndOfLinePreference.TextDefined, true);
 }
 
-function kestroPostContent(which) {
+/**
+ * Reports an edit: as changes when the host keeps a copy of the document
+ * (changes.js), otherwise as the whole text.
+ */
+function kestroPostContent(which, e) {
+  if (kestroChangeStream.available()) {
+    var changed = which();
+    if (changed) kestroChangeStream.contentChanged(changed, e);
+    return;
+  }
   kestroContentMessage.request(function () {
     var codeEditor = which();
     var model = codeEditor ? codeEditor.getModel() : null;
@@ -80,6 +89,11 @@ function kestroPostContent(which) {
 }
 
 function kestroPostSelection(which) {
+  if (kestroChangeStream.available()) {
+    var selecting = which();
+    if (selecting) kestroChangeStream.selectionChanged(selecting);
+    return;
+  }
   kestroSelectionMessage.request(function () {
     var codeEditor = which();
     var model = codeEditor ? codeEditor.getModel() : null;
@@ -110,8 +124,15 @@ function kestroFollowShownLanguage(codeEditor) {
   codeEditor.onDidChangeModel(function () {
     var model = codeEditor.getModel();
     if (model && model.getLanguageId() !== kestroShownLanguage) kestroReportLanguage(model.getLanguageId());
+    kestroFollowShownModel(codeEditor);
   });
+  kestroFollowShownModel(codeEditor);
   return codeEditor;
+}
+
+/** A host that keeps a copy of the document gets the whole text of each model shown. */
+function kestroFollowShownModel(codeEditor) {
+  if (kestroChangeStream.available()) kestroChangeStream.shown(codeEditor);
 }
 
 // The single editor.
@@ -121,7 +142,7 @@ function editorMouseUp(e) { kestroPost(kestroMouseMessage('mouse_up', e, kestroS
 function editorMouseDown(e) { kestroPost(kestroMouseMessage('mouse_down', e, kestroSingleEditor(), false)); }
 function editorMouseMove(e) { kestroPost(kestroMouseMessage('mouse_move', e, kestroSingleEditor(), true)); }
 function editorContextMenu() {}
-function editorDidChangeModelContent() { kestroPostContent(kestroSingleEditor); }
+function editorDidChangeModelContent(e) { kestroPostContent(kestroSingleEditor, e); }
 function editorDidChangeModelLanguage(e) { kestroPostLanguage(e); }
 function editorDidChangeCursorSelection() { kestroPostSelection(kestroSingleEditor); }
 
@@ -132,6 +153,6 @@ function modifiedEditorMouseUp(e) { kestroPost(kestroMouseMessage('mouse_up', e,
 function modifiedEditorMouseDown(e) { kestroPost(kestroMouseMessage('mouse_down', e, kestroModifiedEditor(), false)); }
 function modifiedEditorMouseMove(e) { kestroPost(kestroMouseMessage('mouse_move', e, kestroModifiedEditor(), true)); }
 function modifiedEditorContextMenu() {}
-function modifiedEditorDidChangeModelContent() { kestroPostContent(kestroModifiedEditor); }
+function modifiedEditorDidChangeModelContent(e) { kestroPostContent(kestroModifiedEditor, e); }
 function modifiedEditorDidChangeModelLanguage(e) { kestroPostLanguage(e); }
 function modifiedEditorDidChangeCursorSelection() { kestroPostSelection(kestroModifiedEditor); }

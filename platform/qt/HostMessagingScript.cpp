@@ -27,6 +27,10 @@ constexpr char HostPart[] = R"JS(
     var text = item.text;
     var settle = item.settle;
     item.text = null;  // the channel holds the text now
+    if (item.kind === 'changes') {
+      bridge.postChanges(text, function (answer) { settle(answer); });
+      return;
+    }
     var call = item.kind === 'marked' ? bridge.postMarked : item.kind === 'string' ? bridge.post : bridge.postJson;
     call(text, function () { settle(); });
   }
@@ -42,6 +46,11 @@ constexpr char HostPart[] = R"JS(
   // for a backslash or a double quote. Only for strings the page built so.
   function postMarked(text) {
     return send('marked', String(text));
+  }
+
+  // One message of the change stream; the promise gives the host's answer.
+  function postChanges(text) {
+    return send('changes', String(text));
   }
 
   function postMessage(value) {
@@ -66,6 +75,7 @@ constexpr char HostPart[] = R"JS(
   Object.defineProperty(webview, 'kestroMarks', {
     value: Object.freeze({ backslash: markedBackslash, quote: markedQuote, length: markedLength, post: postMarked })
   });
+  Object.defineProperty(webview, 'kestroChanges', { value: Object.freeze({ post: postChanges }) });
   if (typeof window.chrome !== 'object' || window.chrome === null) window.chrome = {};
   Object.defineProperty(window.chrome, 'webview', { value: webview, enumerable: true });
 @PARTS@

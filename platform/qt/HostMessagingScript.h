@@ -16,9 +16,12 @@ inline constexpr char BridgeObjectName[] = "kestroBridge";
 /// message, so a page may hold back its next message until then.
 /// `window.chrome.webview.kestroMarks` offers long strings a way without JSON escapes
 /// (MarkedText.h): `backslash`, `quote` (the markers), `length` (the shortest string
-/// worth it) and `post(markedText)`, which answers like postMessage. Messages posted
-/// before the channel is up wait, in order. `window.chrome.webview.kestroCursor` takes
-/// the cursor position (CursorChannel.h). The page tells the engine that it is ready
+/// worth it) and `post(markedText)`, which answers like postMessage.
+/// `window.chrome.webview.kestroChanges.post(text)` sends one message of the page's
+/// change stream (platform/PageChangeStream.h); its promise gives the host's answer ("" or
+/// "resync;<stream>"). `window.chrome.webview.kestroCursor` takes the cursor position
+/// (CursorChannel.h). Messages posted
+/// before the channel is up wait, in order. The page tells the engine that it is ready
 /// for scripts by setting `window.kestroPageReady` to true and dispatching the event
 /// "kestro-page-ready" on `window`; a page that never sets `kestroPageReady` counts as
 /// ready once it has loaded.

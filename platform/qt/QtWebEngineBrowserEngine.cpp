@@ -16,6 +16,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace KestroQt {
@@ -49,6 +51,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
           },
           [this, life = fLifetime] {
               if (life->Alive) PageAnnouncedReady(fPage ? fPage->url() : QUrl());
+          },
+          [this, life = fLifetime](const QString& text) {
+              return life->Alive ? PageChanges(fPage ? fPage->url() : QUrl(), text) : QString();
           })),
       fCursorBridge(std::make_unique<TCursorBridge>([this, life = fLifetime](const TCursorPosition& position) {
           if (!life->Alive || !fCursorReceiver || !FromNavigatedPage(fPage ? fPage->url() : QUrl())) return;
@@ -81,7 +86,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     fPage->scripts().insert(hostMessaging);
 
     QObject::connect(fPage.data(), &QWebEnginePage::loadStarted, fBridge.get(), [this, life = fLifetime] {
-        if (life->Alive) fReady = false;
+        if (!life->Alive) return;
+        fReady = false;
+        fChanges.Reset();  // the new document sends its whole text
     });
     QObject::connect(fPage.data(), &QWebEnginePage::loadFinished, fBridge.get(), [this, life = fLifetime](bool ok) {
         if (life->Alive) LoadFinished(ok);
@@ -130,6 +137,14 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
 }
 
 void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
+    // A long script (a content transfer) becomes its call at once, copied once, and its
+    // text goes: the engine holds one copy of it, not two.
+    if (static_cast<qsizetype>(script.size()) >= LongScriptLength) {
+        QString call = LongScriptCall(script);
+        script = std::u16string();
+        Enqueue({std::move(call), {}, true});
+        return;
+    }
     Enqueue({ToQString(script), {}});
 }
 
@@ -178,8 +193,60 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
     auto args = posted == TPosted::Json           ? Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text))
                 : posted == TPosted::MarkedString ? Kestro::TWebMessageReceivedEventArgs::FromString(UnmarkedText(text))
                                                   : Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text));
-    TDelivery delivery(fLifetime);
+    // What the page's changes made due was posted before this message.
+    const auto life = fLifetime;
+    DeliverPendingNow();
+    if (!life->Alive) return;
+    TDelivery delivery(life);
     DeliverWebMessage(args);
+}
+
+QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QString& text) {
+    if (!FromNavigatedPage(pageUrl)) return QString();
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
+    const Kestro::TPageChangeStream::TAnswer answer =
+        !units.empty() && units.front() == MarkedChangesPrefix ? fChanges.Receive(UnmarkedChanges(units.substr(1))) : fChanges.Receive(units);
+    const QString reply = answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
+    if (!fChanges.ContentDue() && !fChanges.SelectionDue()) return reply;
+    if (fDeliveredThisTurn) {
+        ScheduleDelivery();  // the latest text goes in a later turn
+        return reply;
+    }
+    // The first edit of a turn goes at once; later ones in the same turn wait for it.
+    fDeliveredThisTurn = true;
+    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
+        if (life->Alive) fDeliveredThisTurn = false;
+    }, Qt::QueuedConnection);
+    DeliverPendingNow();
+    return reply;
+}
+
+void TQtWebEngineBrowserEngine::ScheduleDelivery() {
+    if (fDeliveryScheduled) return;
+    fDeliveryScheduled = true;
+    // The changes that arrive in one turn of the event loop give one message.
+    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
+        if (!life->Alive) return;
+        fDeliveryScheduled = false;
+        DeliverPendingNow();
+    }, Qt::QueuedConnection);
+}
+
+void TQtWebEngineBrowserEngine::DeliverPendingNow() {
+    const auto life = fLifetime;
+    for (const bool content : {true, false}) {
+        if (content ? !fChanges.ContentDue() : !fChanges.SelectionDue()) continue;
+        std::optional<Kestro::TWebMessageReceivedEventArgs> args;
+        try {
+            args = Kestro::TWebMessageReceivedEventArgs::FromString(content ? fChanges.TakeContentMessage()
+                                                                            : fChanges.TakeSelectionMessage());
+        } catch (const std::bad_alloc&) {
+            continue;  // still due: the next change tries again
+        }
+        TDelivery delivery(life);
+        DeliverWebMessage(*args);
+        if (!life->Alive) return;
+    }
 }
 
 void TQtWebEngineBrowserEngine::RunQueued() {
@@ -190,7 +257,7 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     std::vector<TScriptText> scripts;
     scripts.reserve(batch->size());
     for (TPendingScript& pending : *batch)
-        scripts.push_back({std::exchange(pending.Script, QString()), static_cast<bool>(pending.Done)});
+        scripts.push_back({std::exchange(pending.Script, QString()), static_cast<bool>(pending.Done), pending.IsCall});
     // The calls go to the page one after the other, so they run in order; once handed
     // over, no text of them stays with the engine.
     fPage->runJavaScript(ScriptHelpers(), QWebEngineScript::MainWorld);

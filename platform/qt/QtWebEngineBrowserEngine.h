@@ -18,11 +18,17 @@
 // of the event loop reach the page together and run back to back (short ones in one
 // task of the page). The page reaches the host through
 // `window.chrome.webview.postMessage`, which the engine provides over Qt
-// WebChannel. The view stays on the page it was told to load: it follows no link,
+// WebChannel. The page's edits come over a channel of the engine's own as changes,
+// which keep a copy of the shown document (PageChangeStream.h); from it the engine
+// builds the whole-text content and selection messages the page would otherwise
+// post, at most one of each per turn of the event loop (the first at once, later ones
+// of the same turn together in a later one), always of the latest text, and always
+// before any message the page posted after them. The view stays on the page it was told to load: it follows no link,
 // opens no window and fetches nothing but local files.
 #pragma once
 
 #include "platform/BrowserEngine.h"
+#include "platform/PageChangeStream.h"
 #include "platform/qt/CursorChannel.h"
 #include "platform/qt/WebEngineBridge.h"
 
@@ -117,11 +123,17 @@ private:
     struct TPendingScript {
         QString Script;
         std::function<void(const QVariant&)> Done;  // empty: report to the host
+        bool IsCall = false;                        // Script is already the call of a long script
     };
 
     void LoadFinished(bool ok);
     void PageAnnouncedReady(const QUrl& pageUrl);
     void PageMessage(const QUrl& pageUrl, const QString& text, TWebEngineBridge::TPosted posted);
+    QString PageChanges(const QUrl& pageUrl, const QString& text);
+    void ScheduleDelivery();
+    // Delivers the content and selection messages that the page's changes have made
+    // due, now (each at most once; nothing when none is due or the copy is in doubt).
+    void DeliverPendingNow();
     void MarkReady();
     void Enqueue(TPendingScript script);
     void ScheduleRun();
@@ -138,6 +150,9 @@ private:
     QUrl fTarget;
     bool fReady = false;
     bool fRunScheduled = false;
+    bool fDeliveryScheduled = false;
+    bool fDeliveredThisTurn = false;
+    Kestro::TPageChangeStream fChanges;  // the copy of the shown document
     std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
     TConsoleMessageHandler fConsole;
     std::function<void(const TCursorPosition&)> fCursorReceiver;

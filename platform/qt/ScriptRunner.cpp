@@ -74,18 +74,22 @@ void AppendLiteral(QString& out, const QString& text) {
     }
 }
 
-QString LongCall(const QString& script) {
+QString LongCall(const QChar* units, qsizetype size) {
     QString source;
-    source.reserve(script.size() + 256);
+    source.reserve(size + 256);
     source += QLatin1String(CallBegin);
     source += QLatin1String(LongBegin);
-    source += script;
+    source.append(units, size);
     source += QLatin1String(LongEnd);
     source += QLatin1String(CallEnd);
     return source;
 }
 
 }  // namespace
+
+QString LongScriptCall(std::u16string_view script) {
+    return LongCall(reinterpret_cast<const QChar*>(script.data()), static_cast<qsizetype>(script.size()));
+}
 
 QString ScriptHelpers() { return QString::fromLatin1(Helpers); }
 
@@ -98,9 +102,12 @@ std::vector<TScriptCall> ScriptCalls(std::vector<TScriptText> scripts) {
         calls.push_back(std::exchange(shortOnes, TScriptCall{}));
     };
     for (TScriptText& script : scripts) {
-        if (script.Text.size() >= LongScriptLength && !script.KeepsResult) {
+        if (script.IsCall) {
             closeShortOnes();
-            calls.push_back({LongCall(script.Text), 1});
+            calls.push_back({std::exchange(script.Text, QString()), 1});
+        } else if (script.Text.size() >= LongScriptLength && !script.KeepsResult) {
+            closeShortOnes();
+            calls.push_back({LongCall(script.Text.constData(), script.Text.size()), 1});
         } else {
             if (shortOnes.Count == 0) shortOnes.Source += QLatin1String(CallBegin);
             shortOnes.Source += QLatin1String(RunBegin);

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace KestroQt {
@@ -39,7 +40,12 @@ struct TScriptCall {
 struct TScriptText {
     QString Text;
     bool KeepsResult = false;
+    bool IsCall = false;  ///< Text is already the call of a long script (LongScriptCall)
 };
+
+/// The call that runs the long script `script` as it is, built straight from its units
+/// (one copy): what ScriptCalls makes of a long script that does not keep its result.
+[[nodiscard]] QString LongScriptCall(std::u16string_view script);
 
 /// The calls that run `scripts` in order, each by itself: short scripts (and those that
 /// keep their result) one after the other in one call, each other long script in a

@@ -4,8 +4,8 @@
 
 namespace KestroQt {
 
-TWebEngineBridge::TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady)
-    : fOnMessage(std::move(onMessage)), fOnReady(std::move(onReady)) {}
+TWebEngineBridge::TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady, TChangesReceiver onChanges)
+    : fOnMessage(std::move(onMessage)), fOnReady(std::move(onReady)), fOnChanges(std::move(onChanges)) {}
 
 bool TWebEngineBridge::post(const QString& text) {
     fOnMessage(text, TPosted::String);
@@ -23,5 +23,7 @@ bool TWebEngineBridge::postJson(const QString& json) {
 }
 
 void TWebEngineBridge::ready() { fOnReady(); }
+
+QString TWebEngineBridge::postChanges(const QString& text) { return fOnChanges(text); }
 
 }  // namespace KestroQt

@@ -1,5 +1,5 @@
-// The object the page reaches over Qt WebChannel: its posted messages and its
-// announcement that it is ready for scripts.
+// The object the page reaches over Qt WebChannel: its posted messages, its change
+// stream and its announcement that it is ready for scripts.
 #pragma once
 
 #include <QObject>
@@ -20,8 +20,11 @@ public:
     using TMessageReceiver = std::function<void(const QString& text, TPosted posted)>;
     /// Called when the page is ready to run scripts.
     using TReadyReceiver = std::function<void()>;
+    /// Called with one message of the page's change stream (PageChangeStream.h); gives
+    /// the answer for the page.
+    using TChangesReceiver = std::function<QString(const QString& text)>;
 
-    TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady);
+    TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady, TChangesReceiver onChanges);
 
     /// The page posted a string. Returns once the host has handled it; the page
     /// takes the answer as the host's acknowledgement.
@@ -32,10 +35,14 @@ public:
     Q_INVOKABLE bool postJson(const QString& json);
     /// The page has loaded its library and is ready for scripts.
     Q_INVOKABLE void ready();
+    /// One message of the page's change stream. Answers "" when all is well, or
+    /// "resync;<stream>" when the page must send its whole text again.
+    Q_INVOKABLE QString postChanges(const QString& text);
 
 private:
     TMessageReceiver fOnMessage;
     TReadyReceiver fOnReady;
+    TChangesReceiver fOnChanges;
 };
 
 }  // namespace KestroQt

@@ -114,7 +114,8 @@ constexpr char16_t CountPendingMessages[] =
 
 constexpr char16_t NothingPending[] =
     u"window.kestroTestPending === 0 && !kestroContentMessage.inFlight && kestroContentMessage.read === null"
-    u" && !kestroSelectionMessage.inFlight && kestroSelectionMessage.read === null";
+    u" && !kestroSelectionMessage.inFlight && kestroSelectionMessage.read === null"
+    u" && (typeof kestroChangeStream === 'undefined' || kestroChangeStream.idle())";
 
 }  // namespace
 

@@ -1,0 +1,230 @@
+// The page's edits as changes, for a host that keeps a copy of the shown document
+// (the Qt engine offers window.chrome.webview.kestroChanges for that). Per edit the page
+// sends only what changed, so its cost does not grow with the document; the host builds
+// the whole-text content and selection messages from its copy.
+//
+// Messages (fields separated by ";"; offsets and lengths in UTF-16 units of the text
+// without its byte order mark):
+//   B;stream;version;length;bom;selectionStart;selectionEnd;edited   a whole text follows
+//   P;stream;text                                                    a piece of it
+//   E;stream                                                         it is complete
+//   C;stream;version;lengthAfter;count;{offset;length;textLength;text}   one change event
+//   S;stream;version;start;end                                       the selection
+// A whole text goes whenever the host's copy is missing or in doubt: a model comes to be
+// shown, a flush (setValue), an end-of-line change, a version that does not follow the
+// last one sent, or the host's answer "resync;<stream>". It goes in pieces, each task of
+// the page's thread short, and the messages that follow it wait until it is complete.
+// The messages of one task of the page travel together, each framed as "length;message".
+// Every message posting from the change path of the page goes through this object.
+'use strict';
+
+function KestroChangeStream() {
+  this.model = null;      // the model whose changes are sent
+  this.editor = null;     // the editor that shows it
+  this.version = -1;      // the model's version in the last message queued
+  this.stream = 0;        // the whole text the later changes build on
+  this.reading = null;    // the whole text being sent, while it is
+  this.coming = null;     // a model shown whose whole text goes once it is drawn
+  this.waiting = [];      // messages queued behind it
+  this.selectionDue = false;
+  this.outgoing = [];     // messages of this task, not yet handed to the host
+  this.outgoingUnits = 0;
+  this.unanswered = 0;    // messages handed to the host that it has not answered yet
+  this.flushing = false;
+  /** Units of a whole text per message, and the time one task of sending it may take. */
+  this.pieceUnits = 1 << 19;
+  this.taskMilliseconds = 8;
+  var self = this;
+  this.wake = null;
+  if (typeof MessageChannel === 'function') {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function () { if (self.wake) { var wake = self.wake; self.wake = null; wake(); } };
+    this.later = function (next) { self.wake = next; channel.port2.postMessage(null); };
+  } else {
+    this.later = function (next) { setTimeout(next, 0); };
+  }
+}
+
+/** The host's change channel, or null when the host keeps no copy (then nothing here is used). */
+KestroChangeStream.prototype.channel = function () {
+  var webview = window.chrome && window.chrome.webview;
+  return (webview && webview.kestroChanges) || null;
+};
+
+KestroChangeStream.prototype.available = function () {
+  return this.channel() !== null;
+};
+
+/** Hands one message to the host; gives a promise of its answer. */
+KestroChangeStream.prototype.send = function (text) {
+  return this.channel().post(text);
+};
+
+/** Queues `text` for the host; the queue goes at the end of this task of the page. */
+KestroChangeStream.prototype.transmit = function (text) {
+  this.outgoing.push(text);
+  this.outgoingUnits += text.length;
+  if (this.flushing) return;
+  this.flushing = true;
+  var self = this;
+  Promise.resolve().then(function () { self.flush(); });
+};
+
+/** Hands the queued messages to the host, in order, as one message of frames. */
+KestroChangeStream.prototype.flush = function () {
+  this.flushing = false;
+  var outgoing = this.outgoing;
+  if (outgoing.length === 0) return;
+  this.outgoing = [];
+  this.outgoingUnits = 0;
+  var frames = '';
+  for (var i = 0; i < outgoing.length; i++) frames += outgoing[i].length + ';' + outgoing[i];
+  var self = this;
+  var answer = this.send(frames.length >= kestroMarkedChangesLength ? kestroMarkChanges(frames) : frames);
+  if (!answer || typeof answer.then !== 'function') return;
+  this.unanswered++;
+  answer.then(function (reply) { self.unanswered--; self.answered(reply); }, function () { self.unanswered--; });
+};
+
+/** True when every change so far has reached the host and it has answered them all. */
+KestroChangeStream.prototype.idle = function () {
+  return this.coming === null && this.reading === null && this.outgoing.length === 0 && this.unanswered === 0;
+};
+
+/** Sends `text` now, or after the whole text being sent. */
+KestroChangeStream.prototype.post = function (text) {
+  if (this.reading !== null) this.waiting.push(text);
+  else this.transmit(text);
+};
+
+KestroChangeStream.prototype.answered = function (reply) {
+  if (typeof reply !== 'string' || reply.lastIndexOf('resync;', 0) !== 0) return;
+  // Answers about a stream that a newer whole text replaced are already taken care of.
+  if (Number(reply.substring(7)) !== this.stream || !this.model || this.model.isDisposed()) return;
+  this.resync(this.editor, this.model, true);
+};
+
+/**
+ * `codeEditor` shows a model: the host gets its whole text unless it has it, once the
+ * page has drawn it (the text on screen first). An edit before then sends it at once.
+ */
+KestroChangeStream.prototype.shown = function (codeEditor) {
+  var model = codeEditor.getModel();
+  if (!model || model === this.model || model === this.coming) return;
+  this.coming = model;
+  var self = this;
+  var start = function () {
+    if (self.coming !== model) return;
+    self.coming = null;
+    if (model !== self.model && !model.isDisposed() && codeEditor.getModel() === model) self.resync(codeEditor, model, false);
+  };
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(start, 0); });
+  setTimeout(start, 250);  // a page that draws no frames (hidden) sends it all the same
+};
+
+/** The model of `codeEditor` changed as the event `e` tells. */
+KestroChangeStream.prototype.contentChanged = function (codeEditor, e) {
+  var model = codeEditor.getModel();
+  if (!model || !e) return;
+  if (model !== this.model || e.isFlush || e.isEolChange || e.versionId !== this.version + 1) {
+    this.resync(codeEditor, model, true);
+    return;
+  }
+  var changes = e.changes;
+  var text = 'C;' + this.stream + ';' + e.versionId + ';' + model.getValueLength() + ';' + changes.length + ';';
+  for (var i = 0; i < changes.length; i++) {
+    var change = changes[i];
+    text += change.rangeOffset + ';' + change.rangeLength + ';' + change.text.length + ';' + change.text;
+  }
+  this.version = e.versionId;
+  this.editor = codeEditor;
+  this.post(text);
+  if (this.selectionDue) this.selectionChanged(codeEditor);
+};
+
+/** The selection of `codeEditor` changed. */
+KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
+  var model = codeEditor.getModel();
+  var selection = codeEditor.getSelection();
+  if (!model || !selection) return;
+  if (model !== this.model) this.resync(codeEditor, model, false);
+  // A change not yet reported comes first; the selection follows it.
+  this.selectionDue = model.getVersionId() !== this.version;
+  if (this.selectionDue) return;
+  this.post('S;' + this.stream + ';' + this.version + ';' + model.getOffsetAt(selection.getStartPosition()) + ';' +
+    model.getOffsetAt(selection.getEndPosition()));
+};
+
+/** Sends the whole text of `model` (shown by `codeEditor`), edited: an edit not yet reported is in it. */
+KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
+  if (this.coming === model) this.coming = null;
+  // A selection still to be sent for this model goes again after the whole text.
+  var selectionDue = this.model === model &&
+    (this.selectionDue || this.waiting.some(function (message) { return message.charAt(0) === 'S'; }));
+  this.stream += 1;
+  this.model = model;
+  this.editor = codeEditor;
+  this.version = model.getVersionId();
+  this.waiting = [];  // the whole text holds what they would have changed
+  this.selectionDue = false;
+  var length = model.getValueLength();
+  var bom = model.getValueLength(undefined, true) > length ? 1 : 0;
+  var selection = codeEditor && codeEditor.getModel() === model ? codeEditor.getSelection() : null;
+  var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
+  var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
+  var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+  this.transmit(['B', this.stream, this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
+  this.reading = reading;
+  this.pump(reading);
+  if (selectionDue && codeEditor) this.selectionChanged(codeEditor);
+};
+
+/** Sends pieces of the whole text `reading` for one short task, then yields. */
+KestroChangeStream.prototype.pump = function (reading) {
+  if (this.reading !== reading) return;  // a newer whole text replaced it
+  var started = performance.now();
+  var self = this;
+  for (;;) {
+    var piece = reading.rest;
+    while (piece.length < this.pieceUnits) {
+      var more = reading.snapshot.read();
+      if (more === null) break;
+      piece += more;
+    }
+    if (piece.length === 0) break;
+    reading.rest = piece.length > this.pieceUnits ? piece.substring(this.pieceUnits) : '';
+    this.transmit('P;' + reading.stream + ';' + (piece.length > this.pieceUnits ? piece.substring(0, this.pieceUnits) : piece));
+    if (this.outgoingUnits >= this.pieceUnits) this.flush();  // about one piece per message
+    if (performance.now() - started >= this.taskMilliseconds) {
+      this.later(function () { self.pump(reading); });
+      return;
+    }
+  }
+  this.transmit('E;' + reading.stream);
+  this.reading = null;
+  var waiting = this.waiting;
+  this.waiting = [];
+  for (var i = 0; i < waiting.length; i++) this.transmit(waiting[i]);
+};
+
+// A long message (a piece of a whole text, a large paste) travels with each character
+// that the channel's JSON would escape (the C0 controls, the double quote, the
+// backslash) written as the private-use character U+E000 plus its code, marked by a
+// leading "M"; the engine swaps them back. Only a message that holds none of those
+// private-use characters travels so.
+var kestroMarkedChangesLength = 4096;
+var kestroChangeMarkers = /[\ue000-\ue01f\ue022\ue05c]/;
+var kestroRareControls = /[\u0000-\u0008\u000b\u000c\u000e-\u001f]/g;
+
+function kestroMarkChanges(frames) {
+  if (kestroChangeMarkers.test(frames)) return frames;
+  var marked = frames.replaceAll('\n', '\ue00a').replaceAll('\r', '\ue00d').replaceAll('\t', '\ue009')
+    .replaceAll('"', '\ue022').replaceAll('\\', '\ue05c');
+  kestroRareControls.lastIndex = 0;
+  if (kestroRareControls.test(marked)) {
+    marked = marked.replace(kestroRareControls, function (c) { return String.fromCharCode(0xe000 + c.charCodeAt(0)); });
+  }
+  return 'M' + marked;
+}
+
+var kestroChangeStream = new KestroChangeStream();

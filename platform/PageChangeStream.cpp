@@ -1,0 +1,243 @@
+#include "platform/PageChangeStream.h"
+
+#include "platform/TextEscape.h"
+
+namespace Kestro {
+namespace {
+
+// The longest text the page may announce, in units (4 GiB of UTF-16).
+constexpr std::uint64_t LongestText = std::uint64_t{1} << 31;
+// Numbers have at most this many digits (the page's safe integers).
+constexpr std::size_t MostDigits = 15;
+
+// Reads the fields of one message from left to right.
+class TFieldReader {
+public:
+    explicit TFieldReader(std::u16string_view text) : fRest(text) {}
+
+    // A decimal number followed by ";" (or, for the last field, by the end).
+    bool Number(std::uint64_t& value, bool last = false) {
+        std::size_t digits = 0;
+        value = 0;
+        while (digits < fRest.size() && fRest[digits] >= u'0' && fRest[digits] <= u'9') {
+            if (digits == MostDigits) return false;
+            value = value * 10 + static_cast<std::uint64_t>(fRest[digits] - u'0');
+            ++digits;
+        }
+        if (digits == 0) return false;
+        fRest.remove_prefix(digits);
+        return last ? fRest.empty() : Separator();
+    }
+    // A number, or an empty field, followed by ";" (or the end for the last field).
+    bool OptionalNumber(bool& known, std::uint64_t& value, bool last = false) {
+        known = !fRest.empty() && fRest.front() != u';';
+        if (known) return Number(value, last);
+        return last ? fRest.empty() : Separator();
+    }
+    // Exactly `count` units.
+    bool Units(std::uint64_t count, std::u16string_view& units) {
+        if (count > fRest.size()) return false;
+        units = fRest.substr(0, static_cast<std::size_t>(count));
+        fRest.remove_prefix(static_cast<std::size_t>(count));
+        return true;
+    }
+    [[nodiscard]] std::u16string_view Rest() const noexcept { return fRest; }
+    [[nodiscard]] bool AtEnd() const noexcept { return fRest.empty(); }
+
+private:
+    bool Separator() {
+        if (fRest.empty() || fRest.front() != u';') return false;
+        fRest.remove_prefix(1);
+        return true;
+    }
+
+    std::u16string_view fRest;
+};
+
+}  // namespace
+
+TPageChangeStream::TAnswer TPageChangeStream::Receive(std::u16string_view frames) noexcept {
+    try {
+        return ReceiveFrames(frames);
+    } catch (...) {
+        // Out of memory, most likely: the copy cannot be trusted any more.
+        try {
+            return Drop(fStream);
+        } catch (...) {
+            return {true, fStream};
+        }
+    }
+}
+
+void TPageChangeStream::Reset() noexcept {
+    fState = TState::None;
+    fStream = 0;
+    fVersion = 0;
+    fByteOrderMark = false;
+    fText.Clear();
+    fContentOwed = fSelectionOwed = fSelectionReady = false;
+    fSelection = std::u16string();
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::ReceiveFrames(std::u16string_view frames) {
+    TFieldReader reader(frames);
+    TAnswer answer;
+    do {
+        std::uint64_t length = 0;
+        std::u16string_view message;
+        if (!reader.Number(length) || !reader.Units(length, message)) {
+            fSelectionOwed = true;
+            return Drop(fStream);
+        }
+        const TAnswer one = ReceiveMessage(message);
+        if (one.NeedsWholeText) answer = one;
+    } while (!reader.AtEnd());
+    return answer;
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::ReceiveMessage(std::u16string_view message) {
+    if (message.size() < 2 || message[1] != u';') {
+        fSelectionOwed = true;
+        return Drop(fStream);
+    }
+    const std::u16string_view fields = message.substr(2);
+    switch (message[0]) {
+        case u'B': return Begin(fields);
+        case u'P': return Piece(fields);
+        case u'E': return End(fields);
+        case u'C': return Changes(fields);
+        case u'S': return Selection(fields);
+        default: fSelectionOwed = true; return Drop(fStream);
+    }
+}
+
+// Drops the copy; the page is asked for the whole text of `stream`.
+TPageChangeStream::TAnswer TPageChangeStream::Drop(std::uint64_t stream) {
+    if (fState != TState::None) ++fDrops;
+    fState = TState::None;
+    fStream = stream;
+    fContentOwed = true;
+    fText.Clear();
+    return {true, stream};
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::Begin(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0, version = 0, length = 0, bom = 0, start = 0, end = 0, edited = 0;
+    bool hasStart = false, hasEnd = false;
+    if (!reader.Number(stream) || !reader.Number(version) || !reader.Number(length) || !reader.Number(bom) ||
+        !reader.OptionalNumber(hasStart, start) || !reader.OptionalNumber(hasEnd, end) || !reader.Number(edited, true) ||
+        length > LongestText || bom > 1 || edited > 1 || hasStart != hasEnd || (hasStart && start > end)) {
+        fSelectionOwed = true;
+        return Drop(stream > fStream ? stream : fStream);
+    }
+    fState = TState::Filling;
+    fStream = stream;
+    fExpectedVersion = version;
+    fExpectedLength = static_cast<std::size_t>(length);
+    fByteOrderMark = bom == 1;
+    fEdited = edited == 1;
+    fBeginSelection = {hasStart, static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
+    fText.Clear();  // the old copy's memory goes before the new one is taken
+    fText.Clear(fExpectedLength + fExpectedLength / 16 + 1024);
+    return {};
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::Piece(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0;
+    if (!reader.Number(stream)) return Drop(fStream);
+    if (stream < fStream) return {};  // of a whole text that a newer one replaced
+    if (stream != fStream || fState != TState::Filling || reader.Rest().size() > fExpectedLength - fText.Size())
+        return Drop(stream);
+    fText.Append(reader.Rest());
+    return {};
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0;
+    if (!reader.Number(stream, true)) return Drop(fStream);
+    if (stream < fStream) return {};
+    if (stream != fStream || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop(stream);
+    fState = TState::Whole;
+    fVersion = fExpectedVersion;
+    if (fEdited) fContentOwed = true;
+    if (fSelectionOwed) {
+        fSelectionOwed = false;
+        if (fBeginSelection.Known && !TakeSelection(fBeginSelection.Start, fBeginSelection.End)) {
+            fSelectionOwed = true;
+            return Drop(stream);
+        }
+    }
+    return {};
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0, version = 0, lengthAfter = 0, count = 0;
+    if (!reader.Number(stream)) return Drop(fStream);
+    if (stream < fStream) return {};
+    if (stream != fStream || fState != TState::Whole) return Drop(stream);
+    if (!reader.Number(version) || !reader.Number(lengthAfter) || !reader.Number(count) || version != fVersion + 1)
+        return Drop(stream);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t offset = 0, length = 0, textLength = 0;
+        std::u16string_view text;
+        if (!reader.Number(offset) || !reader.Number(length) || !reader.Number(textLength) || !reader.Units(textLength, text) ||
+            !fText.Replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), text))
+            return Drop(stream);
+    }
+    if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop(stream);
+    fVersion = version;
+    fContentOwed = true;
+    return {};
+}
+
+TPageChangeStream::TAnswer TPageChangeStream::Selection(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0, version = 0, start = 0, end = 0;
+    if (!reader.Number(stream)) {
+        fSelectionOwed = true;
+        return Drop(fStream);
+    }
+    if (stream < fStream) return {};
+    if (stream != fStream || fState != TState::Whole || !reader.Number(version) || !reader.Number(start) ||
+        !reader.Number(end, true) || version != fVersion || !TakeSelection(start, end)) {
+        fSelectionOwed = true;
+        return Drop(stream);
+    }
+    return {};
+}
+
+bool TPageChangeStream::TakeSelection(std::size_t start, std::size_t end) {
+    if (start > end || end > fText.Size()) return false;
+    fSelection = fText.Cut(start, end - start);
+    fSelectionReady = true;
+    return true;
+}
+
+std::u16string TPageChangeStream::TakeContentMessage() {
+    static constexpr std::u16string_view Kind = u"content_change;";
+    static constexpr char16_t ByteOrderMark = 0xFEFF;
+    const std::u16string_view front = fText.Front();
+    const std::u16string_view back = fText.Back();
+    std::u16string message;
+    ReserveEscapedText(message, Kind.size() + 1 + EscapedTextLength(front) + EscapedTextLength(back));
+    message.append(Kind);
+    if (fByteOrderMark) message.push_back(ByteOrderMark);
+    AppendEscapedTextInPlace(message, front);
+    AppendEscapedTextInPlace(message, back);
+    fContentOwed = false;
+    return message;
+}
+
+std::u16string TPageChangeStream::TakeSelectionMessage() {
+    std::u16string message = u"selection_change;";
+    AppendEscapedText(message, fSelection);
+    fSelectionReady = false;
+    fSelection = std::u16string();
+    return message;
+}
+
+}  // namespace Kestro

@@ -1,0 +1,110 @@
+// The engine's copy of the document the page shows, kept in step by the changes the page
+// reports, so that a whole-text page message can be built on the host side instead of in
+// the page.
+//
+// The page sends, in order, over a channel of the engine's own (fields separated by ";",
+// numbers in decimal, texts raw UTF-16, offsets and lengths in UTF-16 units, the text
+// without its byte order mark):
+//
+//   B;stream;version;length;bom;selectionStart;selectionEnd;edited
+//        a whole text follows: a new `stream` (the copy the later changes build on) of
+//        the model at `version`, `length` units long, with a byte order mark when `bom`
+//        is 1; the selection then (empty fields: none); `edited` 1 when an edit not yet
+//        reported is in it
+//   P;stream;text      a piece of that whole text (all the rest of the message)
+//   E;stream           the whole text is complete
+//   C;stream;version;lengthAfter;count;  then `count` times  offset;length;textLength;text
+//        one change event: each change replaces `length` units at `offset` with the
+//        `textLength` units of `text`, applied in the order given; the model is then at
+//        `version` (one more than before) and `lengthAfter` units long
+//   S;stream;version;start;end   the selection, units [start, end) of the model at `version`
+//
+// One transport message of the page holds one or more of these, each as a frame
+// "length;message" (the message's length in units), so that the edits of one task of the
+// page travel together.
+//
+// The copy is kept only while it is certain: a version that does not follow, a length
+// that does not match, a change that does not fit, a message that does not parse or a
+// missing piece drops it, and the page is asked for the whole text again. Until it has
+// come, nothing is delivered; what was owed (the content, the selection) is delivered
+// once the copy is whole again. So a delivered text is always the page's text at some
+// moment, never a wrong one. Standard C++ only; no exception leaves it.
+#pragma once
+
+#include "platform/GapText.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Kestro {
+
+class TPageChangeStream {
+public:
+    /// What the page must be told after a message.
+    struct TAnswer {
+        bool NeedsWholeText = false;  ///< the copy is gone: the page must send the whole text
+        std::uint64_t Stream = 0;     ///< the stream the request is about
+    };
+
+    /// Takes one transport message of the page (one or more frames).
+    TAnswer Receive(std::u16string_view frames) noexcept;
+    /// Forgets everything (the page is reloading): no copy, nothing owed.
+    void Reset() noexcept;
+
+    /// True while the copy is whole and certain.
+    [[nodiscard]] bool HasCopy() const noexcept { return fState == TState::Whole; }
+    /// The copy (without its byte order mark); empty without one.
+    [[nodiscard]] const TGapText& Copy() const noexcept { return fText; }
+    [[nodiscard]] bool HasByteOrderMark() const noexcept { return fByteOrderMark; }
+    /// The model version of the copy.
+    [[nodiscard]] std::uint64_t Version() const noexcept { return fVersion; }
+    /// Times the copy was dropped since the start (for tests and figures).
+    [[nodiscard]] std::uint64_t Drops() const noexcept { return fDrops; }
+
+    /// A content message is due and the copy can give it.
+    [[nodiscard]] bool ContentDue() const noexcept { return fContentOwed && HasCopy(); }
+    /// A selection message is due.
+    [[nodiscard]] bool SelectionDue() const noexcept { return fSelectionReady; }
+    /// "content_change;" and the escaped whole text (byte order mark first, if any);
+    /// no longer due afterwards. Call only when ContentDue().
+    [[nodiscard]] std::u16string TakeContentMessage();
+    /// "selection_change;" and the escaped selected text; no longer due afterwards.
+    [[nodiscard]] std::u16string TakeSelectionMessage();
+
+private:
+    enum class TState { None, Filling, Whole };
+    struct TRange {
+        bool Known = false;
+        std::size_t Start = 0, End = 0;
+    };
+
+    TAnswer ReceiveFrames(std::u16string_view frames);
+    TAnswer ReceiveMessage(std::u16string_view message);
+    TAnswer Drop(std::uint64_t stream);
+    TAnswer Begin(std::u16string_view fields);
+    TAnswer Piece(std::u16string_view fields);
+    TAnswer End(std::u16string_view fields);
+    TAnswer Changes(std::u16string_view fields);
+    TAnswer Selection(std::u16string_view fields);
+    bool TakeSelection(std::size_t start, std::size_t end);
+
+    TState fState = TState::None;
+    std::uint64_t fStream = 0;   // the stream the copy belongs to
+    std::uint64_t fVersion = 0;
+    bool fByteOrderMark = false;
+    TGapText fText;
+    // While filling: what the begin message announced.
+    std::size_t fExpectedLength = 0;
+    std::uint64_t fExpectedVersion = 0;
+    bool fEdited = false;
+    TRange fBeginSelection;
+
+    bool fContentOwed = false;    // an edit reached the host whose text is not yet delivered
+    bool fSelectionOwed = false;  // a selection reached the host that could not be cut
+    bool fSelectionReady = false;
+    std::u16string fSelection;    // the selected text, cut when it came
+    std::uint64_t fDrops = 0;
+};
+
+}  // namespace Kestro

@@ -1,0 +1,202 @@
+// The engine's copy of the page's document: built from whole texts in pieces, kept in
+// step by change events, dropped (and asked for again) at any doubt, and the whole-text
+// messages it gives, byte for byte those the page would post.
+#include "tests/unit/changes/ChangeMessages.h"
+
+#include "component/JavaScriptString.h"
+#include "platform/GapText.h"
+#include "platform/PageChangeStream.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kestro::TPageChangeStream;
+using namespace KestroTest;
+
+std::u16string ContentMessageOf(std::u16string_view text) { return u"content_change;" + Kestroeditor::JavaScriptStringEncode(text); }
+std::u16string SelectionMessageOf(std::u16string_view text) { return u"selection_change;" + Kestroeditor::JavaScriptStringEncode(text); }
+
+// A stream with the whole text `text` of stream 1 at version 10, taken in pieces.
+struct TStreamFixture {
+    TPageChangeStream Stream;
+    std::u16string Text;
+
+    explicit TStreamFixture(std::u16string text = u"line one\r\nline \"two\"\n\tthree & 'four'\\", bool bom = false)
+        : Text(std::move(text)) {
+        Send(BeginMessage(1, 10, Text.size(), bom));
+        for (std::size_t at = 0; at < Text.size(); at += 7) Send(PieceMessage(1, std::u16string_view(Text).substr(at, 7)));
+        Send(EndMessage(1));
+    }
+    TPageChangeStream::TAnswer Send(const std::u16string& message) { return Stream.Receive(Frames({message})); }
+};
+
+TEST(PageChangeStream, WholeTextInPiecesGivesThePageMessageOnlyAfterAnEdit) {
+    TStreamFixture f;
+    ASSERT_TRUE(f.Stream.HasCopy());
+    EXPECT_EQ(f.Stream.Version(), 10u);
+    EXPECT_FALSE(f.Stream.ContentDue());  // a model shown is no edit: nothing to report
+
+    EXPECT_FALSE(f.Send(ChangesMessage(1, 11, f.Text.size() + 1, {{4, 0, u"&"}})).NeedsWholeText);
+    f.Text.insert(4, u"&");
+    ASSERT_TRUE(f.Stream.ContentDue());
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(f.Text));
+    EXPECT_FALSE(f.Stream.ContentDue());
+}
+
+TEST(PageChangeStream, ChangesOfOneEventApplyInTheirOrderAndABurstGivesTheLatestText) {
+    TStreamFixture f(u"abcdef");
+    // Monaco's order: later offsets first, each at its offset in the text before the event.
+    EXPECT_FALSE(f.Send(ChangesMessage(1, 11, 7, {{5, 1, u"XY"}, {0, 2, u"\U0001F600"}})).NeedsWholeText);
+    EXPECT_FALSE(f.Send(ChangesMessage(1, 12, 6, {{1, 1, u""}})).NeedsWholeText);  // cuts the surrogate pair
+    // Two events in one transport message.
+    f.Stream.Receive(Frames({ChangesMessage(1, 13, 7, {{6, 0, u"\r"}}), ChangesMessage(1, 14, 8, {{7, 0, u"\n"}})}));
+    std::u16string expected = u"\xD83D" u"cdeXY\r\n";
+    ASSERT_TRUE(f.Stream.ContentDue());
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(expected));
+    EXPECT_EQ(f.Stream.Drops(), 0u);
+}
+
+TEST(PageChangeStream, ByteOrderMarkLeadsTheContentButNotTheOffsets) {
+    TStreamFixture f(u"text", true);
+    f.Send(ChangesMessage(1, 11, 5, {{0, 0, u">"}}));
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"\xFEFF>text"));
+}
+
+TEST(PageChangeStream, AnyDoubtDropsTheCopyAndAsksAgainUntilAWholeTextComes) {
+    // Each fault, sent right after a good copy "abcdef" (6 units, version 10, stream 1).
+    struct TCase {
+        const char* Fault;
+        std::u16string Message;
+    };
+    const std::vector<TCase> cases = {
+        {"version gap", ChangesMessage(1, 12, 7, {{0, 0, u"x"}})},
+        {"same version again", ChangesMessage(1, 10, 7, {{0, 0, u"x"}})},
+        {"length after does not match", ChangesMessage(1, 11, 8, {{0, 0, u"x"}})},
+        {"offset beyond the end", ChangesMessage(1, 11, 7, {{7, 0, u"x"}})},
+        {"length beyond the end", ChangesMessage(1, 11, 1, {{1, 6, u""}})},
+        {"text shorter than said", u"C;1;11;7;1;0;0;2;x"},
+        {"more after the last change", ChangesMessage(1, 11, 7, {{0, 0, u"x"}}) + u"0"},
+        {"fewer changes than counted", u"C;1;11;7;2;0;0;1;x"},
+        {"number too long", u"C;1;11;7;1;0000000000000000;0;1;x"},
+        {"negative offset", u"C;1;11;7;1;-1;0;1;x"},
+        {"unknown kind", u"X;1;2"},
+        {"no kind", u""},
+        {"a newer stream whose begin is missing", ChangesMessage(2, 11, 7, {{0, 0, u"x"}})},
+        {"a piece after the end", PieceMessage(1, u"x")},
+        {"an end after the end", EndMessage(1)},
+        {"selection of another version", SelectionMessage(1, 11, 0, 1)},
+        {"selection beyond the end", SelectionMessage(1, 10, 2, 7)},
+        {"selection backwards", SelectionMessage(1, 10, 3, 2)},
+        {"a begin that does not parse", u"B;2;1;x;0;;;0"},
+    };
+    for (const TCase& c : cases) {
+        TStreamFixture f(u"abcdef");
+        const TPageChangeStream::TAnswer answer = f.Send(c.Message);
+        EXPECT_TRUE(answer.NeedsWholeText) << c.Fault;
+        EXPECT_FALSE(f.Stream.HasCopy()) << c.Fault;
+        EXPECT_FALSE(f.Stream.ContentDue()) << c.Fault;
+        // Later changes of the stream asked for cannot help; they only repeat the request.
+        EXPECT_TRUE(f.Send(ChangesMessage(answer.Stream, 11, 7, {{0, 0, u"x"}})).NeedsWholeText) << c.Fault;
+        EXPECT_FALSE(f.Stream.ContentDue()) << c.Fault;
+        // The whole text again (stream 3), and what was owed is delivered from it.
+        f.Send(BeginMessage(3, 20, 3, false, false, u"1;2"));
+        f.Send(PieceMessage(3, u"xyz"));
+        EXPECT_FALSE(f.Stream.ContentDue()) << c.Fault;  // not before it is complete
+        f.Send(EndMessage(3));
+        ASSERT_TRUE(f.Stream.ContentDue()) << c.Fault;
+        EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"xyz")) << c.Fault;
+        EXPECT_EQ(f.Stream.Drops(), 1u) << c.Fault;
+    }
+}
+
+TEST(PageChangeStream, BrokenFramesAndWholeTextsDropTheCopy) {
+    const std::vector<std::u16string> transports = {
+        u"5;C;1;", u"x;E;1", u"", u"99;E;1",
+        Frames({BeginMessage(2, 1, 2), PieceMessage(2, u"abc")}),    // a piece beyond the length
+        Frames({BeginMessage(2, 1, 4), PieceMessage(2, u"abc"), EndMessage(2)}),  // a piece missing
+        Frames({BeginMessage(2, 1, 3), ChangesMessage(2, 2, 3, {})}),  // changes inside a whole text
+    };
+    for (const std::u16string& transport : transports) {
+        TStreamFixture f(u"abcdef");
+        f.Stream.Receive(transport);
+        EXPECT_FALSE(f.Stream.HasCopy()) << std::string(transport.begin(), transport.end());
+        EXPECT_FALSE(f.Stream.ContentDue());
+    }
+}
+
+TEST(PageChangeStream, MessagesOfAReplacedStreamAreIgnored) {
+    TStreamFixture f(u"abc");
+    f.Send(BeginMessage(2, 5, 2));
+    f.Send(ChangesMessage(1, 11, 4, {{0, 0, u"x"}}));  // sent before the page began stream 2
+    f.Send(PieceMessage(1, u"zz"));
+    f.Send(PieceMessage(2, u"de"));
+    f.Send(EndMessage(1));
+    f.Send(EndMessage(2));
+    ASSERT_TRUE(f.Stream.HasCopy());
+    EXPECT_EQ(f.Stream.Copy().Text(), u"de");
+    EXPECT_EQ(f.Stream.Drops(), 0u);
+    // An edit that the whole text already holds is reported with it.
+    f.Send(BeginMessage(3, 9, 1, false, true));
+    f.Send(PieceMessage(3, u"q"));
+    f.Send(EndMessage(3));
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"q"));
+}
+
+TEST(PageChangeStream, SelectionIsCutFromTheCopyAndWaitsForAWholeTextWhenItCannotBe) {
+    TStreamFixture f(u"0123456789");
+    f.Send(ChangesMessage(1, 11, 11, {{5, 0, u"\""}}));  // the gap now sits in the middle
+    f.Send(SelectionMessage(1, 11, 3, 8));
+    ASSERT_TRUE(f.Stream.SelectionDue());
+    EXPECT_EQ(f.Stream.TakeSelectionMessage(), SelectionMessageOf(u"34\"56"));
+    EXPECT_FALSE(f.Stream.SelectionDue());
+
+    f.Send(SelectionMessage(1, 12, 0, 1));  // a change is missing: in doubt
+    EXPECT_FALSE(f.Stream.SelectionDue());
+    f.Send(BeginMessage(2, 30, 4, false, false, u"1;3"));
+    f.Send(PieceMessage(2, u"a\nbc"));
+    f.Send(EndMessage(2));
+    ASSERT_TRUE(f.Stream.SelectionDue());
+    EXPECT_EQ(f.Stream.TakeSelectionMessage(), SelectionMessageOf(u"\nb"));
+}
+
+TEST(PageChangeStream, ResetForgetsTheCopyAndWhatWasOwed) {
+    TStreamFixture f(u"abc");
+    f.Send(ChangesMessage(1, 11, 4, {{0, 0, u"x"}}));
+    f.Stream.Reset();
+    EXPECT_FALSE(f.Stream.HasCopy());
+    f.Send(BeginMessage(1, 1, 1));
+    f.Send(PieceMessage(1, u"n"));
+    f.Send(EndMessage(1));
+    EXPECT_FALSE(f.Stream.ContentDue());
+}
+
+TEST(GapText, RandomReplacementsMatchAPlainString) {
+    std::mt19937 random(7);
+    Kestro::TGapText text;
+    std::u16string plain;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t size = plain.size();
+        const std::size_t at = size == 0 ? 0 : random() % (size + 1);
+        const std::size_t count = at == size ? 0 : random() % std::min<std::size_t>(size - at + 1, 40);
+        std::u16string units(random() % (i % 100 == 0 ? 3000 : 8), u'a');
+        for (char16_t& unit : units) unit = static_cast<char16_t>(u'a' + random() % 26);
+        ASSERT_TRUE(text.Replace(at, count, units));
+        plain.replace(at, count, units);
+        if (i % 997 == 0) {
+            ASSERT_EQ(text.Text(), plain);
+            const std::size_t start = plain.empty() ? 0 : random() % plain.size();
+            ASSERT_EQ(text.Cut(start, plain.size() - start), plain.substr(start));
+        }
+    }
+    EXPECT_EQ(text.Text(), plain);
+    EXPECT_FALSE(text.Replace(plain.size() + 1, 0, u"x"));
+    EXPECT_FALSE(text.Replace(plain.size(), 1, u"x"));
+    EXPECT_EQ(text.Text(), plain);
+}
+
+}  // namespace
