@@ -1,5 +1,5 @@
 'use strict';
-// The editor page's own message code (escape.js, messages.js, callbacks.js) in a plain
+// The editor page's own message code (escape.js, messages.js, changes.js, callbacks.js) in a plain
 // JavaScript context, with a stand-in for the host's webview that offers only
 // postMessage, as a browser control without the Qt engine's extras does: the messages
 // the page callbacks post, and how whole texts are paced with and without a host that
@@ -14,7 +14,7 @@ const test = require('node:test');
 const vm = require('node:vm');
 
 const pageFolder = process.argv[2] || path.join(__dirname, '../../page/src');
-const PAGE_FILES = ['escape.js', 'messages.js', 'callbacks.js'];
+const PAGE_FILES = ['escape.js', 'messages.js', 'changes.js', 'callbacks.js'];
 const sources = PAGE_FILES.map((file) => [file, fs.readFileSync(path.join(pageFolder, file), 'utf8')]);
 
 // Monaco's line-end choices for model.getValue.
