@@ -72,3 +72,21 @@ KestroLatestMessage.prototype.flush = function () {
 
 var kestroContentMessage = new KestroLatestMessage();
 var kestroSelectionMessage = new KestroLatestMessage();
+
+/**
+ * The engine's sync: posts now every whole text that waits (behind the one the host
+ * is taking, if any), then the marker `id` over the engine's own channel, which keeps
+ * their order; the host knows, when the marker arrives, that it has every edit made so
+ * far. Gives false when the host offers no marker (no such engine).
+ */
+function kestroSync(id) {
+  [kestroContentMessage, kestroSelectionMessage].forEach(function (latest) {
+    if (latest.read === null) return;
+    latest.inFlight = false;
+    latest.flush();
+  });
+  var webview = window.chrome && window.chrome.webview;
+  if (!webview || typeof webview.kestroSync !== 'function') return false;
+  webview.kestroSync(id);
+  return true;
+}

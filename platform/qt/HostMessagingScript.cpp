@@ -21,7 +21,8 @@ constexpr char HostPart[] = R"JS(
     var text = item.text;
     var settle = item.settle;
     item.text = null;  // the channel holds the text now
-    var call = item.kind === 'marked' ? bridge.postMarked : item.kind === 'string' ? bridge.post : bridge.postJson;
+    var call = item.kind === 'marked' ? bridge.postMarked : item.kind === 'string' ? bridge.post
+      : item.kind === 'sync' ? bridge.synced : bridge.postJson;
     call(text, function () { settle(); });
   }
 
@@ -45,8 +46,19 @@ constexpr char HostPart[] = R"JS(
     return send(isString ? 'string' : 'json', text);
   }
 
+  // The engine's sync marker, behind every message posted before it (PageSync.h).
+  function postSync(marker) {
+    return send('sync', String(marker));
+  }
+
   function announceWhenReady() {
     if (announced || bridge === null) return;
+    var failure = window.kestroPageFailure;
+    if (typeof failure === 'string') {
+      announced = true;
+      bridge.failed(failure);
+      return;
+    }
     var state = window.kestroPageReady;
     var loaded = document.readyState === 'complete';
     if (state === true || (state === undefined && loaded)) {
@@ -60,6 +72,7 @@ constexpr char HostPart[] = R"JS(
   Object.defineProperty(webview, 'kestroMarks', {
     value: Object.freeze({ backslash: markedBackslash, quote: markedQuote, length: markedLength, post: postMarked })
   });
+  Object.defineProperty(webview, 'kestroSync', { value: postSync });
   if (typeof window.chrome !== 'object' || window.chrome === null) window.chrome = {};
   Object.defineProperty(window.chrome, 'webview', { value: webview, enumerable: true });
 
@@ -70,6 +83,7 @@ constexpr char HostPart[] = R"JS(
     bridge = channel.objects.)JS";
 
 constexpr char HostPartEnd[] = R"JS(;
+    bridge.started();
     var queued = waiting;
     waiting = [];
     queued.forEach(deliver);
