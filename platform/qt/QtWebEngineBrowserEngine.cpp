@@ -87,21 +87,7 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     fPage->setUrlRequestInterceptor(fInterceptor.get());
     fPage->setWebChannel(fChannel.get(), QWebEngineScript::MainWorld);
 
-    QWebEngineScript hostMessaging;
-    hostMessaging.setName(QStringLiteral("kestro-host-messaging"));
-    hostMessaging.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    hostMessaging.setWorldId(QWebEngineScript::MainWorld);
-    hostMessaging.setRunsOnSubFrames(false);
-    hostMessaging.setSourceCode(HostMessagingScript());
-    fPage->scripts().insert(hostMessaging);
-
-    QWebEngineScript lockdown;
-    lockdown.setName(QStringLiteral("kestro-lockdown"));
-    lockdown.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    lockdown.setWorldId(QWebEngineScript::MainWorld);
-    lockdown.setRunsOnSubFrames(true);
-    lockdown.setSourceCode(PageLockdownScript());
-    fPage->scripts().insert(lockdown);
+    InstallPageScripts();
 
     // The browser's own menu (Back, Reload, Save page, View source) has no place here;
     // the editor's own context menu is part of the page and stays.
@@ -142,6 +128,30 @@ TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     fBridge.release()->setParent(view);
     fInterceptor.release()->setParent(view);
     view->deleteLater();
+}
+
+void TQtWebEngineBrowserEngine::InstallPageScripts() {
+    QWebEngineScriptCollection& scripts = fPage->scripts();
+    // Afresh each time: a renderer that takes over from one that ended may otherwise
+    // start the page without them.
+    for (const QString& name : {QStringLiteral("kestro-host-messaging"), QStringLiteral("kestro-lockdown")})
+        for (const QWebEngineScript& old : scripts.find(name)) scripts.remove(old);
+
+    QWebEngineScript hostMessaging;
+    hostMessaging.setName(QStringLiteral("kestro-host-messaging"));
+    hostMessaging.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    hostMessaging.setWorldId(QWebEngineScript::MainWorld);
+    hostMessaging.setRunsOnSubFrames(false);
+    hostMessaging.setSourceCode(HostMessagingScript());
+    scripts.insert(hostMessaging);
+
+    QWebEngineScript lockdown;
+    lockdown.setName(QStringLiteral("kestro-lockdown"));
+    lockdown.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    lockdown.setWorldId(QWebEngineScript::MainWorld);
+    lockdown.setRunsOnSubFrames(true);
+    lockdown.setSourceCode(PageLockdownScript());
+    scripts.insert(lockdown);
 }
 
 QWebEngineView* TQtWebEngineBrowserEngine::View() const noexcept { return fView.data(); }

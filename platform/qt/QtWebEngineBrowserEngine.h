@@ -165,6 +165,7 @@ private:
         std::size_t Count = 0;
     };
 
+    void InstallPageScripts();
     void LoadStarted();
     void LoadFinished(bool ok);
     void PageAnnouncedReady(const QUrl& pageUrl);

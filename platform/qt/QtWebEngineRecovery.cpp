@@ -100,6 +100,9 @@ void TQtWebEngineBrowserEngine::Reload() {
     // After Qt has finished with the ended process.
     QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
         if (!life->Alive || !fPage || !fRecovering) return;
+        // The scripts the engine puts into the page, afresh for the new renderer (Qt 6.4
+        // started a page lost twice without them).
+        InstallPageScripts();
         fPage->SetAllowedUrl(fTarget);
         fPage->load(fTarget);
     }, Qt::QueuedConnection);
