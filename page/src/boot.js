@@ -31,6 +31,8 @@ if (typeof require !== 'function' || typeof require.config !== 'function') {
     kestroPrepareMonaco(window.monaco);
     kestroAnnounceReady();
   }, function (error) {
-    kestroLibraryFailed('The Monaco editor library could not be loaded: ' + error);
+    var missing = error && (error.moduleId || (error.requireModules && error.requireModules.join(', ')));
+    kestroLibraryFailed('The Monaco editor library could not be loaded: ' +
+      (missing ? missing + ' is missing or did not run.' : String(error)));
   });
 }
