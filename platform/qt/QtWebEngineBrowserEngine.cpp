@@ -176,6 +176,7 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
     // A new page: nothing to restore, and its losses count afresh.
     fShowing = false;
     fRecovering = false;
+    fReloading = false;
     fAbandoned = false;
     fProblem.clear();
     fBackOff->Reset();
@@ -223,6 +224,8 @@ void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
     // does: they fail there, each by itself.
     if (fAbandoned) return;
     if (!ok) {
+        // The load that a lost page was in the middle of ends so; the reload follows.
+        if (fRecovering && !fReloading) return;
         MarkReady();
         return;
     }
@@ -270,6 +273,7 @@ void TQtWebEngineBrowserEngine::MarkReady() {
     if (fRecovering) {
         // The lost page is back: the control restores it before anything that waited.
         fRecovering = false;
+        fReloading = false;
         std::vector<TPendingScript> waited = std::exchange(fQueue, {});
         const std::shared_ptr<TLifetime> life = fLifetime;
         {

@@ -112,8 +112,9 @@ public:
 
     /// Calls `done(true)` once every message the page posted before now (every edit it
     /// has made) has been handled, so that the control's Content() holds the text the
-    /// user sees; `done(false)` when the page is lost first, has stopped, or cannot
-    /// sync. Returns at once; `done` is called later, from the event loop (with false
+    /// user sees (at once for a page that has not shown itself yet: it posted nothing);
+    /// `done(false)` when the page is lost first, has stopped, or cannot sync. A sync
+    /// while a lost page loads again waits for its return. Returns at once; `done` is called later, from the event loop (with false
     /// from the destructor of an engine destroyed first).
     void Sync(TSyncDone done);
     /// Syncs and waits for it, running the event loop, at most `timeoutMs`
@@ -203,6 +204,7 @@ private:
     // Recovery.
     bool fShowing = false;     // the navigated page has been ready since the last Navigate
     bool fRecovering = false;  // lost; the page that is loading again gets the restore
+    bool fReloading = false;   // the load of the page that comes back is under way
     bool fAbandoned = false;   // lost too often: stays lost until the next Navigate
     QString fProblem;          // why the page cannot show its editor, or stays lost
     std::unique_ptr<TPageLossBackOff> fBackOff;

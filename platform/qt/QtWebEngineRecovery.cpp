@@ -45,6 +45,7 @@ void TQtWebEngineBrowserEngine::PageLost(const QString& why, bool reload) {
     fReady = false;
     fShowing = false;
     fRecovering = true;
+    fReloading = !reload;  // a load from outside is under way already
     fStartWatch->stop();
     const bool mayReload = fBackOff->MayReload(TPageLossBackOff::TClock::now());
     if (!mayReload) {
@@ -103,6 +104,7 @@ void TQtWebEngineBrowserEngine::Reload() {
         // The scripts the engine puts into the page, afresh for the new renderer (Qt 6.4
         // started a page lost twice without them).
         InstallPageScripts();
+        fReloading = true;
         fPage->SetAllowedUrl(fTarget);
         fPage->load(fTarget);
     }, Qt::QueuedConnection);
@@ -116,8 +118,13 @@ void TQtWebEngineBrowserEngine::Report(TPageEvent event, const QString& detail) 
 }
 
 void TQtWebEngineBrowserEngine::Sync(TSyncDone done) {
-    if (!fPage || fAbandoned) {
-        QMetaObject::invokeMethod(fBridge.get(), [done = std::move(done)] { if (done) done(false); }, Qt::QueuedConnection);
+    // A page that has not shown itself yet has posted nothing to wait for; one that
+    // stays lost never will.
+    const bool nothingToWaitFor = fPage && !fShowing && !fRecovering && !fAbandoned;
+    if (!fPage || fAbandoned || nothingToWaitFor) {
+        QMetaObject::invokeMethod(fBridge.get(), [done = std::move(done), nothingToWaitFor] {
+            if (done) done(nothingToWaitFor);
+        }, Qt::QueuedConnection);
         return;
     }
     const int marker = fSync->Begin(std::move(done));
