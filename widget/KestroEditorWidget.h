@@ -122,7 +122,8 @@ public:
     /// its handler slots). A handler assigned to one of the component's event slots
     /// replaces the widget's, so that event's signal then stays silent.
     [[nodiscard]] Kestroeditor::TKestroEditor& editor() const noexcept;
-    /// The browser engine that shows the page (it reads script results back).
+    /// The browser engine that shows the page (it reads script results back). Its
+    /// page-event handler belongs to the widget (the page signals come from it).
     [[nodiscard]] TQtWebEngineBrowserEngine& engine() const noexcept;
     /// The browser view inside the widget; its focusProxy() takes the keyboard input.
     [[nodiscard]] QWebEngineView* view() const noexcept;

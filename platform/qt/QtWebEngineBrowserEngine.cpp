@@ -229,7 +229,14 @@ void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
         MarkReady();
         return;
     }
-    if (!fReady) fStartWatch->start();
+    if (fReady) return;
+    // A renderer that took over from one that ended may have started the document
+    // without the engine's scripts (seen with Qt 6.4); the page then has no way to the
+    // host. Put it in now: the page's announcement that it is ready then still arrives.
+    fPage->runJavaScript(QStringLiteral("if (!(window.chrome && window.chrome.webview)) {\n%1\n%2\n}")
+                             .arg(PageLockdownScript(), HostMessagingScript()),
+                         QWebEngineScript::MainWorld);
+    fStartWatch->start();
 }
 
 void TQtWebEngineBrowserEngine::PageAnnouncedReady(const QUrl& pageUrl) {

@@ -219,7 +219,8 @@ void InstallQtMessageDialogHandler();
 
 /// Prepares the process for Qt WebEngine; call it before the QApplication exists.
 /// Switches Chromium's sandbox off only when the process runs as root, where it
-/// cannot start; never for other users.
+/// cannot start; never for other users. Allows WebRTC no UDP without a proxy (for
+/// every page of the process), so that the editor's page reaches nothing.
 void PrepareWebEngineProcess();
 
 }  // namespace KestroQt
