@@ -73,20 +73,39 @@ KestroLatestMessage.prototype.flush = function () {
 var kestroContentMessage = new KestroLatestMessage();
 var kestroSelectionMessage = new KestroLatestMessage();
 
-/**
- * The engine's sync: posts now every whole text that waits (behind the one the host
- * is taking, if any), then the marker `id` over the engine's own channel, which keeps
- * their order; the host knows, when the marker arrives, that it has every edit made so
- * far. Gives false when the host offers no marker (no such engine).
- */
-function kestroSync(id) {
+/** Posts every whole text that waits now (behind the one the host is taking, if any). */
+function kestroPostWaiting() {
   [kestroContentMessage, kestroSelectionMessage].forEach(function (latest) {
     if (latest.read === null) return;
     latest.inFlight = false;
     latest.flush();
   });
+}
+
+/**
+ * The engine's sync. The engine asks twice: with this script (marker `id`), and with
+ * the key F24 through the input the user's keys take, so that the key comes after
+ * every key typed before it (a script may overtake input on its way to the page).
+ * Each time the page posts the texts that wait, then the marker ('input' for the key)
+ * over the engine's own channel, which keeps their order. Gives false when the host
+ * offers no marker (no such engine).
+ */
+function kestroSync(id) {
   var webview = window.chrome && window.chrome.webview;
   if (!webview || typeof webview.kestroSync !== 'function') return false;
+  kestroPostWaiting();
   webview.kestroSync(id);
   return true;
 }
+
+['keydown', 'keyup'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    var webview = window.chrome && window.chrome.webview;
+    if (event.key !== 'F24' || !webview || typeof webview.kestroSync !== 'function') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (type !== 'keydown') return;
+    kestroPostWaiting();
+    webview.kestroSync('input');
+  }, true);
+});

@@ -255,7 +255,8 @@ void TQtWebEngineBrowserEngine::PageNotice(const QUrl& pageUrl, TWebEngineBridge
     }
     if (notice == TWebEngineBridge::TNotice::Synced) {
         const int marker = TPageSync::MarkerOf(text);
-        if (marker > 0) fSync->Finish(marker, true);
+        if (marker == TPageSync::InputMarker) fSync->InputAnswered();
+        else if (marker > 0) fSync->Finish(marker, true);
         return;
     }
     if (!fAbandoned) PageCannotRun(text.isEmpty() ? QStringLiteral("The editor page cannot start.") : text);

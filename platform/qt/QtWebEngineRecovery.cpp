@@ -10,7 +10,10 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/ScriptRunner.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QWebEngineView>
 #include <QTimer>
 
 #include <optional>
@@ -127,11 +130,22 @@ void TQtWebEngineBrowserEngine::Sync(TSyncDone done) {
         }, Qt::QueuedConnection);
         return;
     }
-    const int marker = fSync->Begin(std::move(done));
+    // Keys the user typed may still be on their way to the page (input travels apart
+    // from scripts): a key of no keyboard's, F24, goes after them through the same
+    // input, and the page answers it too. Only a view with the keyboard focus takes keys.
+    QWidget* input = fView ? fView->focusProxy() : nullptr;
+    const bool viaInput = input != nullptr && input->hasFocus();
+    const int marker = fSync->Begin(std::move(done), viaInput);
     // Behind every script handed over before it; the marker itself comes over the bridge.
     Enqueue({TPageSync::Script(marker), [this, life = fLifetime, marker](const QVariant& posted) {
                  if (life->Alive && posted != QVariant(true)) fSync->Finish(marker, false);
              }});
+    if (viaInput) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F24, Qt::NoModifier);
+        QCoreApplication::sendEvent(input, &press);
+        QCoreApplication::sendEvent(input, &release);
+    }
 }
 
 bool TQtWebEngineBrowserEngine::SyncAndWait(int timeoutMs) {
