@@ -29,6 +29,8 @@ void TPageSync::Finish(int id, bool synced) {
 }
 
 void TPageSync::InputAnswered() {
+    // An F24 the user pressed answers nothing the engine sent.
+    if (fInputAnswered >= fInputSent) return;
     ++fInputAnswered;
     EndIfAnswered(0);
 }

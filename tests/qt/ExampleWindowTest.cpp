@@ -7,6 +7,7 @@
 #include "EditorWindow.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include <QWebEngineView>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sys/types.h>
@@ -267,8 +269,11 @@ TEST_F(ExampleWindowTest, AfterACrashTheStatusBarSaysSoAndClosingRightAfterTypin
     TypeAtEnd(QStringLiteral("y"));
     ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
 
+    QElapsedTimer killed;
+    killed.start();
     KillRenderer(window.Editor());
     ASSERT_TRUE(WaitFor([&] { return messages.filter(QStringLiteral("is back")).size() == 1; })) << messages.join(u'\n').toStdString();
+    std::fprintf(stderr, "[figure] killed renderer to \"is back\": %lld ms\n", static_cast<long long>(killed.elapsed()));
     EXPECT_EQ(messages.filter(QStringLiteral("The editor page was lost (The editor page's renderer process was killed.)")).size(), 1)
         << messages.join(u'\n').toStdString();
     EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), u"int x;\ny"));
