@@ -40,6 +40,7 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
       fModelNameGenerator(SeededGenerator()) {
     fIndexPathEditor = EditorPagePath(GetSpecialFolderPath(Kestro::CSIDL_COMMON_APPDATA));
     if (!Kestro::FileExists(fIndexPathEditor)) {
+        fPageProblemShown = true;
         Kestro::MessageDlgPosHelp(std::u16string(MissingPageMessage), Kestro::mtError,
                                   Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, std::u16string());
     }

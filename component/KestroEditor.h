@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -165,9 +166,51 @@ public:
     bool CompareFile(std::u16string strOriginalFileName);
     /// Makes the single editor read-only or editable until the next mode change.
     void SetReadOnly(bool readOnly);
+    /// What SetReadOnly last asked for since the last mode change (false after one).
+    [[nodiscard]] bool ReadOnly() const noexcept { return fReadOnly; }
+
+    // ---- Recovery (beyond the page contract) -------------------------------------------
+
+    /// Shows again, on a page that has lost what it showed, what the component holds:
+    /// the view with its event wiring (as a mode change sends it), Content() (and
+    /// OriginalContent() in compare mode) as a transfer sends it, inline compare when
+    /// on, the theme, and read-only when SetReadOnly made the single editor so. Sends
+    /// only scripts that the writers send, in that order; changes no state. The browser
+    /// control calls it by itself when its engine brings a lost page back (with the
+    /// state held when the page was lost, so that scripts handed over since then apply
+    /// on top, as they would have).
+    void RestorePage();
+
+protected:
+    void PageLost() override;
+    void PageRestored() override;
+    /// Shows the missing-page dialog with `what` below its text (once per component).
+    void PageFailed(const std::u16string& what) override;
 
 private:
     friend struct TKestroEditorTestAccess;
+
+    // What the page shows, as the component holds it.
+    struct TViewState {
+        TEditorMode Mode = TEditorMode::emEditor;
+        bool InlineCompare = false;
+        bool ReadOnly = false;
+        std::u16string Content;
+        std::u16string OriginalContent;
+        std::u16string FileName;
+        std::u16string OriginalFileName;
+        std::u16string Language;
+        std::u16string Theme;
+    };
+    [[nodiscard]] TViewState HeldViewState() const;
+    void SendRestoreScripts(const TViewState& state);
+    void SendViewScripts(TEditorMode mode);
+    void SendEditorContent(const std::u16string& content, const std::u16string& fileName, const std::u16string& language);
+    void SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
+                            const std::u16string& content, const std::u16string& fileName);
+    void SendReadOnly(bool readOnly);
+    void SendSideBySide(bool inlineCompare);
+    void SendTheme(const std::u16string& theme);
 
     // Construction.
     static std::u16string GetSpecialFolderPath(int folder);
@@ -206,6 +249,9 @@ private:
     std::u16string fEditorOptions;
     std::u16string fIndexPathEditor;
     double FVersion;
+    bool fReadOnly = false;
+    bool fPageProblemShown = false;         // the missing-page dialog has been shown
+    std::optional<TViewState> fLostView;    // what the page showed when it was lost
     TEditorContentChangeEvent FOnEditorContentChange;
     TEditorLanguageChangeEvent FOnEditorLanguageChange;
     TEditorMouseEvent FOnEditorMouseUp;

@@ -53,18 +53,27 @@ void TKestroEditor::SetMode(TEditorMode mode) {
 
 void TKestroEditor::SetEditorMode() {
     fInlineCompare = false;
+    fReadOnly = false;
     fMode = emEditor;
-    ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
-    ExecuteScript(std::u16string(PageScripts::CreateEditor));
-    SetEditorEvents();
-    ApplyEditorOptions();
+    SendViewScripts(emEditor);
 }
 
 void TKestroEditor::SetCompareEditorMode() {
+    fReadOnly = false;
     fMode = emCompare;
-    ExecuteScript(std::u16string(PageScripts::DisposeEditor));
-    ExecuteScript(std::u16string(PageScripts::CreateDiffEditor));
-    SetCompareEditorEvents();
+    SendViewScripts(emCompare);
+}
+
+void TKestroEditor::SendViewScripts(TEditorMode mode) {
+    if (mode == emEditor) {
+        ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
+        ExecuteScript(std::u16string(PageScripts::CreateEditor));
+        SetEditorEvents();
+    } else {
+        ExecuteScript(std::u16string(PageScripts::DisposeEditor));
+        ExecuteScript(std::u16string(PageScripts::CreateDiffEditor));
+        SetCompareEditorEvents();
+    }
     ApplyEditorOptions();
 }
 
@@ -83,34 +92,49 @@ void TKestroEditor::SetContent(std::u16string content) {
 
 void TKestroEditor::SetEditorContent(std::u16string content) {
     fContent = std::move(content);
-    if (Kestro::FileExists(fFileName)) {
-        const std::u16string name = ModelName(fFileName);
-        ExecuteScript(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(fContent),
+    SendEditorContent(fContent, fFileName, fLanguage);
+}
+
+void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
+                                      const std::u16string& language) {
+    if (Kestro::FileExists(fileName)) {
+        const std::u16string name = ModelName(fileName);
+        ExecuteScript(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(content),
                                    Fixed(PageScripts::FileModelMiddle), Encoded(name),
                                    Fixed(PageScripts::FileModelEnd)}));
     } else {
-        ExecuteScript(BuildScript({Fixed(PageScripts::LanguageModelBegin), Encoded(fContent),
-                                   Fixed(PageScripts::LanguageModelMiddle), Encoded(fLanguage),
+        ExecuteScript(BuildScript({Fixed(PageScripts::LanguageModelBegin), Encoded(content),
+                                   Fixed(PageScripts::LanguageModelMiddle), Encoded(language),
                                    Fixed(PageScripts::LanguageModelEnd)}));
     }
 }
 
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     fContent = std::move(content);
-    const std::u16string originalName = ModelName(fOriginalFileName);
-    const std::u16string modifiedName = ModelName(fFileName);
+    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName);
+}
+
+void TKestroEditor::SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
+                                       const std::u16string& content, const std::u16string& fileName) {
+    const std::u16string originalName = ModelName(originalFileName);
+    const std::u16string modifiedName = ModelName(fileName);
     ExecuteScript(BuildScript({
         Fixed(PageScripts::DiffModelBegin),
-        Fixed(PageScripts::ModelExpressionBegin), Encoded(fOriginalContent),
+        Fixed(PageScripts::ModelExpressionBegin), Encoded(originalContent),
         Fixed(PageScripts::ModelExpressionMiddle), Encoded(originalName), Fixed(PageScripts::ModelExpressionEnd),
         Fixed(PageScripts::DiffModelMiddle),
-        Fixed(PageScripts::ModelExpressionBegin), Encoded(fContent),
+        Fixed(PageScripts::ModelExpressionBegin), Encoded(content),
         Fixed(PageScripts::ModelExpressionMiddle), Encoded(modifiedName), Fixed(PageScripts::ModelExpressionEnd),
         Fixed(PageScripts::DiffModelEnd),
     }));
 }
 
 void TKestroEditor::SetReadOnly(bool readOnly) {
+    fReadOnly = readOnly;
+    SendReadOnly(readOnly);
+}
+
+void TKestroEditor::SendReadOnly(bool readOnly) {
     ExecuteScript(BuildScript({Fixed(PageScripts::ReadOnlyBegin),
                                Fixed(readOnly ? PageScripts::ReadOnlyTrue : PageScripts::ReadOnlyFalse)}));
 }
@@ -118,13 +142,21 @@ void TKestroEditor::SetReadOnly(bool readOnly) {
 void TKestroEditor::SetInlineCompare(bool value) {
     if (fMode != emCompare) return;
     fInlineCompare = value;
-    ExecuteScript(BuildScript({Fixed(PageScripts::SideBySideBegin), Fixed(value ? u"false" : u"true"),
+    SendSideBySide(value);
+}
+
+void TKestroEditor::SendSideBySide(bool inlineCompare) {
+    ExecuteScript(BuildScript({Fixed(PageScripts::SideBySideBegin), Fixed(inlineCompare ? u"false" : u"true"),
                                Fixed(PageScripts::SideBySideEnd)}));
 }
 
 void TKestroEditor::SetTheme(std::u16string theme) {
     fTheme = std::move(theme);
-    ExecuteScript(BuildScript({Fixed(PageScripts::ThemeBegin), Encoded(fTheme), Fixed(PageScripts::ThemeEnd)}));
+    SendTheme(fTheme);
+}
+
+void TKestroEditor::SendTheme(const std::u16string& theme) {
+    ExecuteScript(BuildScript({Fixed(PageScripts::ThemeBegin), Encoded(theme), Fixed(PageScripts::ThemeEnd)}));
 }
 
 void TKestroEditor::CloseFile() {

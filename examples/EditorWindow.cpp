@@ -9,6 +9,7 @@
 #include "StatusPanel.h"
 
 #include "platform/FileServices.h"
+#include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "widget/KestroEditorWidget.h"
 
 #include <QCloseEvent>
@@ -48,6 +49,7 @@ TEditorWindow::TEditorWindow(QWidget* parent)
     connect(fEditor, &KestroQt::TKestroEditorWidget::languageChanged, this, &TEditorWindow::LanguageReported);
     connect(fWatcher, &TDiskWatcher::Changed, this, &TEditorWindow::ChangedOnDisk);
     connect(new TFileDrops(*this), &TFileDrops::FileDropped, this, &TEditorWindow::OpenPath);
+    FollowPage();
     UpdateTitle();
 }
 
@@ -113,6 +115,13 @@ bool TEditorWindow::SaveTo(const QString& path) {
     fWatcher->Watch(absolute);
     fRecent->Add(absolute);
     UpdateTitle();
+    if (!fEditor->lastSaveSynced()) {
+        // Saved what the window holds; the page did not confirm that it holds every edit.
+        const QString warning = QStringLiteral("Saved %1, but the editor did not answer: its last edits may be missing.").arg(absolute);
+        statusBar()->showMessage(warning);
+        if (fQuiet) std::fprintf(stderr, "%s\n", qUtf8Printable(warning));
+        return true;
+    }
     statusBar()->showMessage(QStringLiteral("Saved %1").arg(absolute), 4000);
     return true;
 }
@@ -200,7 +209,12 @@ void TEditorWindow::ChangedOnDisk(const QString& path) {
 }
 
 bool TEditorWindow::ConfirmDiscard() {
-    if (!IsModified()) return true;
+    // The question compares what the page shows, not what had reached the window.
+    const bool synced = SyncWithPage();
+    // A page that did not answer (and is not known to be gone) may hold edits the
+    // window has not seen: better to ask.
+    const bool unknown = !synced && !fEditor->engine().IsPageAbandoned();
+    if (!IsModified() && !unknown) return true;
     if (fQuiet) {
         Report(QStringLiteral("Unsaved changes kept."), QStringLiteral("Nobody is there to answer whether to drop them."));
         return false;
@@ -208,7 +222,9 @@ bool TEditorWindow::ConfirmDiscard() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved changes"),
                     QStringLiteral("\u201C%1\u201D has unsaved changes.").arg(DisplayName(fEditor->fileName())),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setInformativeText(QStringLiteral("Save them before going on?"));
+    box.setInformativeText(synced ? QStringLiteral("Save them before going on?")
+                                  : QStringLiteral("The editor did not answer: its last edits may be missing. "
+                                                   "Save what it holds before going on?"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
         case QMessageBox::Save: return Save();

@@ -84,6 +84,12 @@ private:
     void ChangedOnDisk(const QString& path);
     bool ConfirmDiscard();
     void Report(const QString& what, const QString& why);
+
+    // The editor's page (PageRecovery.cpp): its losses and returns in the status bar.
+    void FollowPage();
+    /// Syncs the editor with its page; false (and says so in the status bar) when the
+    /// page did not answer, so that its last edits may be missing.
+    bool SyncWithPage();
     void RunPageScript(const QString& script);
 
     KestroQt::TKestroEditorWidget* fEditor;

@@ -14,6 +14,16 @@ class TBrowserEngineHost {
 public:
     virtual void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) = 0;
     virtual void EngineScriptCompleted(HRESULT result, const std::u16string& resultAsJson) = 0;
+    /// The page is gone (its renderer ended, or it reloaded by itself): what it showed
+    /// is lost, and scripts handed over from now on wait for its return. Only engines
+    /// that can lose their page call it; the default does nothing.
+    virtual void EnginePageLost() {}
+    /// The page is back after a loss, empty, and runs nothing yet: scripts handed over
+    /// from inside this call run first, before those that waited. The default does nothing.
+    virtual void EnginePageRestored() {}
+    /// The page cannot show its editor: `what` says what is missing or failed. Scripts
+    /// still run there (and fail there). The default does nothing.
+    virtual void EnginePageFailed(const std::u16string& what) { (void)what; }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -47,6 +57,18 @@ protected:
     /// Reports a finished script to the attached control; dropped when detached.
     void DeliverScriptCompleted(HRESULT result, const std::u16string& resultAsJson) {
         if (fHost != nullptr) fHost->EngineScriptCompleted(result, resultAsJson);
+    }
+    /// Tells the attached control that the page is lost; dropped when detached.
+    void DeliverPageLost() {
+        if (fHost != nullptr) fHost->EnginePageLost();
+    }
+    /// Tells the attached control that the page is back; dropped when detached.
+    void DeliverPageRestored() {
+        if (fHost != nullptr) fHost->EnginePageRestored();
+    }
+    /// Tells the attached control that the page cannot show its editor; dropped when detached.
+    void DeliverPageFailed(const std::u16string& what) {
+        if (fHost != nullptr) fHost->EnginePageFailed(what);
     }
 
 private:

@@ -40,9 +40,21 @@ public:
     /// The engine this control drives.
     [[nodiscard]] TBrowserEngine& Engine() const noexcept { return *fEngine; }
 
+protected:
+    /// The engine lost the page; see TBrowserEngineHost::EnginePageLost. Does nothing here.
+    virtual void PageLost() {}
+    /// The page is back after a loss; scripts handed over here run before those that
+    /// waited. Does nothing here.
+    virtual void PageRestored() {}
+    /// The page cannot show what it should; `what` says why. Does nothing here.
+    virtual void PageFailed(const std::u16string& what) { (void)what; }
+
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
     void EngineScriptCompleted(HRESULT result, const std::u16string& resultAsJson) override;
+    void EnginePageLost() override { PageLost(); }
+    void EnginePageRestored() override { PageRestored(); }
+    void EnginePageFailed(const std::u16string& what) override { PageFailed(what); }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

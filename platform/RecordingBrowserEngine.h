@@ -46,6 +46,13 @@ public:
     void CompleteScript(HRESULT result, const std::u16string& resultAsJson) {
         DeliverScriptCompleted(result, resultAsJson);
     }
+    /// Reports the page as lost, as a real engine does when its renderer ends.
+    void SimulatePageLoss() { DeliverPageLost(); }
+    /// Reports the page as back after a loss; the control's restore scripts are
+    /// recorded from here on, like any other.
+    void SimulatePageRestored() { DeliverPageRestored(); }
+    /// Reports that the page cannot show its editor, for the reason `what`.
+    void SimulatePageFailure(const std::u16string& what) { DeliverPageFailed(what); }
 
 private:
     std::vector<std::u16string> fNavigations;

@@ -45,6 +45,7 @@ struct TKestroEditorWidget::Private {
     TQtWebEngineBrowserEngine* engine = nullptr;  // owned by the component
     std::unique_ptr<Kestroeditor::TKestroEditor> editor;
     TCursorPosition cursor;  // as the page last reported it
+    bool lastSaveSynced = true;
 };
 
 TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
@@ -77,13 +78,24 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     d->engine->SetCursorReceiver([this](const TCursorPosition& position) { CursorReported(position); });
 
     // The component raises no event for a new selection; the widget watches the
-    // selected text across each page message, after the component has handled it.
+    // selected text across each page message, after the component has handled it (and
+    // its event's slot may have deleted the widget).
     editor.SetOnWebMessageReceived(
         [this, handle = editor.OnWebMessageReceived()](Kestro::TCustomEdgeBrowser& sender, Kestro::TWebMessageReceivedEventArgs& args) {
             const std::u16string before = d->editor->SelectedContent();
+            const QPointer<TKestroEditorWidget> self(this);
             handle(sender, args);
-            if (d->editor->SelectedContent() != before) emit selectedContentChanged(selectedContent());
+            if (self && d->editor->SelectedContent() != before) emit selectedContentChanged(selectedContent());
         });
+
+    d->engine->SetPageEventHandler([this](TPageEvent event, const QString& detail) {
+        switch (event) {
+            case TPageEvent::Lost: emit pageLost(detail); break;
+            case TPageEvent::Restored: emit pageRestored(); break;
+            case TPageEvent::Abandoned: emit pageAbandoned(detail); break;
+            case TPageEvent::Failed: break;  // the component shows the missing-page dialog
+        }
+    });
 }
 
 TKestroEditorWidget::~TKestroEditorWidget() {
@@ -154,8 +166,25 @@ TQtWebEngineBrowserEngine& TKestroEditorWidget::engine() const noexcept { return
 QWebEngineView* TKestroEditorWidget::view() const noexcept { return d->engine->View(); }
 
 bool TKestroEditorWidget::openFile(const QString& path) { return d->editor->OpenFile(ToU16String(path)); }
-bool TKestroEditorWidget::saveFile() { return d->editor->SaveFile(); }
-bool TKestroEditorWidget::saveFile(const QString& path) { return d->editor->SaveFile(ToU16String(path)); }
+bool TKestroEditorWidget::lastSaveSynced() const { return d->lastSaveSynced; }
+
+bool TKestroEditorWidget::sync(int timeoutMs) { return d->engine->SyncAndWait(timeoutMs); }
+
+bool TKestroEditorWidget::saveFile() {
+    const QPointer<TKestroEditorWidget> self(this);
+    const bool synced = sync();
+    if (!self) return false;  // deleted while it waited
+    d->lastSaveSynced = synced;
+    return d->editor->SaveFile();
+}
+
+bool TKestroEditorWidget::saveFile(const QString& path) {
+    const QPointer<TKestroEditorWidget> self(this);
+    const bool synced = sync();
+    if (!self) return false;
+    d->lastSaveSynced = synced;
+    return d->editor->SaveFile(ToU16String(path));
+}
 
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     // The component lets a failed read of the original through; a slot called from a

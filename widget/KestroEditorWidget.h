@@ -8,6 +8,13 @@
 // Qt Designer and stored in .ui forms; its events are signals. Texts pass between QString
 // and the component's UTF-16 strings unit for unit: nothing is converted to UTF-8 on the
 // way, so unpaired surrogates survive. Everything runs on the GUI thread.
+//
+// The page posts its text a little after each edit; saveFile syncs with the page first,
+// so that what is written is what the user sees. When the page's renderer goes (killed,
+// crashed), the editor loads the page again and shows the document as it was
+// (pageLost, then pageRestored); after three losses within a minute it stops
+// (pageAbandoned), and content() can still be saved. The widget may be deleted from
+// inside any of its own signals.
 #pragma once
 
 #include <QString>
@@ -128,13 +135,20 @@ public:
     /// The length of the primary selection in UTF-16 units; 0 when nothing is selected.
     [[nodiscard]] int selectionLength() const;
 
+    /// How long saveFile waits for the page at most, in milliseconds.
+    static constexpr int DefaultSyncTimeout = 5000;
+    /// Whether the sync before the last saveFile succeeded (true before any save). When
+    /// false, the file holds content() as it was, and the page's last edits may be missing.
+    [[nodiscard]] bool lastSaveSynced() const;
+
     // ---- Access to the parts ----------------------------------------------------------
 
     /// The hosted component, for everything the widget does not wrap (its script call,
     /// its handler slots). A handler assigned to one of the component's event slots
     /// replaces the widget's, so that event's signal then stays silent.
     [[nodiscard]] Kestroeditor::TKestroEditor& editor() const noexcept;
-    /// The browser engine that shows the page (it reads script results back).
+    /// The browser engine that shows the page (it reads script results back). Its
+    /// page-event handler belongs to the widget (the page signals come from it).
     [[nodiscard]] TQtWebEngineBrowserEngine& engine() const noexcept;
     /// The browser view inside the widget; its focusProxy() takes the keyboard input.
     [[nodiscard]] QWebEngineView* view() const noexcept;
@@ -143,11 +157,18 @@ public slots:
     /// Opens the text file `path` into the single editor. False, with the document
     /// unchanged, when the file is missing or cannot be read.
     bool openFile(const QString& path);
-    /// Writes the text back to fileName(); false when there is none or the write fails.
+    /// Syncs with the page (sync()), then writes the text back to fileName(); false
+    /// when there is none or the write fails. A sync that fails does not stop the save:
+    /// what content() holds is written, and lastSaveSynced() then gives false.
     bool saveFile();
-    /// Writes the text to `path`, which becomes fileName(); false when the write fails,
-    /// and the file on disk then keeps its previous content.
+    /// Syncs with the page, then writes the text to `path`, which becomes fileName();
+    /// false when the write fails, and the file on disk then keeps its previous content.
     bool saveFile(const QString& path);
+    /// Waits, running the event loop, until every edit the page has made has reached
+    /// content(), at most `timeoutMs` milliseconds. True when it has; false when the
+    /// page did not answer in time, is lost or has stopped (content() then holds the
+    /// edits that did arrive, and the last ones may be missing).
+    bool sync(int timeoutMs = DefaultSyncTimeout);
     /// Shows the diff of the file `originalPath` (original) against the text (modified).
     /// False when fileName() or `originalPath` names no existing file, or when reading
     /// the original fails.
@@ -185,6 +206,14 @@ signals:
     void keyUp(quint16 key, Qt::KeyboardModifiers modifiers);
     /// A key went down in the page.
     void keyDown(quint16 key, Qt::KeyboardModifiers modifiers);
+    /// The page is gone (`why`: its renderer was killed, crashed, ...) and is being
+    /// loaded again; edits made after its last message are lost.
+    void pageLost(const QString& why);
+    /// The page is back and shows the document as the editor holds it.
+    void pageRestored();
+    /// The page was lost too often and is not loaded again (`why` says so); the editor
+    /// shows nothing, and content() can still be saved.
+    void pageAbandoned(const QString& why);
 
 private:
     void CursorReported(const TCursorPosition& position);

@@ -91,6 +91,24 @@ KestroChangeStream.prototype.idle = function () {
   return this.coming === null && this.reading === null && this.outgoing.length === 0 && this.unanswered === 0;
 };
 
+/**
+ * Calls `done` once every change so far has been handed to the host and answered, and
+ * no whole text is on its way (a model still waiting to be drawn has nothing the host
+ * lacks: its text came from the host). Hands over queued messages at once.
+ */
+KestroChangeStream.prototype.whenSettled = function (done) {
+  var self = this;
+  var check = function () {
+    if (!self.available() || (self.reading === null && self.outgoing.length === 0 && self.unanswered === 0)) {
+      done();
+      return;
+    }
+    if (self.outgoing.length > 0) self.flush();
+    setTimeout(check, 0);
+  };
+  check();
+};
+
 /** Sends `text` now, or after the whole text being sent. */
 KestroChangeStream.prototype.post = function (text) {
   if (this.reading !== null) this.waiting.push(text);

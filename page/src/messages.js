@@ -72,3 +72,50 @@ KestroLatestMessage.prototype.flush = function () {
 
 var kestroContentMessage = new KestroLatestMessage();
 var kestroSelectionMessage = new KestroLatestMessage();
+
+/** Posts every whole text that waits now (behind the one the host is taking, if any). */
+function kestroPostWaiting() {
+  [kestroContentMessage, kestroSelectionMessage].forEach(function (latest) {
+    if (latest.read === null) return;
+    latest.inFlight = false;
+    latest.flush();
+  });
+}
+
+/**
+ * The engine's sync. The engine asks twice: with this script (marker `id`), and with
+ * the key F24 through the input the user's keys take, so that the key comes after
+ * every key typed before it (a script may overtake input on its way to the page).
+ * Each time the page posts the texts that wait, then the marker ('input' for the key)
+ * over the engine's own channel, which keeps their order. Gives false when the host
+ * offers no marker (no such engine).
+ */
+function kestroSync(id) {
+  var webview = window.chrome && window.chrome.webview;
+  if (!webview || typeof webview.kestroSync !== 'function') return false;
+  kestroPostMarker(webview, id);
+  return true;
+}
+
+/**
+ * Posts what waits, then the sync marker. Changes on their way to a host that keeps a
+ * copy of the document (changes.js) go first, and the marker waits until the host has
+ * answered them all, so a whole text it asked for again comes before the marker too.
+ */
+function kestroPostMarker(webview, marker) {
+  kestroPostWaiting();
+  var stream = typeof kestroChangeStream === 'object' ? kestroChangeStream : null;
+  if (stream && stream.available()) stream.whenSettled(function () { webview.kestroSync(marker); });
+  else webview.kestroSync(marker);
+}
+
+['keydown', 'keyup'].forEach(function (type) {
+  window.addEventListener(type, function (event) {
+    var webview = window.chrome && window.chrome.webview;
+    if (event.key !== 'F24' || !webview || typeof webview.kestroSync !== 'function') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (type !== 'keydown') return;
+    kestroPostMarker(webview, 'input');
+  }, true);
+});

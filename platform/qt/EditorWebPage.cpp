@@ -14,8 +14,11 @@ TEditorWebPage::TEditorWebPage(QWebEngineProfile* profile, QObject* parent, TCon
 
 void TEditorWebPage::SetAllowedUrl(const QUrl& url) { fAllowedUrl = WithoutFragment(url); }
 
-bool TEditorWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    if (isMainFrame) return fAllowedUrl.isValid() && WithoutFragment(url) == fAllowedUrl;
+bool TEditorWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // The main frame shows the one page, loaded by the program (a typed navigation):
+    // no reload, history step, link or form takes it anywhere, not even to itself.
+    if (isMainFrame)
+        return type == NavigationTypeTyped && fAllowedUrl.isValid() && WithoutFragment(url) == fAllowedUrl;
     // Frames inside the page may hold local or empty documents only.
     const QString scheme = url.scheme();
     return scheme == QLatin1String("file") || scheme == QLatin1String("about") || scheme == QLatin1String("data")

@@ -22,7 +22,8 @@ public:
 
     TEditorWebPage(QWebEngineProfile* profile, QObject* parent, TConsoleReceiver onConsole);
 
-    /// The one page the main frame may show; other main-frame navigations are refused.
+    /// The one page the main frame may show, when the program loads it; every other
+    /// main-frame navigation (a reload, a history step, a link to it) is refused.
     void SetAllowedUrl(const QUrl& url);
 
 protected:

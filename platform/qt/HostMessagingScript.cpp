@@ -31,7 +31,8 @@ constexpr char HostPart[] = R"JS(
       bridge.postChanges(text, function (answer) { settle(answer); });
       return;
     }
-    var call = item.kind === 'marked' ? bridge.postMarked : item.kind === 'string' ? bridge.post : bridge.postJson;
+    var call = item.kind === 'marked' ? bridge.postMarked : item.kind === 'string' ? bridge.post
+      : item.kind === 'sync' ? bridge.synced : bridge.postJson;
     call(text, function () { settle(); });
   }
 
@@ -60,8 +61,19 @@ constexpr char HostPart[] = R"JS(
     return send(isString ? 'string' : 'json', text);
   }
 
+  // The engine's sync marker, behind every message posted before it (PageSync.h).
+  function postSync(marker) {
+    return send('sync', String(marker));
+  }
+
   function announceWhenReady() {
     if (announced || bridge === null) return;
+    var failure = window.kestroPageFailure;
+    if (typeof failure === 'string') {
+      announced = true;
+      bridge.failed(failure);
+      return;
+    }
     var state = window.kestroPageReady;
     var loaded = document.readyState === 'complete';
     if (state === true || (state === undefined && loaded)) {
@@ -76,6 +88,7 @@ constexpr char HostPart[] = R"JS(
     value: Object.freeze({ backslash: markedBackslash, quote: markedQuote, length: markedLength, post: postMarked })
   });
   Object.defineProperty(webview, 'kestroChanges', { value: Object.freeze({ post: postChanges }) });
+  Object.defineProperty(webview, 'kestroSync', { value: postSync });
   if (typeof window.chrome !== 'object' || window.chrome === null) window.chrome = {};
   Object.defineProperty(window.chrome, 'webview', { value: webview, enumerable: true });
 @PARTS@
@@ -87,6 +100,7 @@ constexpr char HostPart[] = R"JS(
     bridge = channel.objects.)JS";
 
 constexpr char HostPartEnd[] = R"JS(;
+    bridge.started();
     connections.forEach(function (connect) { connect(channel.objects); });
     var queued = waiting;
     waiting = [];

@@ -24,7 +24,10 @@ inline constexpr char BridgeObjectName[] = "kestroBridge";
 /// before the channel is up wait, in order. The page tells the engine that it is ready
 /// for scripts by setting `window.kestroPageReady` to true and dispatching the event
 /// "kestro-page-ready" on `window`; a page that never sets `kestroPageReady` counts as
-/// ready once it has loaded.
+/// ready once it has loaded. A page that cannot run sets `window.kestroPageFailure` to
+/// what is missing before it dispatches the event; the engine is told that instead.
+/// `window.chrome.webview.kestroSync(marker)` posts a sync marker behind every message
+/// posted before it (PageSync.h).
 [[nodiscard]] QString HostMessagingScript();
 
 }  // namespace KestroQt

@@ -63,6 +63,7 @@ int ShowMessageBox(const Kestro::TMessageDialogRequest& request) {
     for (const auto& mapping : Buttons)
         if (request.Buttons.Contains(mapping.Button)) standard |= mapping.Standard;
     if (standard == QMessageBox::NoButton) standard = QMessageBox::Ok;
+    box.setTextFormat(Qt::PlainText);  // a message may quote a page or file name: never markup
     box.setStandardButtons(standard);
     if (request.X >= 0 && request.Y >= 0) box.move(request.X, request.Y);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());

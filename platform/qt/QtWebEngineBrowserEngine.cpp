@@ -4,11 +4,15 @@
 #include "platform/qt/HostMessagingScript.h"
 #include "platform/qt/LocalRequestInterceptor.h"
 #include "platform/qt/MarkedText.h"
+#include "platform/qt/PageLockdownScript.h"
+#include "platform/qt/PageLossBackOff.h"
+#include "platform/qt/PageSync.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ScriptRunner.h"
 #include "platform/qt/WebEngineBridge.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -38,7 +42,12 @@ void Secure(QWebEngineSettings& settings) {
     settings.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     settings.setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     settings.setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings.setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
 }
+
+// How long a loaded page may take to say that its editor library is ready before the
+// engine reports it as one that cannot start (a library that fails says so at once).
+constexpr int StartWatchMilliseconds = 20000;
 
 }  // namespace
 
@@ -61,9 +70,22 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
           const auto receiver = fCursorReceiver;  // the call may destroy the engine, and this member with it
           receiver(position);
       })),
-      fChannel(std::make_unique<QWebChannel>()) {
+      fChannel(std::make_unique<QWebChannel>()),
+      fBackOff(std::make_unique<TPageLossBackOff>()),
+      fSync(std::make_unique<TPageSync>()),
+      fStartWatch(std::make_unique<QTimer>()) {
     fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
     fChannel->registerObject(QString::fromLatin1(CursorBridgeObjectName), fCursorBridge.get());
+    fBridge->SetNoticeReceiver([this, life = fLifetime](TWebEngineBridge::TNotice notice, const QString& text) {
+        if (life->Alive) PageNotice(fPage ? fPage->url() : QUrl(), notice, text);
+    });
+    fStartWatch->setSingleShot(true);
+    fStartWatch->setInterval(StartWatchMilliseconds);
+    QObject::connect(fStartWatch.get(), &QTimer::timeout, fBridge.get(), [this, life = fLifetime] {
+        if (life->Alive && !fReady && !fAbandoned)
+            PageCannotRun(QStringLiteral("The editor page did not start its editor library within %1 seconds.")
+                              .arg(StartWatchMilliseconds / 1000));
+    });
 
     fView = new QWebEngineView(parent);  // owned by `parent`, or deleted by this engine
     fPage = new TEditorWebPage(QWebEngineProfile::defaultProfile(), fView.data(),
@@ -77,19 +99,19 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     fPage->setUrlRequestInterceptor(fInterceptor.get());
     fPage->setWebChannel(fChannel.get(), QWebEngineScript::MainWorld);
 
-    QWebEngineScript hostMessaging;
-    hostMessaging.setName(QStringLiteral("kestro-host-messaging"));
-    hostMessaging.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    hostMessaging.setWorldId(QWebEngineScript::MainWorld);
-    hostMessaging.setRunsOnSubFrames(false);
-    hostMessaging.setSourceCode(HostMessagingScript());
-    fPage->scripts().insert(hostMessaging);
+    InstallPageScripts();
+
+    // The browser's own menu (Back, Reload, Save page, View source) has no place here;
+    // the editor's own context menu is part of the page and stays.
+    fView->setContextMenuPolicy(Qt::NoContextMenu);
 
     QObject::connect(fPage.data(), &QWebEnginePage::loadStarted, fBridge.get(), [this, life = fLifetime] {
-        if (!life->Alive) return;
-        fReady = false;
-        fChanges.Reset();  // the new document sends its whole text
+        if (life->Alive) LoadStarted();
     });
+    QObject::connect(fPage.data(), &QWebEnginePage::renderProcessTerminated, fBridge.get(),
+                     [this, life = fLifetime](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                         if (life->Alive) RenderProcessEnded(static_cast<int>(status), exitCode);
+                     });
     QObject::connect(fPage.data(), &QWebEnginePage::loadFinished, fBridge.get(), [this, life = fLifetime](bool ok) {
         if (life->Alive) LoadFinished(ok);
     });
@@ -98,6 +120,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
 
 TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     fLifetime->Alive = false;
+    // Whoever waits for a sync hears that it did not happen.
+    fSync->FailAll();
     if (fLifetime->Delivering == 0 || !fView) {
         // The page goes with the view, before the channel and interceptor it uses.
         delete fView.data();
@@ -107,6 +131,11 @@ TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     // say): the page is still on the stack, so it and what it uses go once that call
     // has returned. Children go in the order they were added: the page first.
     QWebEngineView* view = fView.data();
+    // The view leaves its parent widget now, which may be going at once (a widget that
+    // a handler deletes), and follows later.
+    view->hide();
+    view->setParent(nullptr);
+    fStartWatch.reset();
     fChannel.release()->setParent(view);
     fBridge.release()->setParent(view);
     fCursorBridge.release()->setParent(view);
@@ -114,9 +143,39 @@ TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     view->deleteLater();
 }
 
+void TQtWebEngineBrowserEngine::InstallPageScripts() {
+    QWebEngineScriptCollection& scripts = fPage->scripts();
+    // Afresh each time: a renderer that takes over from one that ended may otherwise
+    // start the page without them.
+    for (const QString& name : {QStringLiteral("kestro-host-messaging"), QStringLiteral("kestro-lockdown")})
+        for (const QWebEngineScript& old : scripts.find(name)) scripts.remove(old);
+
+    QWebEngineScript hostMessaging;
+    hostMessaging.setName(QStringLiteral("kestro-host-messaging"));
+    hostMessaging.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    hostMessaging.setWorldId(QWebEngineScript::MainWorld);
+    hostMessaging.setRunsOnSubFrames(false);
+    hostMessaging.setSourceCode(HostMessagingScript());
+    scripts.insert(hostMessaging);
+
+    QWebEngineScript lockdown;
+    lockdown.setName(QStringLiteral("kestro-lockdown"));
+    lockdown.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    lockdown.setWorldId(QWebEngineScript::MainWorld);
+    lockdown.setRunsOnSubFrames(true);
+    lockdown.setSourceCode(PageLockdownScript());
+    scripts.insert(lockdown);
+}
+
 QWebEngineView* TQtWebEngineBrowserEngine::View() const noexcept { return fView.data(); }
 
-bool TQtWebEngineBrowserEngine::IsPageReady() const noexcept { return fReady; }
+bool TQtWebEngineBrowserEngine::IsPageReady() const noexcept { return fReady && fProblem.isEmpty(); }
+
+bool TQtWebEngineBrowserEngine::IsPageAbandoned() const noexcept { return fAbandoned; }
+
+QString TQtWebEngineBrowserEngine::PageProblem() const { return fProblem; }
+
+void TQtWebEngineBrowserEngine::SetPageEventHandler(TPageEventHandler handler) { fPageEvents = std::move(handler); }
 
 QUrl TQtWebEngineBrowserEngine::PageUrl() const { return fTarget; }
 
@@ -131,6 +190,13 @@ void TQtWebEngineBrowserEngine::SetCursorReceiver(std::function<void(const TCurs
 void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
     fTarget = TargetUrl(target);
     fReady = false;
+    // A new page: nothing to restore, and its losses count afresh.
+    fShowing = false;
+    fRecovering = false;
+    fReloading = false;
+    fAbandoned = false;
+    fProblem.clear();
+    fBackOff->Reset();
     if (!fPage) return;
     fPage->SetAllowedUrl(fTarget);
     fPage->load(fTarget);
@@ -154,7 +220,7 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
 
 void TQtWebEngineBrowserEngine::Enqueue(TPendingScript script) {
     fQueue.push_back(std::move(script));
-    if (fReady) ScheduleRun();
+    if (fReady || fAbandoned) ScheduleRun();
 }
 
 void TQtWebEngineBrowserEngine::ScheduleRun() {
@@ -172,18 +238,100 @@ bool TQtWebEngineBrowserEngine::FromNavigatedPage(const QUrl& pageUrl) const {
     return fTarget.isValid() && pageUrl.adjusted(QUrl::RemoveFragment) == fTarget.adjusted(QUrl::RemoveFragment);
 }
 
+void TQtWebEngineBrowserEngine::LoadStarted() {
+    // A page that shows itself stays ready until a new document of it starts (a load
+    // that the view refuses changes nothing).
+    if (fShowing) return;
+    fReady = false;
+    fChanges.Reset();  // the new document sends its whole text
+}
+
 void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
     // A page that failed to load runs the waiting scripts anyway, as a browser control
     // does: they fail there, each by itself.
-    if (!ok) MarkReady();
+    if (fAbandoned) return;
+    if (!ok) {
+        // The load that a lost page was in the middle of ends so; the reload follows.
+        if (fRecovering && !fReloading) return;
+        MarkReady();
+        return;
+    }
+    if (fReady) return;
+    // A renderer that took over from one that ended may have started the document
+    // without the engine's scripts (seen with Qt 6.4); the page then has no way to the
+    // host. Put it in now: the page's announcement that it is ready then still arrives.
+    fPage->runJavaScript(QStringLiteral("if (!(window.chrome && window.chrome.webview)) {\n%1\n%2\n}")
+                             .arg(PageLockdownScript(), HostMessagingScript()),
+                         QWebEngineScript::MainWorld);
+    fStartWatch->start();
 }
 
 void TQtWebEngineBrowserEngine::PageAnnouncedReady(const QUrl& pageUrl) {
-    if (FromNavigatedPage(pageUrl)) MarkReady();
+    if (!FromNavigatedPage(pageUrl) || fAbandoned) return;
+    fProblem.clear();  // a page that was late, but came
+    MarkReady();
+}
+
+void TQtWebEngineBrowserEngine::PageNotice(const QUrl& pageUrl, TWebEngineBridge::TNotice notice, const QString& text) {
+    if (!FromNavigatedPage(pageUrl)) return;
+    if (notice == TWebEngineBridge::TNotice::Started) {
+        fChanges.Reset();  // a new document: its changes build on a whole text of its own
+        // A new document while the page showed itself: loaded again from outside the
+        // engine, it has lost what it showed.
+        if (fShowing && !fRecovering && !fAbandoned) PageLost(QStringLiteral("The editor page was loaded again."), false);
+        return;
+    }
+    if (notice == TWebEngineBridge::TNotice::Synced) {
+        const int marker = TPageSync::MarkerOf(text);
+        if (marker != TPageSync::InputMarker && marker <= 0) return;
+        // Every change before the marker has been applied; the text they make goes to
+        // the component before the sync reports back.
+        const std::shared_ptr<TLifetime> life = fLifetime;
+        DeliverPendingNow();
+        if (!life->Alive) return;
+        if (marker == TPageSync::InputMarker) fSync->InputAnswered();
+        else fSync->Finish(marker, true);
+        return;
+    }
+    if (!fAbandoned) PageCannotRun(text.isEmpty() ? QStringLiteral("The editor page cannot start.") : text);
+}
+
+void TQtWebEngineBrowserEngine::PageCannotRun(const QString& what) {
+    fProblem = what;
+    const std::shared_ptr<TLifetime> life = fLifetime;
+    {
+        TDelivery delivery(life);
+        DeliverPageFailed(ToU16String(what));
+        if (!life->Alive) return;
+        Report(TPageEvent::Failed, what);
+        if (!life->Alive) return;
+    }
+    // Scripts do not wait for a page that cannot run them: they fail there.
+    MarkReady();
 }
 
 void TQtWebEngineBrowserEngine::MarkReady() {
+    fStartWatch->stop();
+    if (fRecovering) {
+        // The lost page is back: the control restores it before anything that waited.
+        fRecovering = false;
+        fReloading = false;
+        std::vector<TPendingScript> waited = std::exchange(fQueue, {});
+        const std::shared_ptr<TLifetime> life = fLifetime;
+        {
+            TDelivery delivery(life);
+            DeliverPageRestored();
+            if (!life->Alive) return;
+        }
+        fQueue.insert(fQueue.end(), std::make_move_iterator(waited.begin()), std::make_move_iterator(waited.end()));
+        fReady = true;
+        fShowing = true;
+        RunQueued();
+        Report(TPageEvent::Restored, QString());
+        return;
+    }
     fReady = true;
+    fShowing = true;
     RunQueued();
 }
 
@@ -250,6 +398,11 @@ void TQtWebEngineBrowserEngine::DeliverPendingNow() {
 }
 
 void TQtWebEngineBrowserEngine::RunQueued() {
+    if (fAbandoned) {
+        // Nothing will run them: they fail, in order.
+        FailOutstanding(fLifetime);
+        return;
+    }
     if (!fReady || fQueue.empty() || !fPage) return;
     auto batch = std::make_shared<std::vector<TPendingScript>>(std::make_move_iterator(fQueue.begin()),
                                                                 std::make_move_iterator(fQueue.end()));
@@ -264,22 +417,29 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     std::size_t first = 0;
     for (const TScriptCall& call : ScriptCalls(std::move(scripts))) {
         const auto count = static_cast<std::size_t>(call.Count);
-        fPage->runJavaScript(call.Source, QWebEngineScript::MainWorld,
-                             [this, life = fLifetime, batch, first, count](const QVariant& value) {
-                                 if (!life->Alive) return;  // the engine is gone
-                                 const std::vector<TScriptOutcome> outcomes =
-                                     ReadOutcomes(value, static_cast<qsizetype>(count));
-                                 TDelivery delivery(life);
-                                 for (std::size_t i = 0; i < count; ++i) {
-                                     if (!life->Alive) return;  // a handler destroyed the engine
-                                     TPendingScript& pending = (*batch)[first + i];
-                                     const TScriptOutcome& outcome = outcomes[i];
-                                     if (pending.Done) pending.Done(outcome.Succeeded ? JsonToVariant(outcome.ResultAsJson) : QVariant());
-                                     else DeliverScriptCompleted(outcome.Succeeded ? Kestro::S_OK : ScriptFailedResult,
-                                                                 outcome.ResultAsJson);
-                                 }
-                             });
+        const quint64 id = fNextCall++;
+        fInFlight.emplace(id, TCallInFlight{batch, first, count});
+        fPage->runJavaScript(call.Source, QWebEngineScript::MainWorld, [this, life = fLifetime, id](const QVariant& value) {
+            if (life->Alive) CallReturned(id, value);
+        });
         first += count;
+    }
+}
+
+void TQtWebEngineBrowserEngine::CallReturned(quint64 id, const QVariant& value) {
+    const auto found = fInFlight.find(id);
+    if (found == fInFlight.end()) return;  // reported as failed when the page was lost
+    const TCallInFlight call = std::move(found->second);
+    fInFlight.erase(found);
+    const std::vector<TScriptOutcome> outcomes = ReadOutcomes(value, static_cast<qsizetype>(call.Count));
+    const std::shared_ptr<TLifetime> life = fLifetime;
+    TDelivery delivery(life);
+    for (std::size_t i = 0; i < call.Count; ++i) {
+        if (!life->Alive) return;  // a handler destroyed the engine
+        TPendingScript& pending = (*call.Batch)[call.First + i];
+        const TScriptOutcome& outcome = outcomes[i];
+        if (pending.Done) pending.Done(outcome.Succeeded ? JsonToVariant(outcome.ResultAsJson) : QVariant());
+        else DeliverScriptCompleted(outcome.Succeeded ? Kestro::S_OK : ScriptFailedResult, outcome.ResultAsJson);
     }
 }
 

@@ -23,8 +23,17 @@
 // builds the whole-text content and selection messages the page would otherwise
 // post, at most one of each per turn of the event loop (the first at once, later ones
 // of the same turn together in a later one), always of the latest text, and always
-// before any message the page posted after them. The view stays on the page it was told to load: it follows no link,
-// opens no window and fetches nothing but local files.
+// before any message the page posted after them. The view stays on the page it was
+// told to load: it follows no link, opens no window, offers no browser menu, no reload
+// and no history, fetches nothing but local files and has no WebRTC.
+//
+// A page that is lost (its renderer process ended: killed, crashed, out of memory; or
+// the page reloaded by other means) is loaded again, and the attached control is told
+// (TBrowserEngineHost::EnginePageLost, then EnginePageRestored once the new page is
+// ready, before the scripts that waited run). Meanwhile IsPageReady is false and
+// scripts wait; scripts and syncs under way when the page went fail. After
+// TPageLossBackOff::Limit losses within its window the engine stops reloading: the
+// page stays lost, and scripts and syncs fail at once until the next Navigate.
 #pragma once
 
 #include "platform/BrowserEngine.h"
@@ -38,11 +47,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QTimer;
 class QWebChannel;
 class QWebEngineView;
 class QWidget;
@@ -51,6 +62,8 @@ namespace KestroQt {
 
 class TEditorWebPage;
 class TLocalRequestInterceptor;
+class TPageLossBackOff;
+class TPageSync;
 
 /// A message the page wrote to the browser console.
 struct TConsoleMessage {
@@ -62,6 +75,18 @@ struct TConsoleMessage {
 
 /// Receives the page's console messages (tests use it to find errors).
 using TConsoleMessageHandler = std::function<void(const TConsoleMessage&)>;
+
+/// What happened to the page, for whoever shows it to the user.
+enum class TPageEvent {
+    Lost,       ///< the page is gone and is being loaded again; the detail says why
+    Restored,   ///< the page is back, showing what the control restored
+    Abandoned,  ///< the page was lost too often and stays lost; the detail says why
+    Failed,     ///< the page cannot show its editor; the detail says what is missing
+};
+/// Receives the page's events and their detail text.
+using TPageEventHandler = std::function<void(TPageEvent event, const QString& detail)>;
+/// Called once per sync: true when every edit of the page has reached the host.
+using TSyncDone = std::function<void(bool synced)>;
 
 /// The Qt WebEngine browser engine: one QWebEngineView showing one local page.
 class TQtWebEngineBrowserEngine final : public Kestro::TBrowserEngine {
@@ -87,8 +112,30 @@ public:
     void EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done);
 
     /// True once the page is ready for scripts (its library loaded, or its load failed)
-    /// and the scripts queued until then have been handed to it, in order.
+    /// and the scripts queued until then have been handed to it, in order. False while
+    /// a lost page is being loaded again, once the engine has stopped reloading it, and
+    /// for a page that reported that it cannot show its editor (PageProblem()).
     [[nodiscard]] bool IsPageReady() const noexcept;
+
+    /// Calls `done(true)` once every message the page posted before now (every edit it
+    /// has made) has been handled, so that the control's Content() holds the text the
+    /// user sees (at once for a page that has not shown itself yet: it posted nothing);
+    /// `done(false)` when the page is lost first, has stopped, or cannot sync. A sync
+    /// while a lost page loads again waits for its return. Returns at once; `done` is called later, from the event loop (with false
+    /// from the destructor of an engine destroyed first).
+    void Sync(TSyncDone done);
+    /// Syncs and waits for it, running the event loop, at most `timeoutMs`
+    /// milliseconds. True when synced; false on a timeout (a hung page) or when the
+    /// sync failed. The engine may be destroyed meanwhile (by a handler): the call then
+    /// returns false and touches nothing of it.
+    bool SyncAndWait(int timeoutMs);
+
+    /// Routes the page's events (lost, restored, abandoned, failed) to `handler`.
+    void SetPageEventHandler(TPageEventHandler handler);
+    /// True once the engine has stopped reloading a page that was lost too often.
+    [[nodiscard]] bool IsPageAbandoned() const noexcept;
+    /// Why the page cannot show its editor, or why it stays lost; empty when neither.
+    [[nodiscard]] QString PageProblem() const;
 
     /// Routes the page's console messages to `handler` (empty: to Qt's log).
     void SetConsoleMessageHandler(TConsoleMessageHandler handler);
@@ -126,6 +173,15 @@ private:
         bool IsCall = false;                        // Script is already the call of a long script
     };
 
+    // A call into the page whose outcomes have not come back yet.
+    struct TCallInFlight {
+        std::shared_ptr<std::vector<TPendingScript>> Batch;
+        std::size_t First = 0;
+        std::size_t Count = 0;
+    };
+
+    void InstallPageScripts();
+    void LoadStarted();
     void LoadFinished(bool ok);
     void PageAnnouncedReady(const QUrl& pageUrl);
     void PageMessage(const QUrl& pageUrl, const QString& text, TWebEngineBridge::TPosted posted);
@@ -134,11 +190,21 @@ private:
     // Delivers the content and selection messages that the page's changes have made
     // due, now (each at most once; nothing when none is due or the copy is in doubt).
     void DeliverPendingNow();
+    void PageNotice(const QUrl& pageUrl, TWebEngineBridge::TNotice notice, const QString& text);
+    void PageCannotRun(const QString& what);
     void MarkReady();
     void Enqueue(TPendingScript script);
     void ScheduleRun();
     void RunQueued();
+    void CallReturned(quint64 call, const QVariant& value);
     [[nodiscard]] bool FromNavigatedPage(const QUrl& pageUrl) const;
+
+    // Recovery (QtWebEngineRecovery.cpp).
+    void RenderProcessEnded(int status, int exitCode);
+    void PageLost(const QString& why, bool reload);
+    bool FailOutstanding(const std::shared_ptr<TLifetime>& life);
+    void Reload();
+    void Report(TPageEvent event, const QString& detail);
 
     std::shared_ptr<TLifetime> fLifetime;
     std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
@@ -154,8 +220,21 @@ private:
     bool fDeliveredThisTurn = false;
     Kestro::TPageChangeStream fChanges;  // the copy of the shown document
     std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
+    std::map<quint64, TCallInFlight> fInFlight;  // sent, outcomes not back yet
+    quint64 fNextCall = 1;
     TConsoleMessageHandler fConsole;
     std::function<void(const TCursorPosition&)> fCursorReceiver;
+
+    // Recovery.
+    bool fShowing = false;     // the navigated page has been ready since the last Navigate
+    bool fRecovering = false;  // lost; the page that is loading again gets the restore
+    bool fReloading = false;   // the load of the page that comes back is under way
+    bool fAbandoned = false;   // lost too often: stays lost until the next Navigate
+    QString fProblem;          // why the page cannot show its editor, or stays lost
+    std::unique_ptr<TPageLossBackOff> fBackOff;
+    std::unique_ptr<TPageSync> fSync;
+    std::unique_ptr<QTimer> fStartWatch;  // a loaded page that never says it is ready
+    TPageEventHandler fPageEvents;
 };
 
 /// Routes Kestro::MessageDlgPosHelp to a modal QMessageBox (error icon for mtError,
@@ -164,7 +243,8 @@ void InstallQtMessageDialogHandler();
 
 /// Prepares the process for Qt WebEngine; call it before the QApplication exists.
 /// Switches Chromium's sandbox off only when the process runs as root, where it
-/// cannot start; never for other users.
+/// cannot start; never for other users. Allows WebRTC no UDP without a proxy (for
+/// every page of the process), so that the editor's page reaches nothing.
 void PrepareWebEngineProcess();
 
 }  // namespace KestroQt

@@ -25,5 +25,19 @@ bool TWebEngineBridge::postJson(const QString& json) {
 void TWebEngineBridge::ready() { fOnReady(); }
 
 QString TWebEngineBridge::postChanges(const QString& text) { return fOnChanges(text); }
+void TWebEngineBridge::SetNoticeReceiver(TNoticeReceiver receiver) { fOnNotice = std::move(receiver); }
+
+void TWebEngineBridge::started() {
+    if (fOnNotice) fOnNotice(TNotice::Started, QString());
+}
+
+bool TWebEngineBridge::synced(const QString& marker) {
+    if (fOnNotice) fOnNotice(TNotice::Synced, marker);
+    return true;
+}
+
+void TWebEngineBridge::failed(const QString& what) {
+    if (fOnNotice) fOnNotice(TNotice::Failed, what);
+}
 
 }  // namespace KestroQt

@@ -39,10 +39,23 @@ public:
     /// "resync;<stream>" when the page must send its whole text again.
     Q_INVOKABLE QString postChanges(const QString& text);
 
+    /// What the page tells the engine itself: its sync markers and why it cannot run.
+    enum class TNotice { Started, Synced, Failed };
+    using TNoticeReceiver = std::function<void(TNotice notice, const QString& text)>;
+    /// Routes the page's notices to `receiver` (empty: they are dropped).
+    void SetNoticeReceiver(TNoticeReceiver receiver);
+    /// A new document of the page has connected (each load of the page does so once).
+    Q_INVOKABLE void started();
+    /// The page posted the sync marker `marker` behind every message before it (PageSync.h).
+    Q_INVOKABLE bool synced(const QString& marker);
+    /// The page cannot show its editor: `what` says what is missing.
+    Q_INVOKABLE void failed(const QString& what);
+
 private:
     TMessageReceiver fOnMessage;
     TReadyReceiver fOnReady;
     TChangesReceiver fOnChanges;
+    TNoticeReceiver fOnNotice;
 };
 
 }  // namespace KestroQt

@@ -129,7 +129,7 @@ BrowserEditorTest::~BrowserEditorTest() {
 }
 
 void BrowserEditorTest::TearDown() {
-    if (fEngine != nullptr) Settle();
+    if (fEngine != nullptr && !PageGone) Settle();
     EXPECT_EQ(Console.Problems(), "") << "the browser console showed warnings or errors";
 }
 
@@ -163,10 +163,12 @@ Kestroeditor::TKestroEditor& BrowserEditorTest::Create() {
     fEditor->SetOnEditorKeyUp(key("key_up"));
     fEditor->SetOnEditorKeyDown(key("key_down"));
     EXPECT_TRUE(WaitFor([this] { return fEngine->IsPageReady(); })) << "the editor page did not become ready";
-    EXPECT_EQ(Evaluate(CountPendingMessages), QVariant(true));
+    WatchPageMessages();
     Settle();
     return *fEditor;
 }
+
+void BrowserEditorTest::WatchPageMessages() const { EXPECT_EQ(Evaluate(CountPendingMessages), QVariant(true)); }
 
 std::u16string BrowserEditorTest::PageString(std::u16string_view expression) const {
     return FromHex(Evaluate(HexOf(expression)).toString());

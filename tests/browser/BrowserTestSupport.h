@@ -84,6 +84,9 @@ protected:
     QVariant Evaluate(const std::u16string& script) const { return KestroBrowserTest::Evaluate(*fEngine, script); }
     /// The exact value of the string expression `expression` in the page.
     std::u16string PageString(std::u16string_view expression) const;
+    /// Counts the page's messages again (Settle needs it), for a page that was loaded
+    /// anew after Create (a restored page).
+    void WatchPageMessages() const;
     /// Waits until the page and the component have nothing left to exchange: every
     /// queued script has run and every message posted so far has been handled.
     void Settle() const;
@@ -93,6 +96,8 @@ protected:
     /// Events of one kind.
     [[nodiscard]] std::vector<TEditorEvent> EventsOf(const std::string& kind) const;
     TConsoleRecorder Console;
+    /// Set by a test that leaves no page behind (nothing to settle at its end).
+    bool PageGone = false;
 
 private:
     std::unique_ptr<Kestroeditor::TKestroEditor> fEditor;

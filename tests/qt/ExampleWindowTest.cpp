@@ -9,12 +9,14 @@
 #include "RecentFiles.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -23,9 +25,12 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/types.h>
 
 namespace KestroQtTest {
 namespace {
@@ -370,6 +375,67 @@ TEST_F(ExampleWindowTest, OpenRecentListsTheLastFilesInOrder) {
     TEditorWindow& again = Restart();
     EXPECT_EQ(again.RecentFiles().Files(), (QStringList{c, a, b}));
     EXPECT_EQ(RecentEntries().value(0), QStringLiteral("1 c.cpp  \u2014  %1").arg(folder));
+}
+
+// Kills the editor's renderer process by its own id.
+void KillRenderer(KestroQt::TKestroEditorWidget& editor) {
+    QPointer<QWebEngineView> view(editor.view());
+    ASSERT_TRUE(WaitFor([&] { return view && view->page()->renderProcessPid() > 0; }, 30));
+    ASSERT_EQ(::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL), 0);
+}
+
+TEST_F(ExampleWindowTest, AfterACrashTheStatusBarSaysSoAndClosingRightAfterTypingAsks) {
+    const QString path = WriteFile("main.cpp", "int x;\n");
+    TEditorWindow& window = Window();
+    QStringList messages;
+    QObject::connect(window.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) { messages << text; });
+    ASSERT_TRUE(window.OpenPath(path));
+    TypeAtEnd(QStringLiteral("y"));
+    ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+
+    QElapsedTimer killed;
+    killed.start();
+    KillRenderer(window.Editor());
+    ASSERT_TRUE(WaitFor([&] { return messages.filter(QStringLiteral("is back")).size() == 1; })) << messages.join(u'\n').toStdString();
+    std::fprintf(stderr, "[figure] killed renderer to \"is back\": %lld ms\n", static_cast<long long>(killed.elapsed()));
+    EXPECT_EQ(messages.filter(QStringLiteral("The editor page was lost (The editor page's renderer process was killed.)")).size(), 1)
+        << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), u"int x;\ny"));
+
+    // Saved, then one key and Close at once: the question comes, as the key is unsaved.
+    Command(QStringLiteral("Save")).trigger();
+    ASSERT_FALSE(window.isWindowModified());
+    TypeAtEnd(QStringLiteral("z"));
+    {
+        TBoxAnswer cancel(QMessageBox::Cancel);
+        Command(QStringLiteral("Close")).trigger();
+        EXPECT_TRUE(cancel.Shown) << "closing right after typing dropped the key without asking";
+        EXPECT_EQ(cancel.Informative, QStringLiteral("Save them before going on?"));
+    }
+    EXPECT_EQ(window.Editor().content(), QStringLiteral("int x;\nyz"));
+    EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), "int x;\ny");
+}
+
+TEST_F(ExampleWindowTest, AfterThreeLossesTheWindowSaysSoAndTheDocumentStillSaves) {
+    const QString path = WriteFile("main.cpp", "int x;\n");
+    TEditorWindow& window = Window();
+    int restored = 0;
+    QObject::connect(&window.Editor(), &KestroQt::TKestroEditorWidget::pageRestored, [&] { ++restored; });
+    ASSERT_TRUE(window.OpenPath(path));
+    TypeAtEnd(QStringLiteral("y"));
+    ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+    for (int kill = 0; kill < 3; ++kill) {
+        KillRenderer(window.Editor());
+        if (kill < 2) ASSERT_TRUE(WaitFor([&] { return restored > kill; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return window.statusBar()->currentMessage().contains(QStringLiteral("is not loaded any more")); }))
+        << window.statusBar()->currentMessage().toStdString();
+
+    ASSERT_TRUE(window.Save());
+    EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), "int x;\ny");
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("its last edits may be missing")))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_FALSE(window.isWindowModified());
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// Recovery: a page that lost what it showed (its renderer ended, it reloaded) is shown
+// again from what the component holds, with the scripts the writers send.
+#include "component/KestroEditor.h"
+
+#include "platform/Dialogs.h"
+
+namespace Kestroeditor {
+
+TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
+    return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
+                      fFileName, fOriginalFileName, fLanguage, fTheme};
+}
+
+void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
+
+void TKestroEditor::SendRestoreScripts(const TViewState& state) {
+    SendViewScripts(state.Mode);
+    if (state.Mode == emEditor) {
+        SendEditorContent(state.Content, state.FileName, state.Language);
+    } else {
+        SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName);
+        if (state.InlineCompare) SendSideBySide(true);
+    }
+    SendTheme(state.Theme);
+    // Read-only addresses the single editor only; in the diff editor it did nothing.
+    if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
+}
+
+void TKestroEditor::PageLost() {
+    // Everything handed over so far is part of this state; what is handed over from now
+    // on waits for the page and then applies on top of it.
+    fLostView = HeldViewState();
+}
+
+void TKestroEditor::PageRestored() {
+    const TViewState state = fLostView ? std::move(*fLostView) : HeldViewState();
+    fLostView.reset();
+    SendRestoreScripts(state);
+}
+
+void TKestroEditor::PageFailed(const std::u16string& what) {
+    if (fPageProblemShown) return;
+    fPageProblemShown = true;
+    std::u16string text(MissingPageMessage);
+    if (!what.empty()) text += u"\n\n" + what;
+    Kestro::MessageDlgPosHelp(text, Kestro::mtError, Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, std::u16string());
+}
+
+}  // namespace Kestroeditor

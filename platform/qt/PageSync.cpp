@@ -1,0 +1,72 @@
+#include "platform/qt/PageSync.h"
+
+#include <utility>
+#include <vector>
+
+namespace KestroQt {
+
+int TPageSync::Begin(TDone done, bool viaInput) {
+    const int id = fNext;
+    fNext = fNext == 0x7fffffff ? 1 : fNext + 1;
+    TPending pending;
+    pending.Done = std::move(done);
+    if (viaInput) pending.InputNeeded = ++fInputSent;
+    fPending.emplace(id, std::move(pending));
+    return id;
+}
+
+void TPageSync::Finish(int id, bool synced) {
+    const auto found = fPending.find(id);
+    if (found == fPending.end()) return;
+    if (synced) {
+        found->second.Answered = true;
+        EndIfAnswered(id);
+        return;
+    }
+    TDone done = std::move(found->second.Done);
+    fPending.erase(found);
+    if (done) done(false);
+}
+
+void TPageSync::InputAnswered() {
+    // An F24 the user pressed answers nothing the engine sent.
+    if (fInputAnswered >= fInputSent) return;
+    ++fInputAnswered;
+    EndIfAnswered(0);
+}
+
+void TPageSync::EndIfAnswered(int id) {
+    // Every sync that is complete now ends (`id` 0: whichever are); their calls come
+    // last, as they may end the owner.
+    std::vector<TDone> ended;
+    for (auto it = fPending.begin(); it != fPending.end();) {
+        const bool complete = it->second.Answered && it->second.InputNeeded <= fInputAnswered;
+        if (complete && (id == 0 || it->first == id)) {
+            ended.push_back(std::move(it->second.Done));
+            it = fPending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (TDone& done : ended)
+        if (done) done(true);
+}
+
+void TPageSync::FailAll() {
+    // Keys on their way to a page that is gone are not answered any more.
+    fInputAnswered = fInputSent;
+    std::map<int, TPending> pending = std::exchange(fPending, {});
+    for (auto& [id, sync] : pending)
+        if (sync.Done) sync.Done(false);
+}
+
+QString TPageSync::Script(int id) { return QStringLiteral("kestroSync(%1)").arg(id); }
+
+int TPageSync::MarkerOf(const QString& text) {
+    if (text == QLatin1String("input")) return InputMarker;
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    return ok && id > 0 ? id : -1;
+}
+
+}  // namespace KestroQt

@@ -1,0 +1,61 @@
+// Syncs with the page: a way to wait until every edit the page has made has reached
+// the host.
+//
+// The engine runs `kestroSync(id)` in the page (page/src/messages.js). The page posts
+// at once every whole text that waits, then the marker `id` over the engine's bridge
+// (TWebEngineBridge::synced), behind those messages; the channel keeps their order, so
+// when the marker arrives every message before it has been handled.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace KestroQt {
+
+/// The syncs under way, by marker. A sync that also asked through the input (the key
+/// F24 sent to the view, behind the user's keys) ends only once the page has also
+/// answered that key.
+class TPageSync {
+public:
+    /// The marker the page posts for the input key.
+    static constexpr int InputMarker = 0;
+
+    /// Called once per sync: true when the page's marker arrived, false when the sync
+    /// failed (the page was lost, gave up, or has no sync of its own).
+    using TDone = std::function<void(bool synced)>;
+
+    /// Registers `done` and gives the marker the page will post back; `viaInput`: the
+    /// caller sends the input key for it too.
+    int Begin(TDone done, bool viaInput);
+    /// The page answered the script of the sync `id` (true), or the sync failed
+    /// (false). A failed sync ends at once; `done` may destroy the owner of this
+    /// object: nothing here is touched after it.
+    void Finish(int id, bool synced);
+    /// The page answered one input key.
+    void InputAnswered();
+    /// Fails every sync under way.
+    void FailAll();
+
+    /// The page script that starts the sync `id`; its result is true when the page
+    /// posted the marker.
+    [[nodiscard]] static QString Script(int id);
+    /// The marker `text` the page posted (InputMarker for the key), or -1 when it is not one.
+    [[nodiscard]] static int MarkerOf(const QString& text);
+
+private:
+    struct TPending {
+        TDone Done;
+        bool Answered = false;        // the script's marker arrived
+        long long InputNeeded = 0;    // input answers that must have come (0: none)
+    };
+    void EndIfAnswered(int id);
+
+    std::map<int, TPending> fPending;
+    int fNext = 1;
+    long long fInputSent = 0;
+    long long fInputAnswered = 0;
+};
+
+}  // namespace KestroQt
