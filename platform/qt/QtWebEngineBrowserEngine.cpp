@@ -195,6 +195,7 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
     fRecovering = false;
     fReloading = false;
     fAbandoned = false;
+    fLoadFailed = false;
     fProblem.clear();
     fBackOff->Reset();
     if (!fPage) return;
@@ -250,6 +251,7 @@ void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
     // A page that failed to load runs the waiting scripts anyway, as a browser control
     // does: they fail there, each by itself.
     if (fAbandoned) return;
+    fLoadFailed = !ok;
     if (!ok) {
         // The load that a lost page was in the middle of ends so; the reload follows.
         if (fRecovering && !fReloading) return;
@@ -278,7 +280,8 @@ void TQtWebEngineBrowserEngine::PageNotice(const QUrl& pageUrl, TWebEngineBridge
         fChanges.Reset();  // a new document: its changes build on a whole text of its own
         // A new document while the page showed itself: loaded again from outside the
         // engine, it has lost what it showed.
-        if (fShowing && !fRecovering && !fAbandoned) PageLost(QStringLiteral("The editor page was loaded again."), false);
+        // The browser's error page for a load that failed is no such loss.
+        if (fShowing && !fRecovering && !fAbandoned && !fLoadFailed) PageLost(QStringLiteral("The editor page was loaded again."), false);
         return;
     }
     if (notice == TWebEngineBridge::TNotice::Synced) {

@@ -230,6 +230,7 @@ private:
     bool fRecovering = false;  // lost; the page that is loading again gets the restore
     bool fReloading = false;   // the load of the page that comes back is under way
     bool fAbandoned = false;   // lost too often: stays lost until the next Navigate
+    bool fLoadFailed = false;  // the last load failed: the document is the browser's error page
     QString fProblem;          // why the page cannot show its editor, or stays lost
     std::unique_ptr<TPageLossBackOff> fBackOff;
     std::unique_ptr<TPageSync> fSync;

@@ -104,12 +104,13 @@ TEST_F(EngineTest, ScriptsHandedOverBeforeAFailedLoadStillRunInOrder) {
     Console.Forget(QStringLiteral("non-JS module files deprecated"));  // the browser's own error page
 }
 
-// A reload makes the page not ready; scripts handed over meanwhile wait for the new
-// document and then run there, in order.
-TEST_F(EngineTest, AReloadMakesThePageNotReadyAndScriptsWaitForItInOrder) {
+// A new document of the page (a load that gets past the view's refusal of reloads)
+// makes the page not ready; scripts handed over meanwhile wait for the new document and
+// then run there, in order.
+TEST_F(EngineTest, ANewDocumentMakesThePageNotReadyAndScriptsWaitForItInOrder) {
     Open("<p>plain page</p>");
     EXPECT_EQ(Evaluate(u"window.marker = 'old document'"), QVariant(QStringLiteral("old document")));
-    Engine().View()->reload();
+    Engine().View()->page()->load(Engine().PageUrl());
     ASSERT_TRUE(WaitFor([&] { return !Engine().IsPageReady(); }, 30));
     Browser().ExecuteScript(u"var order = [typeof window.marker]; order.length");
     Browser().ExecuteScript(u"order.push('second'); order.join()");

@@ -75,6 +75,7 @@ function loadPage({ acknowledges }) {
     chrome: { webview },
     monaco: { editor: { EndOfLinePreference } },
     setTimeout(callback) { timers.push(callback); return timers.length; },
+    addEventListener() {},  // the page listens for the engine's sync key; none comes here
     console,
   };
   sandbox.window = sandbox;
