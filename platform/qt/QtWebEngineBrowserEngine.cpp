@@ -251,7 +251,10 @@ void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
     // A page that failed to load runs the waiting scripts anyway, as a browser control
     // does: they fail there, each by itself.
     if (fAbandoned) return;
-    fLoadFailed = !ok;
+    // A load that fails before the page showed itself leaves the browser's error page;
+    // one that fails later is a reload or navigation the view refused.
+    if (ok) fLoadFailed = false;
+    else if (!fShowing) fLoadFailed = true;
     if (!ok) {
         // The load that a lost page was in the middle of ends so; the reload follows.
         if (fRecovering && !fReloading) return;
