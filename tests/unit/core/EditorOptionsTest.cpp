@@ -2,6 +2,7 @@
 // options sent again after every view the component creates, and texts that are not a
 // JSON object refused with nothing stored or sent.
 #include "support/TestSupport.h"
+#include "unit/core/ModeScripts.h"
 
 #include "component/JavaScriptString.h"
 #include "component/PageScripts.h"
@@ -13,14 +14,6 @@ using Kestroeditor::EEditorOptionsError;
 using Kestroeditor::emCompare;
 using Kestroeditor::emEditor;
 namespace Scripts = Kestroeditor::PageScripts;
-
-std::vector<std::u16string> ModeScripts(Kestroeditor::TEditorMode mode) {
-    const bool editor = mode == emEditor;
-    std::vector<std::u16string> scripts{std::u16string(editor ? Scripts::DisposeDiffEditor : Scripts::DisposeEditor),
-                                        std::u16string(editor ? Scripts::CreateEditor : Scripts::CreateDiffEditor)};
-    for (auto script : editor ? Scripts::EditorEvents : Scripts::CompareEditorEvents) scripts.emplace_back(script);
-    return scripts;
-}
 
 std::vector<std::u16string> Then(std::vector<std::u16string> scripts, const std::u16string& last) {
     scripts.push_back(last);

@@ -1,5 +1,6 @@
 // The scripts of every page command, byte for byte, and the state each command stores.
 #include "support/TestSupport.h"
+#include "unit/core/ModeScripts.h"
 
 #include "component/PageScripts.h"
 
@@ -11,14 +12,6 @@ using namespace KestroTest;
 using Kestroeditor::emCompare;
 using Kestroeditor::emEditor;
 namespace Scripts = Kestroeditor::PageScripts;
-
-std::vector<std::u16string> ModeScripts(Kestroeditor::TEditorMode mode) {
-    const bool editor = mode == emEditor;
-    std::vector<std::u16string> scripts{std::u16string(editor ? Scripts::DisposeDiffEditor : Scripts::DisposeEditor),
-                                        std::u16string(editor ? Scripts::CreateEditor : Scripts::CreateDiffEditor)};
-    for (auto script : editor ? Scripts::EditorEvents : Scripts::CompareEditorEvents) scripts.emplace_back(script);
-    return scripts;
-}
 
 // The fixed texts exactly as the page expects them, trailing blanks included.
 TEST(PageScripts, FixedTextsAreExact) {

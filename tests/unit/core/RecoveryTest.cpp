@@ -1,6 +1,7 @@
 // The restore of a lost page, on the recording engine: the exact scripts, the state
 // they come from, and the dialog of a page that cannot show its editor.
 #include "support/TestSupport.h"
+#include "unit/core/ModeScripts.h"
 
 #include "component/PageScripts.h"
 
@@ -12,14 +13,6 @@ using namespace KestroTest;
 using Kestroeditor::emCompare;
 using Kestroeditor::emEditor;
 namespace Scripts = Kestroeditor::PageScripts;
-
-std::vector<std::u16string> ViewScripts(Kestroeditor::TEditorMode mode) {
-    const bool single = mode == emEditor;
-    std::vector<std::u16string> scripts{std::u16string(single ? Scripts::DisposeDiffEditor : Scripts::DisposeEditor),
-                                        std::u16string(single ? Scripts::CreateEditor : Scripts::CreateDiffEditor)};
-    for (auto script : single ? Scripts::EditorEvents : Scripts::CompareEditorEvents) scripts.emplace_back(script);
-    return scripts;
-}
 
 // The scripts with each drawn model name's number written as "N" (the extension stays).
 std::vector<std::string> WithoutDrawnNumbers(const std::vector<std::u16string>& scripts) {
@@ -52,7 +45,7 @@ TEST_F(RecoveryTest, SingleEditorComesBackWithItsFileModelThemeAndReadOnly) {
     Page().SimulatePageLoss();
     EXPECT_TRUE(Scripts().empty()) << "a loss sends nothing";
     Page().SimulatePageRestored();
-    const auto expected = Joined(Plain(ViewScripts(emEditor)), {
+    const auto expected = Joined(Plain(ModeScripts(emEditor)), {
         "editor.setModel(monaco.editor.createModel('int a;\\n\\\"x\\\"', undefined, monaco.Uri.file('N.cpp'))); ",
         "monaco.editor.setTheme('vs');",
         "editor.updateOptions({readOnly: true});",
@@ -73,7 +66,7 @@ TEST_F(RecoveryTest, DiffEditorComesBackWithBothSidesInlineAndTheme) {
     Page().ClearScripts();
 
     editor.RestorePage();
-    const auto expected = Joined(Plain(ViewScripts(emCompare)), {
+    const auto expected = Joined(Plain(ModeScripts(emCompare)), {
         "diffeditor.setModel({ original: monaco.editor.createModel('a = 1', undefined, monaco.Uri.file('N.txt')), "
         "modified: monaco.editor.createModel('b = 2', undefined, monaco.Uri.file('N.py')) });",
         "diffeditor.updateOptions({renderSideBySide: 'false'});",
@@ -89,7 +82,7 @@ TEST_F(RecoveryTest, TextWithoutAFileComesBackInTheLanguageFormAndSideBySideSend
     editor.SetModifiedContent(u"fn main() {}");
     Page().ClearScripts();
     editor.RestorePage();
-    EXPECT_EQ(Plain(Scripts()), Joined(Plain(ViewScripts(emEditor)), {
+    EXPECT_EQ(Plain(Scripts()), Joined(Plain(ModeScripts(emEditor)), {
         "editor.setModel(monaco.editor.createModel('fn main() {}', 'rust')); ",
         "monaco.editor.setTheme('vs-dark');",
     }));
@@ -97,7 +90,7 @@ TEST_F(RecoveryTest, TextWithoutAFileComesBackInTheLanguageFormAndSideBySideSend
     editor.SetMode(emCompare);
     Page().ClearScripts();
     editor.RestorePage();
-    EXPECT_EQ(WithoutDrawnNumbers(Scripts()), Joined(Plain(ViewScripts(emCompare)), {
+    EXPECT_EQ(WithoutDrawnNumbers(Scripts()), Joined(Plain(ModeScripts(emCompare)), {
         "diffeditor.setModel({ original: monaco.editor.createModel('', undefined, monaco.Uri.file('N')), "
         "modified: monaco.editor.createModel('fn main() {}', undefined, monaco.Uri.file('N')) });",
         "monaco.editor.setTheme('vs-dark');",
@@ -130,7 +123,7 @@ TEST_F(RecoveryTest, WhatIsHandedOverAfterTheLossAppliesOnTopOfTheStateHeldAtThe
     Page().ClearScripts();
 
     Page().SimulatePageRestored();
-    const auto expected = Joined(Plain(ViewScripts(emEditor)), {
+    const auto expected = Joined(Plain(ModeScripts(emEditor)), {
         "editor.setModel(monaco.editor.createModel('before', '')); ",
         "monaco.editor.setTheme('vs');",
     });
