@@ -25,7 +25,7 @@ component/MessageFields.cpp	if (field == u"middle") return Kestro::mbMiddle;	if 
 component/MessageFields.cpp	if (magnitude > Limit) return 0;	<nothing>	a number beyond 32 bits wraps instead of giving 0
 component/MessageFields.cpp	index - 1 + count >	index + count >	a range that ends at the text's end is refused
 platform/EdgeBrowser.cpp	if (auto handler = fOnExecuteScript) handler(*this, result, resultAsJson);	(void)result; (void)resultAsJson;	script completions never reach the completion event
-platform/FileWrite.cpp	leaf.substr(0, 200)	leaf	saving a file with a name of 250 characters fails
+platform/FileWrite.cpp	name.append(leaf, 0, 200)	name.append(leaf)	saving a file with a name of 250 characters fails
 platform/FileWrite.cpp	if (errno == EINTR) continue;	<nothing>	a write interrupted by a signal fails the save
 platform/FileWrite.cpp	if (written == 0) context.Fail(ENOSPC, "the device took no more bytes");	<nothing>	a device that takes no bytes makes the save loop
 platform/FileWrite.cpp	&& errno != EINVAL && errno != ENOTSUP	&& errno != ENOTSUP	every save fails where folders cannot be flushed
@@ -49,7 +49,9 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
   -DKESTRO_SANITIZED_TESTS=OFF -DKESTRO_WERROR=OFF > "$work/configure.log"
 targets=(script_steps script_encode_blocks)
 for dir in "$src"/tests/unit/*/; do targets+=("unit_$(basename "$dir")"); done
-if grep -q 'engine_script_outcomes' "$build/build.ninja"; then targets+=(engine_script_outcomes); fi
+for optional in engine_script_outcomes options_cases; do
+  if grep -q "$optional" "$build/build.ninja"; then targets+=("$optional"); fi
+done
 
 build_and_test() {  # gives the names of the failing tests on stdout; status 2 when the build fails
   cmake --build "$build" -j "$jobs" --target "${targets[@]}" > "$work/build.log" 2>&1 || return 2
