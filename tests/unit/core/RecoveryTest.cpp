@@ -5,7 +5,7 @@
 
 #include "component/PageScripts.h"
 
-#include <regex>
+#include <string_view>
 
 namespace {
 
@@ -16,9 +16,18 @@ namespace Scripts = Kestroeditor::PageScripts;
 
 // The scripts with each drawn model name's number written as "N" (the extension stays).
 std::vector<std::string> WithoutDrawnNumbers(const std::vector<std::u16string>& scripts) {
-    static const std::regex drawn("Uri\\.file\\('[0-9]{1,6}");
+    static constexpr std::string_view Name = "Uri.file('";
     std::vector<std::string> out;
-    for (const auto& script : scripts) out.push_back(std::regex_replace(U8(script), drawn, "Uri.file('N"));
+    for (const auto& script : scripts) {
+        std::string text = U8(script);
+        for (std::size_t at = text.find(Name); at != std::string::npos; at = text.find(Name, at + 1)) {
+            const std::size_t first = at + Name.size();
+            std::size_t last = first;
+            while (last < text.size() && last - first < 6 && text[last] >= '0' && text[last] <= '9') ++last;
+            if (last > first) text.replace(first, last - first, "N");
+        }
+        out.push_back(std::move(text));
+    }
     return out;
 }
 
