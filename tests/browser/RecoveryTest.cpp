@@ -54,7 +54,9 @@ protected:
         EXPECT_GT(pid, 0) << "the page has no renderer process";
         QElapsedTimer since;
         since.start();
-        if (pid > 0) EXPECT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        if (pid > 0) {
+            EXPECT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        }
         return since;
     }
 
@@ -251,9 +253,10 @@ TEST_F(RecoveryTest, RightClickAnywhereInBothViewsOpensNoBrowserMenu) {
         QTest::qWait(400);
         EXPECT_FALSE(BrowserMenuShown()) << "the browser's menu opened at " << KestroQt::ToQString(selector).toStdString();
         // The editor's own menu is part of the page, and stays.
-        if (editorMenu)
+        if (editorMenu) {
             EXPECT_TRUE(WaitFor([&] { return Evaluate(EditorMenuShown) == QVariant(true); }, 5))
                 << "the editor's own menu did not open";
+        }
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (qobject_cast<QMenu*>(widget) != nullptr) widget->close();
         QTest::keyClick(input, Qt::Key_Escape);

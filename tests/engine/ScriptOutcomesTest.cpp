@@ -89,7 +89,9 @@ TEST(JsonToVariant, ReadsEveryKindOfJsonValue) {
         }
     }
     const QString longText(100000, QLatin1Char('x'));
-    EXPECT_EQ(JsonToVariant(u"\"" + longText.toStdU16String() + u"\""), QVariant(longText));
+    std::u16string json = u"\"";  // appended: g++ 12 takes `u"..." + std::u16string&&` for an overlapping copy
+    json.append(longText.toStdU16String()).append(u"\"");
+    EXPECT_EQ(JsonToVariant(json), QVariant(longText));
 }
 
 }  // namespace

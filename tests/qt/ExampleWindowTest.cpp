@@ -426,7 +426,9 @@ TEST_F(ExampleWindowTest, AfterThreeLossesTheWindowSaysSoAndTheDocumentStillSave
     ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
     for (int kill = 0; kill < 3; ++kill) {
         KillRenderer(window.Editor());
-        if (kill < 2) ASSERT_TRUE(WaitFor([&] { return restored > kill; }));
+        if (kill < 2) {
+            ASSERT_TRUE(WaitFor([&] { return restored > kill; }));
+        }
     }
     ASSERT_TRUE(WaitFor([&] { return window.statusBar()->currentMessage().contains(QStringLiteral("is not loaded any more")); }))
         << window.statusBar()->currentMessage().toStdString();

@@ -113,7 +113,9 @@ void LoseThePageThreeTimes(TKestroEditorWidget& editor) {
     QObject::connect(&editor, &TKestroEditorWidget::pageRestored, [&restored] { ++restored; });
     for (int kill = 0; kill < 3 && alive; ++kill) {
         KillRenderer(editor);
-        if (kill < 2) ASSERT_TRUE(WaitFor([&] { return !alive || restored > kill; }, 120));
+        if (kill < 2) {
+            ASSERT_TRUE(WaitFor([&] { return !alive || restored > kill; }, 120));
+        }
     }
 }
 

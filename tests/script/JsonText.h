@@ -42,7 +42,11 @@ namespace KestroScriptTest {
 
 /// `text` as {"s": ..., "n": ..., "h": ...}.
 [[nodiscard]] inline std::string JsonText(std::u16string_view text) {
-    return "{\"s\":" + JsonString(text) + ",\"n\":" + std::to_string(text.size()) + ",\"h\":" + std::to_string(UnitHash(text)) + "}";
+    // Appended: g++ 12 warns on `"..." + std::string&&` (a false -Wrestrict).
+    std::string json = "{\"s\":";
+    json.append(JsonString(text)).append(",\"n\":").append(std::to_string(text.size()));
+    json.append(",\"h\":").append(std::to_string(UnitHash(text))).append("}");
+    return json;
 }
 
 }  // namespace KestroScriptTest

@@ -44,9 +44,13 @@ std::u16string String(std::mt19937& random) {
 }
 
 std::u16string Object(std::mt19937& random, int depth) {
-    std::u16string text = u"{" + Blank(random);
+    std::u16string text = u"{";  // appended: g++ 12 warns on `u"..." + std::u16string&&` (a false -Wrestrict)
+    text += Blank(random);
     for (unsigned n = random() % 4, i = 0; i < n; ++i) {
-        if (i) text += u"," + Blank(random);
+        if (i) {
+            text += u",";
+            text += Blank(random);
+        }
         text += String(random) + Blank(random) + u":" + Blank(random) + Value(random, depth - 1) + Blank(random);
     }
     return text + u"}";
@@ -60,7 +64,10 @@ std::u16string Value(std::mt19937& random, int depth) {
         case 2: return Object(random, depth);
         default: {
             std::u16string text = u"[";
-            for (unsigned n = random() % 3, i = 0; i < n; ++i) text += (i ? u"," : u"") + Value(random, depth - 1);
+            for (unsigned n = random() % 3, i = 0; i < n; ++i) {
+                if (i) text += u",";
+                text += Value(random, depth - 1);
+            }
             return text + u"]";
         }
     }
@@ -121,8 +128,8 @@ int main(int argc, char** argv) {
         } catch (const Kestroeditor::EEditorOptionsError&) {
             accepted = false;
         }
-        json += "{\"text\":" + JsonText(texts[i]) + ",\"accepted\":" + (accepted ? "true" : "false") + ",\"scripts\":[";
-        for (std::size_t k = 0; k < page.Scripts().size(); ++k) json += (k ? "," : "") + JsonText(page.Scripts()[k]);
+        json.append("{\"text\":").append(JsonText(texts[i])).append(",\"accepted\":").append(accepted ? "true" : "false").append(",\"scripts\":[");
+        for (std::size_t k = 0; k < page.Scripts().size(); ++k) json.append(k ? "," : "").append(JsonText(page.Scripts()[k]));
         json += std::string("]}") + (i + 1 < texts.size() ? ",\n" : "\n");
     }
     json += "]}\n";
