@@ -228,10 +228,15 @@ void TQtWebEngineBrowserEngine::ScheduleRun() {
     if (fRunScheduled) return;
     fRunScheduled = true;
     // Scripts handed over in one turn of the event loop go to the page together.
-    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
-        if (!life->Alive) return;
+    Later([this] {
         fRunScheduled = false;
         RunQueued();
+    });
+}
+
+void TQtWebEngineBrowserEngine::Later(std::function<void()> work) {
+    QMetaObject::invokeMethod(fBridge.get(), [life = fLifetime, work = std::move(work)] {
+        if (life->Alive) work();
     }, Qt::QueuedConnection);
 }
 
@@ -368,9 +373,7 @@ QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QStrin
     }
     // The first edit of a turn goes at once; later ones in the same turn wait for it.
     fDeliveredThisTurn = true;
-    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
-        if (life->Alive) fDeliveredThisTurn = false;
-    }, Qt::QueuedConnection);
+    Later([this] { fDeliveredThisTurn = false; });
     DeliverPendingNow();
     return reply;
 }
@@ -379,11 +382,10 @@ void TQtWebEngineBrowserEngine::ScheduleDelivery() {
     if (fDeliveryScheduled) return;
     fDeliveryScheduled = true;
     // The changes that arrive in one turn of the event loop give one message.
-    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
-        if (!life->Alive) return;
+    Later([this] {
         fDeliveryScheduled = false;
         DeliverPendingNow();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void TQtWebEngineBrowserEngine::DeliverPendingNow() {

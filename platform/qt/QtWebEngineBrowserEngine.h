@@ -195,6 +195,8 @@ private:
     void MarkReady();
     void Enqueue(TPendingScript script);
     void ScheduleRun();
+    // Runs `work` in a later turn of the event loop, unless the engine has gone by then.
+    void Later(std::function<void()> work);
     void RunQueued();
     void CallReturned(quint64 call, const QVariant& value);
     [[nodiscard]] bool FromNavigatedPage(const QUrl& pageUrl) const;

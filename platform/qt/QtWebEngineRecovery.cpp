@@ -102,15 +102,15 @@ bool TQtWebEngineBrowserEngine::FailOutstanding(const std::shared_ptr<TLifetime>
 
 void TQtWebEngineBrowserEngine::Reload() {
     // After Qt has finished with the ended process.
-    QMetaObject::invokeMethod(fBridge.get(), [this, life = fLifetime] {
-        if (!life->Alive || !fPage || !fRecovering) return;
+    Later([this] {
+        if (!fPage || !fRecovering) return;
         // The scripts the engine puts into the page, afresh for the new renderer (Qt 6.4
         // started a page lost twice without them).
         InstallPageScripts();
         fReloading = true;
         fPage->SetAllowedUrl(fTarget);
         fPage->load(fTarget);
-    }, Qt::QueuedConnection);
+    });
 }
 
 void TQtWebEngineBrowserEngine::Report(TPageEvent event, const QString& detail) {
