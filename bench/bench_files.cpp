@@ -12,9 +12,9 @@
 //
 // Texts: "Source" is program text, ASCII but for a comment line with two non-ASCII
 // characters every three lines; "Cyrillic" is mostly two-byte UTF-8, the slow case.
-#include "platform/FileServices.h"
-#include "platform/FileSystemCalls.h"
-#include "platform/Unicode.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/FileSystemCalls.h"
+#include "platform/text/Unicode.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 //   bench_messages --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "component/JavaScriptString.h"
 #include "component/KestroEditor.h"
-#include "platform/BrowserEngine.h"
-#include "platform/Dialogs.h"
+#include "platform/browser/BrowserEngine.h"
+#include "platform/object/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 

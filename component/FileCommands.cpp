@@ -1,8 +1,8 @@
 // File commands: open, save and compare text files.
 #include "component/KestroEditor.h"
 
-#include "platform/FileServices.h"
-#include "platform/Paths.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/Paths.h"
 
 namespace Kestroeditor {
 

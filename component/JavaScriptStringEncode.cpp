@@ -1,7 +1,7 @@
-// The escape table applied by the platform's shared escape (platform/TextEscape.h).
+// The escape table applied by the platform's shared escape (platform/text/TextEscape.h).
 #include "component/JavaScriptString.h"
 
-#include "platform/TextEscape.h"
+#include "platform/text/TextEscape.h"
 
 namespace Kestroeditor {
 

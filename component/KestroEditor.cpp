@@ -1,9 +1,9 @@
 // Construction, start-up and destruction of the editor component.
 #include "component/KestroEditor.h"
 
-#include "platform/Dialogs.h"
-#include "platform/FileServices.h"
-#include "platform/ShellFolders.h"
+#include "platform/object/Dialogs.h"
+#include "platform/files/FileServices.h"
+#include "platform/files/ShellFolders.h"
 
 #include <array>
 

@@ -16,9 +16,9 @@
 #pragma once
 
 #include "component/EditorOptions.h"
-#include "platform/EdgeBrowser.h"
-#include "platform/Paths.h"
-#include "platform/Types.h"
+#include "platform/browser/EdgeBrowser.h"
+#include "platform/files/Paths.h"
+#include "platform/object/Types.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include "component/JavaScriptString.h"
 #include "component/PageScripts.h"
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // again from what the component holds, with the scripts the writers send.
 #include "component/KestroEditor.h"
 
-#include "platform/Dialogs.h"
+#include "platform/object/Dialogs.h"
 
 namespace Kestroeditor {
 

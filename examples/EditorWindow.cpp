@@ -8,7 +8,7 @@
 #include "RecentFiles.h"
 #include "StatusPanel.h"
 
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "widget/KestroEditorWidget.h"
 

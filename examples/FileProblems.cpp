@@ -1,6 +1,6 @@
 #include "FileProblems.h"
 
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
 #include <QFileInfo>
 

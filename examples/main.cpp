@@ -9,9 +9,9 @@
 #include "EditorWindow.h"
 #include "Screenshot.h"
 
-#include "platform/Dialogs.h"
-#include "platform/ShellFolders.h"
-#include "platform/Unicode.h"
+#include "platform/object/Dialogs.h"
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
 #include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 

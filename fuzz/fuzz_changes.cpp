@@ -5,7 +5,7 @@
 // frames) never leave a wrong copy; a copy that was dropped comes back from a whole
 // text sent in pieces. Arbitrary bytes as a transport message never crash it.
 #include "component/JavaScriptString.h"
-#include "platform/PageChangeStream.h"
+#include "platform/document/PageChangeStream.h"
 #include "tests/unit/changes/ChangeMessages.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // handler set. Nothing may crash, leak or trip a sanitizer, no exception may reach the
 // browser control, and each event must see the state its message stored.
 #include "component/KestroEditor.h"
-#include "platform/Dialogs.h"
-#include "platform/RecordingBrowserEngine.h"
-#include "platform/ShellFolders.h"
+#include "platform/object/Dialogs.h"
+#include "platform/browser/RecordingBrowserEngine.h"
+#include "platform/files/ShellFolders.h"
 
 #include <cstdint>
 #include <cstdlib>

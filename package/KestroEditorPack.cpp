@@ -1,8 +1,8 @@
 #include "package/KestroEditorPack.h"
 
 #include "component/KestroEditor.h"
-#include "platform/Palette.h"
-#include "platform/Unicode.h"
+#include "platform/object/Palette.h"
+#include "platform/text/Unicode.h"
 
 namespace Kestroeditor {
 

@@ -24,12 +24,12 @@ component/PageMessages.cpp	handler(*this, fContent)	handler(*this, std::move(fCo
 component/MessageFields.cpp	if (field == u"middle") return Kestro::mbMiddle;	if (field == u"middle") return Kestro::mbRight;	the middle button is reported as the right one
 component/MessageFields.cpp	if (magnitude > Limit) return 0;	<nothing>	a number beyond 32 bits wraps instead of giving 0
 component/MessageFields.cpp	index - 1 + count >	index + count >	a range that ends at the text's end is refused
-platform/EdgeBrowser.cpp	if (auto handler = fOnExecuteScript) handler(*this, result, resultAsJson);	(void)result; (void)resultAsJson;	script completions never reach the completion event
-platform/FileWrite.cpp	name.append(leaf, 0, 200)	name.append(leaf)	saving a file with a name of 250 characters fails
-platform/FileWrite.cpp	if (errno == EINTR) continue;	<nothing>	a write interrupted by a signal fails the save
-platform/FileWrite.cpp	if (written == 0) context.Fail(ENOSPC, "the device took no more bytes");	<nothing>	a device that takes no bytes makes the save loop
-platform/FileWrite.cpp	&& errno != EINVAL && errno != ENOTSUP	&& errno != ENOTSUP	every save fails where folders cannot be flushed
-platform/FileServices.cpp	if (errno == EINTR) continue;	<nothing>	a read interrupted by a signal fails the open
+platform/browser/EdgeBrowser.cpp	if (auto handler = fOnExecuteScript) handler(*this, result, resultAsJson);	(void)result; (void)resultAsJson;	script completions never reach the completion event
+platform/files/FileWrite.cpp	name.append(leaf, 0, 200)	name.append(leaf)	saving a file with a name of 250 characters fails
+platform/files/FileWrite.cpp	if (errno == EINTR) continue;	<nothing>	a write interrupted by a signal fails the save
+platform/files/FileWrite.cpp	if (written == 0) context.Fail(ENOSPC, "the device took no more bytes");	<nothing>	a device that takes no bytes makes the save loop
+platform/files/FileWrite.cpp	&& errno != EINVAL && errno != ENOTSUP	&& errno != ENOTSUP	every save fails where folders cannot be flushed
+platform/files/FileServices.cpp	if (errno == EINTR) continue;	<nothing>	a read interrupted by a signal fails the open
 platform/qt/ScriptRunner.cpp	pair.size() != 2 || 	<nothing>	an outcome of the wrong shape is read out of range
 platform/qt/ScriptRunner.cpp	value.isNull() ? QVariant() : value.toVariant()	value.toVariant()	a null script result reads as a value
 page/src/callbacks.js	if (buttons & 4) return 'middle';	if (buttons & 4) return 'right';	a move with the middle button held reports the right one

@@ -1,7 +1,7 @@
 #include "widget/KestroEditorWidget.h"
 
 #include "component/KestroEditor.h"
-#include "platform/Dialogs.h"
+#include "platform/object/Dialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 

@@ -2,9 +2,9 @@
 
 #include "bench/scale/EventLoopWait.h"
 #include "component/KestroEditor.h"
-#include "platform/Component.h"
-#include "platform/Dialogs.h"
-#include "platform/ShellFolders.h"
+#include "platform/object/Component.h"
+#include "platform/object/Dialogs.h"
+#include "platform/files/ShellFolders.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 

@@ -4,7 +4,7 @@
 #include "bench/scale/EditorSession.h"
 #include "bench/scale/ProcessMemory.h"
 #include "component/KestroEditor.h"
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 #include "platform/qt/QtText.h"
 
 #include <QJsonArray>

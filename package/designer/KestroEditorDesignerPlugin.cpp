@@ -2,7 +2,7 @@
 
 #include "component/KestroEditor.h"
 #include "package/KestroEditorPack.h"
-#include "platform/Palette.h"
+#include "platform/object/Palette.h"
 #include "widget/KestroEditorWidget.h"
 
 #include <QBitmap>

@@ -1,7 +1,7 @@
 // The message dialog of Qt applications: a modal QMessageBox.
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
-#include "platform/Dialogs.h"
+#include "platform/object/Dialogs.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>

@@ -36,8 +36,8 @@
 // page stays lost, and scripts and syncs fail at once until the next Navigate.
 #pragma once
 
-#include "platform/BrowserEngine.h"
-#include "platform/PageChangeStream.h"
+#include "platform/browser/BrowserEngine.h"
+#include "platform/document/PageChangeStream.h"
 #include "platform/qt/CursorChannel.h"
 #include "platform/qt/WebEngineBridge.h"
 

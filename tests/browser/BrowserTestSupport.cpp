@@ -1,7 +1,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "platform/ShellFolders.h"
-#include "platform/Unicode.h"
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

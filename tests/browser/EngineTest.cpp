@@ -2,7 +2,7 @@
 // results, exact texts both ways, structured messages, and a page kept local.
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "platform/EdgeBrowser.h"
+#include "platform/browser/EdgeBrowser.h"
 #include "platform/qt/MarkedText.h"
 #include "platform/qt/ScriptRunner.h"
 

@@ -4,8 +4,8 @@
 // name works; linked sources are installed as real files.
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "platform/Dialogs.h"
-#include "platform/ShellFolders.h"
+#include "platform/object/Dialogs.h"
+#include "platform/files/ShellFolders.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,8 +3,8 @@
 // loopback hears no packet).
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "platform/ShellFolders.h"
-#include "platform/Unicode.h"
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // component shows when the page is missing.
 #include "tests/browser/BrowserTestSupport.h"
 
-#include "platform/Dialogs.h"
-#include "platform/ShellFolders.h"
-#include "platform/Unicode.h"
+#include "platform/object/Dialogs.h"
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Creates the editor on the recording engine and checks the script a theme change sends.
 #include <component/KestroEditor.h>
-#include <platform/Dialogs.h>
-#include <platform/RecordingBrowserEngine.h>
+#include <platform/object/Dialogs.h>
+#include <platform/browser/RecordingBrowserEngine.h>
 
 #include <cstdio>
 #include <memory>

@@ -4,8 +4,8 @@
 //     kestro_consumer_widget [common application-data folder]
 //
 // The folder (default: the one the library was built for) holds Monaco/index.html.
-#include <platform/Dialogs.h>
-#include <platform/ShellFolders.h>
+#include <platform/object/Dialogs.h>
+#include <platform/files/ShellFolders.h>
 #include <platform/qt/QtWebEngineBrowserEngine.h>
 #include <widget/KestroEditorWidget.h>
 

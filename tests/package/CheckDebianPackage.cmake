@@ -69,7 +69,7 @@ set(expected
   ${PREFIX}/${LIBDIR}/cmake/KestroEditor/KestroEditorConfigVersion.cmake
   ${PREFIX}/${LIBDIR}/cmake/KestroEditor/KestroEditorTargets.cmake
   ${PREFIX}/include/KestroEditor/component/KestroEditor.h
-  ${PREFIX}/include/KestroEditor/platform/RecordingBrowserEngine.h
+  ${PREFIX}/include/KestroEditor/platform/browser/RecordingBrowserEngine.h
   ${PREFIX}/include/KestroEditor/package/KestroEditorPack.h
   ${PREFIX}/bin/Prerequisites_KestroEditor
   ${PREFIX}/share/KestroEditor/page/src/index.html

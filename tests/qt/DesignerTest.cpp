@@ -4,7 +4,7 @@
 #include "tests/qt/WidgetTestSupport.h"
 
 #include "component/KestroEditor.h"
-#include "platform/Dialogs.h"
+#include "platform/object/Dialogs.h"
 #include "ui_EditorForm.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "tests/qt/WidgetTestSupport.h"
 
-#include "platform/ShellFolders.h"
-#include "platform/Unicode.h"
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
 #include "platform/qt/QtText.h"
 
 #include <QEventLoop>

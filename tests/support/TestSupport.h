@@ -4,10 +4,10 @@
 #pragma once
 
 #include "component/KestroEditor.h"
-#include "platform/Dialogs.h"
-#include "platform/RecordingBrowserEngine.h"
-#include "platform/ShellFolders.h"
-#include "platform/Unicode.h"
+#include "platform/object/Dialogs.h"
+#include "platform/browser/RecordingBrowserEngine.h"
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
 
 #include <gtest/gtest.h>
 

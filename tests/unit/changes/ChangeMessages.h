@@ -1,4 +1,4 @@
-// Messages of the page's change stream (platform/PageChangeStream.h) as the page writes
+// Messages of the page's change stream (platform/document/PageChangeStream.h) as the page writes
 // them, and a plain reference of what they do to a text, for the unit tests and the
 // fuzz target.
 #pragma once

@@ -4,8 +4,8 @@
 #include "tests/unit/changes/ChangeMessages.h"
 
 #include "component/JavaScriptString.h"
-#include "platform/GapText.h"
-#include "platform/PageChangeStream.h"
+#include "platform/document/GapText.h"
+#include "platform/document/PageChangeStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Component.h"
+#include "platform/object/Component.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "support/TestSupport.h"
 
 #include "package/KestroEditorPack.h"
-#include "platform/FileServices.h"
-#include "platform/Palette.h"
-#include "platform/Paths.h"
+#include "platform/files/FileServices.h"
+#include "platform/object/Palette.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

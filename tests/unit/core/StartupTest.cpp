@@ -2,7 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "component/PageScripts.h"
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // CutFileName: the folder part of a path, in both path styles.
 #include "component/KestroEditor.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The whole-file read on real files.
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
 #include "FileTestSupport.h"
 

@@ -2,7 +2,7 @@
 // faults injected into the file services' system calls.
 #pragma once
 
-#include "platform/FileSystemCalls.h"
+#include "platform/files/FileSystemCalls.h"
 
 #include "support/TestSupport.h"
 

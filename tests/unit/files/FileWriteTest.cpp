@@ -1,6 +1,6 @@
 // The whole-file write on real files: what it writes, what it refuses, and that the
 // previous file survives every failure with no temporary file left behind.
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
 #include "FileTestSupport.h"
 

@@ -1,6 +1,6 @@
 // Decoding whole files: the byte-order mark, strict UTF-8, strict UTF-16.
-#include "platform/TextDecoding.h"
-#include "platform/Unicode.h"
+#include "platform/text/TextDecoding.h"
+#include "platform/text/Unicode.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The block-wise UTF-8 <-> UTF-16 conversions against a plain unit-by-unit reference,
 // on random texts that mix ASCII runs, every sequence length and malformed bytes at
 // every position relative to the 16-byte runs and the internal buffer.
-#include "platform/Unicode.h"
+#include "platform/text/Unicode.h"
 
 #include <gtest/gtest.h>
 

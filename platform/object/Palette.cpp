@@ -1,4 +1,4 @@
-#include "platform/Palette.h"
+#include "platform/object/Palette.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // folder at the moment of each call.
 #pragma once
 
-#include "platform/FileErrors.h"
+#include "platform/files/FileErrors.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/EdgeBrowser.h"
+#include "platform/browser/EdgeBrowser.h"
 
 #include <stdexcept>
 

@@ -1,13 +1,13 @@
 // The existence test and the whole-file read.
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
-#include "platform/Memory.h"
+#include "platform/text/Memory.h"
 
-#include "platform/FileDescriptor.h"
-#include "platform/FileFailure.h"
-#include "platform/FileSystemCalls.h"
-#include "platform/TextDecoding.h"
-#include "platform/Unicode.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/FileFailure.h"
+#include "platform/files/FileSystemCalls.h"
+#include "platform/text/TextDecoding.h"
+#include "platform/text/Unicode.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/FileSystemCalls.h"
+#include "platform/files/FileSystemCalls.h"
 
 #include <cstdio>
 #include <unistd.h>

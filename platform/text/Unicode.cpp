@@ -1,4 +1,4 @@
-#include "platform/Unicode.h"
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <cstdint>

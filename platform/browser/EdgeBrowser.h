@@ -1,8 +1,8 @@
 // The browser control: a component that shows one page through a browser engine.
 #pragma once
 
-#include "platform/BrowserEngine.h"
-#include "platform/Component.h"
+#include "platform/browser/BrowserEngine.h"
+#include "platform/object/Component.h"
 
 #include <functional>
 #include <memory>

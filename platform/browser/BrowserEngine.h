@@ -2,8 +2,8 @@
 // or the recording engine of tests.
 #pragma once
 
-#include "platform/Types.h"
-#include "platform/WebMessage.h"
+#include "platform/object/Types.h"
+#include "platform/browser/WebMessage.h"
 
 #include <string>
 

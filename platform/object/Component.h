@@ -1,7 +1,7 @@
 // Components with an owner, and the one way to create them.
 #pragma once
 
-#include "platform/Object.h"
+#include "platform/object/Object.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/TextDecoding.h"
+#include "platform/text/TextDecoding.h"
 
-#include "platform/Unicode.h"
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/Dialogs.h"
+#include "platform/object/Dialogs.h"
 
-#include "platform/Unicode.h"
+#include "platform/text/Unicode.h"
 
 #include <cstdio>
 #include <utility>

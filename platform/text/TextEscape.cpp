@@ -1,9 +1,9 @@
 // The escape table applied in one pass over the text: a portable loop, and on x86-64
 // processors with AVX2 (chosen at run time) a loop that finds the escaped characters of
 // 32 units at a time and copies the runs between them with vector stores.
-#include "platform/TextEscape.h"
+#include "platform/text/TextEscape.h"
 
-#include "platform/Memory.h"
+#include "platform/text/Memory.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "platform/FileFailure.h"
+#include "platform/files/FileFailure.h"
 
-#include "platform/FileErrors.h"
-#include "platform/Unicode.h"
+#include "platform/files/FileErrors.h"
+#include "platform/text/Unicode.h"
 
 #include <cerrno>
 #include <system_error>

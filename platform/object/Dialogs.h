@@ -2,7 +2,7 @@
 // (or a test) installs.
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/object/Types.h"
 
 #include <cstdint>
 #include <functional>

@@ -10,7 +10,7 @@
 //     assert(editor->Content() == u"typed");
 #pragma once
 
-#include "platform/BrowserEngine.h"
+#include "platform/browser/BrowserEngine.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/GapText.h"
+#include "platform/document/GapText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The whole-file write that never loses the previous file: temporary file in the
 // target's folder, written whole, flushed, renamed over the target, folder flushed.
-#include "platform/FileServices.h"
+#include "platform/files/FileServices.h"
 
-#include "platform/FileDescriptor.h"
-#include "platform/FileFailure.h"
-#include "platform/FileSystemCalls.h"
-#include "platform/Unicode.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/FileFailure.h"
+#include "platform/files/FileSystemCalls.h"
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -31,7 +31,7 @@
 // moment, never a wrong one. Standard C++ only; no exception leaves it.
 #pragma once
 
-#include "platform/GapText.h"
+#include "platform/document/GapText.h"
 
 #include <cstdint>
 #include <string>

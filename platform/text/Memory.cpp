@@ -1,4 +1,4 @@
-#include "platform/Memory.h"
+#include "platform/text/Memory.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "platform/ShellFolders.h"
+#include "platform/files/ShellFolders.h"
 
-#include "platform/Unicode.h"
+#include "platform/text/Unicode.h"
 
 #include <filesystem>
 #include <map>

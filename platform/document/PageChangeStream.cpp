@@ -1,6 +1,6 @@
-#include "platform/PageChangeStream.h"
+#include "platform/document/PageChangeStream.h"
 
-#include "platform/TextEscape.h"
+#include "platform/text/TextEscape.h"
 
 namespace Kestro {
 namespace {
