@@ -4,6 +4,8 @@
 #include "platform/files/FileServices.h"
 #include "platform/files/Paths.h"
 
+#include <exception>
+
 namespace Kestroeditor {
 
 bool TKestroEditor::OpenFile(std::u16string strFileName) {
@@ -12,6 +14,8 @@ bool TKestroEditor::OpenFile(std::u16string strFileName) {
         if (fMode == emCompare) SetMode(emEditor);
         if (!Kestro::FileExists(strFileName)) return false;
         std::u16string text = Kestro::TFile::ReadAllText(strFileName);
+        // A text the page cannot take is refused before anything changes.
+        CheckTransferFits(EditorTransferLength(text, strFileName, fLanguage));
         fFileName = std::move(strFileName);
         fContent = std::move(text);
         SetContent(fContent);
@@ -36,11 +40,21 @@ bool TKestroEditor::SaveFile() { return SaveFile(fFileName); }
 bool TKestroEditor::CompareFile(std::u16string strOriginalFileName) {
     if (!Kestro::FileExists(fFileName)) return false;
     if (!Kestro::FileExists(strOriginalFileName)) return false;
-    // No catch-all from here on: an error of the read reaches the caller, after the
-    // mode change and the new original's name have taken effect.
+    // The original is read first, so that a pair too long for the page is refused with
+    // nothing changed. An error of the read reaches the caller (no catch-all here), after
+    // the mode change and the new original's name have taken effect, as when the read
+    // came after them.
+    std::u16string text;
+    std::exception_ptr readError;
+    try {
+        text = Kestro::TFile::ReadAllText(strOriginalFileName);
+    } catch (...) {
+        readError = std::current_exception();
+    }
+    if (!readError && CompareTransferLength(text, strOriginalFileName, fContent, fFileName) > LongestScript()) return false;
     SetMode(emCompare);
     fOriginalFileName = std::move(strOriginalFileName);
-    std::u16string text = Kestro::TFile::ReadAllText(fOriginalFileName);
+    if (readError) std::rethrow_exception(readError);
     fOriginalContent = std::move(text);
     SetContent(fContent);
     return true;

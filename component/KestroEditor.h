@@ -16,6 +16,7 @@
 #pragma once
 
 #include "component/EditorOptions.h"
+#include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/files/Paths.h"
 #include "platform/object/Types.h"
@@ -130,7 +131,11 @@ public:
     // ---- Public properties -----------------------------------------------------------
 
     /// The document's text (compare mode: the modified side). The writer sends it to the
-    /// page as a new text model, even when it equals the current text.
+    /// page as a new text model, even when it equals the current text; it starts a new
+    /// document, so that edits the page made to the models it showed before never reach
+    /// Content() afterwards, however late they arrive. A text whose transfer the page
+    /// cannot take (ETextTooLongError.h) throws ETextTooLongError, and then nothing is
+    /// stored or sent.
     [[nodiscard]] const std::u16string& Content() const noexcept { return fContent; }
     void SetContent(std::u16string content);
     /// Compare mode: the original text. Plain field: shown at the next content transfer.
@@ -148,7 +153,8 @@ public:
 
     /// Opens the text file `strFileName` into the single editor (leaving compare mode
     /// first, also when the open then fails). True when the file was read and handed to
-    /// the page; false, with the document unchanged, when it is missing or unreadable.
+    /// the page; false, with the document unchanged, when it is missing or unreadable,
+    /// or when its text is too long for the page (TextTooLongError.h).
     bool OpenFile(std::u16string strFileName);
     /// Clears the document (file names and both texts), returns to the single editor
     /// and shows an empty text with the current language.
@@ -162,7 +168,9 @@ public:
     bool SaveFile();
     /// Shows the diff editor with the file `strOriginalFileName` as the original and
     /// Content() as the modified side. False when FileName() or the original names no
-    /// existing file; an error reading the original passes to the caller.
+    /// existing file, or when the two texts together are too long for the page
+    /// (TextTooLongError.h), each with nothing changed; an error reading the original
+    /// passes to the caller, after the mode change and the new original's name.
     bool CompareFile(std::u16string strOriginalFileName);
     /// Makes the single editor read-only or editable until the next mode change.
     void SetReadOnly(bool readOnly);
@@ -182,6 +190,8 @@ public:
     void RestorePage();
 
 protected:
+    /// True when Content() is the page's shown text (a sync of the engine asks).
+    bool HoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) override;
     void PageLost() override;
     void PageRestored() override;
     /// Shows the missing-page dialog with `what` below its text (once per component).
@@ -205,6 +215,15 @@ private:
     [[nodiscard]] TViewState HeldViewState() const;
     void SendRestoreScripts(const TViewState& state);
     void SendViewScripts(TEditorMode mode);
+    // The length of the script that transfers these texts (model names at their longest).
+    [[nodiscard]] static std::size_t EditorTransferLength(std::u16string_view content, std::u16string_view fileName,
+                                                          std::u16string_view language);
+    [[nodiscard]] static std::size_t CompareTransferLength(std::u16string_view originalContent, std::u16string_view originalFileName,
+                                                           std::u16string_view content, std::u16string_view fileName);
+    // Throws ETextTooLongError when a transfer of `length` units cannot run in the page.
+    void CheckTransferFits(std::size_t length) const;
+    // Hands over the transfer `script` of a new document.
+    void HandOverDocument(std::u16string script);
     void SendEditorContent(const std::u16string& content, const std::u16string& fileName, const std::u16string& language);
     void SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
                             const std::u16string& content, const std::u16string& fileName);

@@ -6,7 +6,9 @@
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 
 namespace Kestroeditor {
 namespace {
@@ -30,6 +32,11 @@ std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
         else script.append(piece.Text);
     }
     return script;
+}
+
+/// The longest model name drawn for `fileName`, encoded: six digits and the extension.
+std::size_t LongestModelNameLength(std::u16string_view fileName) {
+    return 6 + JavaScriptStringEncodedLength(Kestro::ExtractFileExt(fileName));
 }
 
 }  // namespace
@@ -90,7 +97,40 @@ void TKestroEditor::SetContent(std::u16string content) {
     else SetCompareEditorContent(std::move(content));
 }
 
+std::size_t TKestroEditor::EditorTransferLength(std::u16string_view content, std::u16string_view fileName,
+                                               std::u16string_view language) {
+    // The file form is the longer one when the extension is longer than the language;
+    // either bound serves, as both are sums of the same kind.
+    const std::size_t fileForm = PageScripts::FileModelBegin.size() + PageScripts::FileModelMiddle.size() +
+                                 PageScripts::FileModelEnd.size() + LongestModelNameLength(fileName);
+    const std::size_t languageForm = PageScripts::LanguageModelBegin.size() + PageScripts::LanguageModelMiddle.size() +
+                                     PageScripts::LanguageModelEnd.size() + JavaScriptStringEncodedLength(language);
+    return JavaScriptStringEncodedLength(content) + std::max(fileForm, languageForm);
+}
+
+std::size_t TKestroEditor::CompareTransferLength(std::u16string_view originalContent, std::u16string_view originalFileName,
+                                                std::u16string_view content, std::u16string_view fileName) {
+    const std::size_t expression = PageScripts::ModelExpressionBegin.size() + PageScripts::ModelExpressionMiddle.size() +
+                                   PageScripts::ModelExpressionEnd.size();
+    return PageScripts::DiffModelBegin.size() + PageScripts::DiffModelMiddle.size() + PageScripts::DiffModelEnd.size() +
+           2 * expression + JavaScriptStringEncodedLength(originalContent) + LongestModelNameLength(originalFileName) +
+           JavaScriptStringEncodedLength(content) + LongestModelNameLength(fileName);
+}
+
+void TKestroEditor::CheckTransferFits(std::size_t length) const {
+    const std::size_t longest = LongestScript();
+    if (length <= longest) return;
+    throw ETextTooLongError("the text is too long for the editor page: its transfer would be a script of " +
+                            std::to_string(length) + " UTF-16 units, and the page runs at most " + std::to_string(longest));
+}
+
+void TKestroEditor::HandOverDocument(std::u16string script) {
+    BeginDocument();
+    ExecuteScript(std::move(script));
+}
+
 void TKestroEditor::SetEditorContent(std::u16string content) {
+    CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent = std::move(content);
     SendEditorContent(fContent, fFileName, fLanguage);
 }
@@ -99,17 +139,18 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
                                       const std::u16string& language) {
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
-        ExecuteScript(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(content),
-                                   Fixed(PageScripts::FileModelMiddle), Encoded(name),
-                                   Fixed(PageScripts::FileModelEnd)}));
+        HandOverDocument(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(content),
+                                      Fixed(PageScripts::FileModelMiddle), Encoded(name),
+                                      Fixed(PageScripts::FileModelEnd)}));
     } else {
-        ExecuteScript(BuildScript({Fixed(PageScripts::LanguageModelBegin), Encoded(content),
-                                   Fixed(PageScripts::LanguageModelMiddle), Encoded(language),
-                                   Fixed(PageScripts::LanguageModelEnd)}));
+        HandOverDocument(BuildScript({Fixed(PageScripts::LanguageModelBegin), Encoded(content),
+                                      Fixed(PageScripts::LanguageModelMiddle), Encoded(language),
+                                      Fixed(PageScripts::LanguageModelEnd)}));
     }
 }
 
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
+    CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent = std::move(content);
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName);
 }
@@ -118,7 +159,7 @@ void TKestroEditor::SendCompareContent(const std::u16string& originalContent, co
                                        const std::u16string& content, const std::u16string& fileName) {
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
-    ExecuteScript(BuildScript({
+    HandOverDocument(BuildScript({
         Fixed(PageScripts::DiffModelBegin),
         Fixed(PageScripts::ModelExpressionBegin), Encoded(originalContent),
         Fixed(PageScripts::ModelExpressionMiddle), Encoded(originalName), Fixed(PageScripts::ModelExpressionEnd),

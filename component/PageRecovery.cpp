@@ -26,6 +26,14 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
 }
 
+bool TKestroEditor::HoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) {
+    const std::u16string_view content = fContent;
+    const std::size_t mark = byteOrderMark ? 1 : 0;
+    if (content.size() != mark + front.size() + back.size()) return false;
+    if (byteOrderMark && content.front() != u'\xFEFF') return false;
+    return content.substr(mark, front.size()) == front && content.substr(mark + front.size()) == back;
+}
+
 void TKestroEditor::PageLost() {
     // Everything handed over so far is part of this state; what is handed over from now
     // on waits for the page and then applies on top of it.

@@ -5,7 +5,10 @@
 #include "platform/object/Types.h"
 #include "platform/browser/WebMessage.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace Kestro {
 
@@ -24,6 +27,13 @@ public:
     /// The page cannot show its editor: `what` says what is missing or failed. Scripts
     /// still run there (and fail there). The default does nothing.
     virtual void EnginePageFailed(const std::u16string& what) { (void)what; }
+    /// Whether the control's document is the page's shown text: the byte order mark when
+    /// `byteOrderMark`, then `front`, then `back`. An engine that keeps a copy of the
+    /// page's text asks it before it reports a sync as complete. The default says yes.
+    virtual bool EngineHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) {
+        (void)byteOrderMark, (void)front, (void)back;
+        return true;
+    }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -45,6 +55,15 @@ public:
     /// which they were handed over, each by itself: one that fails does not stop the
     /// next. Completion is reported later through the host.
     virtual void ExecuteScript(std::u16string script) = 0;
+
+    /// The control is about to hand the page a new document: the next script is its
+    /// transfer. From then on, edits of models that the page showed before are no longer
+    /// the document's; an engine that keeps a copy of the page's text ignores them. The
+    /// default does nothing (an engine that passes the page's messages on as they come).
+    virtual void BeginDocument() {}
+    /// The longest script, in UTF-16 units, that the page can run; a longer one fails
+    /// without running. The default has no limit.
+    [[nodiscard]] virtual std::size_t LongestScript() const noexcept { return std::numeric_limits<std::size_t>::max(); }
 
     /// Called by the control that owns the engine; null detaches.
     void Attach(TBrowserEngineHost* host) noexcept { fHost = host; }
@@ -69,6 +88,11 @@ protected:
     /// Tells the attached control that the page cannot show its editor; dropped when detached.
     void DeliverPageFailed(const std::u16string& what) {
         if (fHost != nullptr) fHost->EnginePageFailed(what);
+    }
+    /// Asks the attached control whether its document is the page's shown text; yes
+    /// when detached (nobody holds anything else).
+    [[nodiscard]] bool HostHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) {
+        return fHost == nullptr || fHost->EngineHoldsShownText(byteOrderMark, front, back);
     }
 
 private:

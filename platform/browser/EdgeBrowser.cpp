@@ -19,6 +19,10 @@ void TCustomEdgeBrowser::Navigate(const std::u16string& target) { fEngine->Navig
 
 void TCustomEdgeBrowser::ExecuteScript(std::u16string script) { fEngine->ExecuteScript(std::move(script)); }
 
+void TCustomEdgeBrowser::BeginDocument() { fEngine->BeginDocument(); }
+
+std::size_t TCustomEdgeBrowser::LongestScript() const noexcept { return fEngine->LongestScript(); }
+
 void TCustomEdgeBrowser::EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) {
     // A copy, so that a handler may replace the slot (or run a nested event loop that
     // does) while it is being called.

@@ -31,6 +31,11 @@ public:
     void Navigate(const std::u16string& target);
     /// Hands `script` to the page and returns at once; see TBrowserEngine::ExecuteScript.
     void ExecuteScript(std::u16string script);
+    /// Tells the engine that the next script hands the page a new document; see
+    /// TBrowserEngine::BeginDocument.
+    void BeginDocument();
+    /// The longest script the page can run; see TBrowserEngine::LongestScript.
+    [[nodiscard]] std::size_t LongestScript() const noexcept;
 
     [[nodiscard]] const TWebMessageReceivedEvent& OnWebMessageReceived() const noexcept { return fOnWebMessageReceived; }
     void SetOnWebMessageReceived(TWebMessageReceivedEvent handler) { fOnWebMessageReceived = std::move(handler); }
@@ -48,6 +53,12 @@ protected:
     virtual void PageRestored() {}
     /// The page cannot show what it should; `what` says why. Does nothing here.
     virtual void PageFailed(const std::u16string& what) { (void)what; }
+    /// Whether this control's document is the page's shown text (the byte order mark
+    /// when `byteOrderMark`, then `front`, then `back`). Yes here.
+    virtual bool HoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) {
+        (void)byteOrderMark, (void)front, (void)back;
+        return true;
+    }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -55,6 +66,9 @@ private:
     void EnginePageLost() override { PageLost(); }
     void EnginePageRestored() override { PageRestored(); }
     void EnginePageFailed(const std::u16string& what) override { PageFailed(what); }
+    bool EngineHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) override {
+        return HoldsShownText(byteOrderMark, front, back);
+    }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

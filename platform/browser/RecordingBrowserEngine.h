@@ -12,6 +12,8 @@
 
 #include "platform/browser/BrowserEngine.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,24 @@ class TRecordingBrowserEngine : public TBrowserEngine {
 public:
     void Navigate(const std::u16string& target) override { fNavigations.push_back(target); }
     void ExecuteScript(std::u16string script) override { fScripts.push_back(std::move(script)); }
+    /// Notes where a new document begins; no script is recorded for it.
+    void BeginDocument() override { fDocumentBegins.push_back(fScripts.size()); }
+    [[nodiscard]] std::size_t LongestScript() const noexcept override { return fLongestScript; }
 
     /// Every `Navigate` target so far, oldest first.
     [[nodiscard]] const std::vector<std::u16string>& Navigations() const noexcept { return fNavigations; }
     /// Every script so far, oldest first.
     [[nodiscard]] const std::vector<std::u16string>& Scripts() const noexcept { return fScripts; }
-    /// Forgets the scripts recorded so far (navigations are kept).
-    void ClearScripts() noexcept { fScripts.clear(); }
+    /// For each new document the control began, the index in Scripts() of the first
+    /// script handed over after it (its transfer), oldest first.
+    [[nodiscard]] const std::vector<std::size_t>& DocumentBegins() const noexcept { return fDocumentBegins; }
+    /// Forgets the scripts recorded so far and the documents begun (navigations are kept).
+    void ClearScripts() noexcept {
+        fScripts.clear();
+        fDocumentBegins.clear();
+    }
+    /// Makes LongestScript() give `units`, as an engine whose page has that limit.
+    void SetLongestScript(std::size_t units) noexcept { fLongestScript = units; }
 
     /// Posts `message` as the page posts a string.
     void PostWebMessageAsString(std::u16string message) {
@@ -57,6 +70,8 @@ public:
 private:
     std::vector<std::u16string> fNavigations;
     std::vector<std::u16string> fScripts;
+    std::vector<std::size_t> fDocumentBegins;
+    std::size_t fLongestScript = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace Kestro

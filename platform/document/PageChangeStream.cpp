@@ -5,10 +5,11 @@
 namespace Kestro {
 namespace {
 
-// The longest text the page may announce, in units (4 GiB of UTF-16).
-constexpr std::uint64_t LongestText = std::uint64_t{1} << 31;
 // Numbers have at most this many digits (the page's safe integers).
 constexpr std::size_t MostDigits = 15;
+// The highest stream a begin message may open: far above what a page reaches, and low
+// enough that the page's next streams still fit in MostDigits.
+constexpr std::uint64_t LargestStream = 100000000000000;
 
 // Reads the fields of one message from left to right.
 class TFieldReader {
@@ -62,7 +63,7 @@ TPageChangeStream::TAnswer TPageChangeStream::Receive(std::u16string_view frames
     } catch (...) {
         // Out of memory, most likely: the copy cannot be trusted any more.
         try {
-            return Drop(fStream);
+            return Drop();
         } catch (...) {
             return {true, fStream};
         }
@@ -72,11 +73,29 @@ TPageChangeStream::TAnswer TPageChangeStream::Receive(std::u16string_view frames
 void TPageChangeStream::Reset() noexcept {
     fState = TState::None;
     fStream = 0;
+    fStreamDocument = fDocument;
     fVersion = 0;
     fByteOrderMark = false;
     fText.Clear();
     fContentOwed = fSelectionOwed = fSelectionReady = false;
     fSelection = std::u16string();
+}
+
+void TPageChangeStream::BeginDocument(std::uint64_t document) noexcept {
+    if (document <= fDocument) return;
+    fDocument = document;
+    // What the old document owed belongs to a text the host no longer holds.
+    fContentOwed = fSelectionOwed = fSelectionReady = false;
+    fSelection = std::u16string();
+    if (fState != TState::None) {
+        fState = TState::Ignored;
+        fText.Clear();  // its memory goes now, not when the new text comes
+    }
+}
+
+TPageChangeStream::TPlace TPageChangeStream::PlaceOf(std::uint64_t stream) const noexcept {
+    if (stream != fStream) return TPlace::Stray;
+    return fState == TState::Ignored ? TPlace::Ignored : TPlace::Current;
 }
 
 TPageChangeStream::TAnswer TPageChangeStream::ReceiveFrames(std::u16string_view frames) {
@@ -87,7 +106,7 @@ TPageChangeStream::TAnswer TPageChangeStream::ReceiveFrames(std::u16string_view 
         std::u16string_view message;
         if (!reader.Number(length) || !reader.Units(length, message)) {
             fSelectionOwed = true;
-            return Drop(fStream);
+            return Drop();
         }
         const TAnswer one = ReceiveMessage(message);
         if (one.NeedsWholeText) answer = one;
@@ -98,7 +117,7 @@ TPageChangeStream::TAnswer TPageChangeStream::ReceiveFrames(std::u16string_view 
 TPageChangeStream::TAnswer TPageChangeStream::ReceiveMessage(std::u16string_view message) {
     if (message.size() < 2 || message[1] != u';') {
         fSelectionOwed = true;
-        return Drop(fStream);
+        return Drop();
     }
     const std::u16string_view fields = message.substr(2);
     switch (message[0]) {
@@ -107,32 +126,53 @@ TPageChangeStream::TAnswer TPageChangeStream::ReceiveMessage(std::u16string_view
         case u'E': return End(fields);
         case u'C': return Changes(fields);
         case u'S': return Selection(fields);
-        default: fSelectionOwed = true; return Drop(fStream);
+        default: fSelectionOwed = true; return Drop();
     }
 }
 
-// Drops the copy; the page is asked for the whole text of `stream`.
-TPageChangeStream::TAnswer TPageChangeStream::Drop(std::uint64_t stream) {
-    if (fState != TState::None) ++fDrops;
-    fState = TState::None;
-    fStream = stream;
-    fContentOwed = true;
-    fText.Clear();
-    return {true, stream};
+// Drops the copy (a copy of an older document stays ignored); the page is asked for the
+// whole text after the current stream.
+TPageChangeStream::TAnswer TPageChangeStream::Drop() {
+    if (fState == TState::Filling || fState == TState::Whole) {
+        ++fDrops;
+        fState = TState::None;
+        fText.Clear();
+    }
+    if (fStreamDocument == fDocument) fContentOwed = true;
+    return {true, fStream};
 }
 
 TPageChangeStream::TAnswer TPageChangeStream::Begin(std::u16string_view fields) {
     TFieldReader reader(fields);
-    std::uint64_t stream = 0, version = 0, length = 0, bom = 0, start = 0, end = 0, edited = 0;
+    std::uint64_t stream = 0, document = 0, version = 0, length = 0, bom = 0, start = 0, end = 0, edited = 0;
     bool hasStart = false, hasEnd = false;
-    if (!reader.Number(stream) || !reader.Number(version) || !reader.Number(length) || !reader.Number(bom) ||
-        !reader.OptionalNumber(hasStart, start) || !reader.OptionalNumber(hasEnd, end) || !reader.Number(edited, true) ||
-        length > LongestText || bom > 1 || edited > 1 || hasStart != hasEnd || (hasStart && start > end)) {
+    const bool parsed = reader.Number(stream) && reader.Number(document) && reader.Number(version) &&
+                        reader.Number(length) && reader.Number(bom) && reader.OptionalNumber(hasStart, start) &&
+                        reader.OptionalNumber(hasEnd, end) && reader.Number(edited, true);
+    // Only a begin message moves the stream on, and only forwards: one that names an
+    // older stream (or none) is the page out of step, which the answer puts right.
+    if (!parsed || stream <= fStream || stream > LargestStream) {
         fSelectionOwed = true;
-        return Drop(stream > fStream ? stream : fStream);
+        return Drop();
+    }
+    fStream = stream;
+    if (document > fDocument || length > LongestText || bom > 1 || edited > 1 || hasStart != hasEnd ||
+        (hasStart && start > end)) {
+        // A document the host never began, a text longer than the page can hold, or
+        // fields that make no sense.
+        fStreamDocument = fDocument;
+        fState = TState::None;
+        fSelectionOwed = true;
+        return Drop();
+    }
+    fStreamDocument = document;
+    if (document < fDocument) {
+        // A model of a document that a transfer has replaced: nothing of it counts.
+        fState = TState::Ignored;
+        fText.Clear();
+        return {};
     }
     fState = TState::Filling;
-    fStream = stream;
     fExpectedVersion = version;
     fExpectedLength = static_cast<std::size_t>(length);
     fByteOrderMark = bom == 1;
@@ -146,10 +186,11 @@ TPageChangeStream::TAnswer TPageChangeStream::Begin(std::u16string_view fields) 
 TPageChangeStream::TAnswer TPageChangeStream::Piece(std::u16string_view fields) {
     TFieldReader reader(fields);
     std::uint64_t stream = 0;
-    if (!reader.Number(stream)) return Drop(fStream);
-    if (stream < fStream) return {};  // of a whole text that a newer one replaced
-    if (stream != fStream || fState != TState::Filling || reader.Rest().size() > fExpectedLength - fText.Size())
-        return Drop(stream);
+    if (!reader.Number(stream)) return Drop();
+    const TPlace place = PlaceOf(stream);
+    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Stray || fState != TState::Filling || reader.Rest().size() > fExpectedLength - fText.Size())
+        return Drop();
     fText.Append(reader.Rest());
     return {};
 }
@@ -157,9 +198,10 @@ TPageChangeStream::TAnswer TPageChangeStream::Piece(std::u16string_view fields) 
 TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     TFieldReader reader(fields);
     std::uint64_t stream = 0;
-    if (!reader.Number(stream, true)) return Drop(fStream);
-    if (stream < fStream) return {};
-    if (stream != fStream || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop(stream);
+    if (!reader.Number(stream, true)) return Drop();
+    const TPlace place = PlaceOf(stream);
+    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop();
     fState = TState::Whole;
     fVersion = fExpectedVersion;
     if (fEdited) fContentOwed = true;
@@ -167,7 +209,7 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
         fSelectionOwed = false;
         if (fBeginSelection.Known && !TakeSelection(fBeginSelection.Start, fBeginSelection.End)) {
             fSelectionOwed = true;
-            return Drop(stream);
+            return Drop();
         }
     }
     return {};
@@ -176,19 +218,20 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
 TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields) {
     TFieldReader reader(fields);
     std::uint64_t stream = 0, version = 0, lengthAfter = 0, count = 0;
-    if (!reader.Number(stream)) return Drop(fStream);
-    if (stream < fStream) return {};
-    if (stream != fStream || fState != TState::Whole) return Drop(stream);
+    if (!reader.Number(stream)) return Drop();
+    const TPlace place = PlaceOf(stream);
+    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Stray || fState != TState::Whole) return Drop();
     if (!reader.Number(version) || !reader.Number(lengthAfter) || !reader.Number(count) || version != fVersion + 1)
-        return Drop(stream);
+        return Drop();
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t offset = 0, length = 0, textLength = 0;
         std::u16string_view text;
         if (!reader.Number(offset) || !reader.Number(length) || !reader.Number(textLength) || !reader.Units(textLength, text) ||
             !fText.Replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), text))
-            return Drop(stream);
+            return Drop();
     }
-    if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop(stream);
+    if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop();
     fVersion = version;
     fContentOwed = true;
     return {};
@@ -199,13 +242,14 @@ TPageChangeStream::TAnswer TPageChangeStream::Selection(std::u16string_view fiel
     std::uint64_t stream = 0, version = 0, start = 0, end = 0;
     if (!reader.Number(stream)) {
         fSelectionOwed = true;
-        return Drop(fStream);
+        return Drop();
     }
-    if (stream < fStream) return {};
-    if (stream != fStream || fState != TState::Whole || !reader.Number(version) || !reader.Number(start) ||
+    const TPlace place = PlaceOf(stream);
+    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Stray || fState != TState::Whole || !reader.Number(version) || !reader.Number(start) ||
         !reader.Number(end, true) || version != fVersion || !TakeSelection(start, end)) {
         fSelectionOwed = true;
-        return Drop(stream);
+        return Drop();
     }
     return {};
 }

@@ -6,11 +6,11 @@
 // numbers in decimal, texts raw UTF-16, offsets and lengths in UTF-16 units, the text
 // without its byte order mark):
 //
-//   B;stream;version;length;bom;selectionStart;selectionEnd;edited
+//   B;stream;document;version;length;bom;selectionStart;selectionEnd;edited
 //        a whole text follows: a new `stream` (the copy the later changes build on) of
 //        the model at `version`, `length` units long, with a byte order mark when `bom`
-//        is 1; the selection then (empty fields: none); `edited` 1 when an edit not yet
-//        reported is in it
+//        is 1; the model belongs to `document` (below); the selection then (empty
+//        fields: none); `edited` 1 when an edit not yet reported is in it
 //   P;stream;text      a piece of that whole text (all the rest of the message)
 //   E;stream           the whole text is complete
 //   C;stream;version;lengthAfter;count;  then `count` times  offset;length;textLength;text
@@ -21,7 +21,22 @@
 //
 // One transport message of the page holds one or more of these, each as a frame
 // "length;message" (the message's length in units), so that the edits of one task of the
-// page travel together.
+// page travel together. The engine answers each transport message with nothing, or with
+// "resync;<stream>": the page then sends its whole text again, as a stream after
+// <stream> (it takes that number when it is ahead of its own).
+//
+// Streams: each B opens a stream with a number above every earlier one; every later frame
+// names the stream it builds on, and frames arrive in the order they were sent. So a
+// frame of an older stream than the last B, or of a newer one without its B, cannot come
+// from the page as it should be: the copy is dropped and the page asked again, and only a
+// B moves the stream number on, so no frame can stall the ones after it.
+//
+// Documents: every text the host hands over starts a new document (BeginDocument, with a
+// number the page also gets, ahead of the text). The page tags each model with the
+// document it came with (a model the host did not hand over, with the document on show),
+// and each B with its model's document. Frames of a stream of an older document than the
+// last one begun are ignored: an edit of a model that a transfer replaced never becomes
+// the content. Until a whole text of the current document has come, nothing is owed.
 //
 // The copy is kept only while it is certain: a version that does not follow, a length
 // that does not match, a change that does not fit, a message that does not parse or a
@@ -49,11 +64,26 @@ public:
 
     /// Takes one transport message of the page (one or more frames).
     TAnswer Receive(std::u16string_view frames) noexcept;
-    /// Forgets everything (the page is reloading): no copy, nothing owed.
+    /// Forgets everything (the page is reloading): no copy, nothing owed. The document
+    /// number stays: a reloaded page counts on from it.
     void Reset() noexcept;
+    /// A new document, numbered `document` (above every earlier one), starts: what the
+    /// page's earlier documents owed is no longer due, their copy goes, and their frames
+    /// are ignored from now on.
+    void BeginDocument(std::uint64_t document) noexcept;
+    /// The number of the document begun last (0 before the first).
+    [[nodiscard]] std::uint64_t Document() const noexcept { return fDocument; }
+    /// The longest whole text a begin message may announce, in units: the longest
+    /// string the page's script engine can hold.
+    static constexpr std::uint64_t LongestText = (std::uint64_t{1} << 29) - 24;
 
     /// True while the copy is whole and certain.
     [[nodiscard]] bool HasCopy() const noexcept { return fState == TState::Whole; }
+    /// True while the copy is whole, certain and of the document begun last: the text of
+    /// the model that the page shows for it.
+    [[nodiscard]] bool HasCurrentCopy() const noexcept { return HasCopy() && fStreamDocument == fDocument; }
+    /// The stream the copy builds on (the last one a begin message opened).
+    [[nodiscard]] std::uint64_t Stream() const noexcept { return fStream; }
     /// The copy (without its byte order mark); empty without one.
     [[nodiscard]] const TGapText& Copy() const noexcept { return fText; }
     [[nodiscard]] bool HasByteOrderMark() const noexcept { return fByteOrderMark; }
@@ -63,7 +93,7 @@ public:
     [[nodiscard]] std::uint64_t Drops() const noexcept { return fDrops; }
 
     /// A content message is due and the copy can give it.
-    [[nodiscard]] bool ContentDue() const noexcept { return fContentOwed && HasCopy(); }
+    [[nodiscard]] bool ContentDue() const noexcept { return fContentOwed && HasCurrentCopy(); }
     /// A selection message is due.
     [[nodiscard]] bool SelectionDue() const noexcept { return fSelectionReady; }
     /// "content_change;" and the escaped whole text (byte order mark first, if any);
@@ -73,7 +103,9 @@ public:
     [[nodiscard]] std::u16string TakeSelectionMessage();
 
 private:
-    enum class TState { None, Filling, Whole };
+    enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document
+    // Where a frame's stream stands against the last one a begin message opened.
+    enum class TPlace { Current, Ignored, Stray };
     struct TRange {
         bool Known = false;
         std::size_t Start = 0, End = 0;
@@ -81,7 +113,8 @@ private:
 
     TAnswer ReceiveFrames(std::u16string_view frames);
     TAnswer ReceiveMessage(std::u16string_view message);
-    TAnswer Drop(std::uint64_t stream);
+    TAnswer Drop();
+    [[nodiscard]] TPlace PlaceOf(std::uint64_t stream) const noexcept;
     TAnswer Begin(std::u16string_view fields);
     TAnswer Piece(std::u16string_view fields);
     TAnswer End(std::u16string_view fields);
@@ -90,7 +123,9 @@ private:
     bool TakeSelection(std::size_t start, std::size_t end);
 
     TState fState = TState::None;
-    std::uint64_t fStream = 0;   // the stream the copy belongs to
+    std::uint64_t fStream = 0;   // the stream the last begin message opened
+    std::uint64_t fStreamDocument = 0;  // the document of that stream
+    std::uint64_t fDocument = 0;        // the document begun last
     std::uint64_t fVersion = 0;
     bool fByteOrderMark = false;
     TGapText fText;

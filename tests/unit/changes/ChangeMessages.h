@@ -22,10 +22,11 @@ struct TChange {
     std::u16string Text;
 };
 
+/// A begin message of `stream` for a model of `document`.
 inline std::u16string BeginMessage(std::uint64_t stream, std::uint64_t version, std::uint64_t length, bool bom = false,
-                                   bool edited = false, std::u16string_view selection = u";") {
-    return u"B;" + Number(stream) + u";" + Number(version) + u";" + Number(length) + u";" + (bom ? u"1;" : u"0;") +
-           std::u16string(selection) + (edited ? u";1" : u";0");
+                                   bool edited = false, std::u16string_view selection = u";", std::uint64_t document = 0) {
+    return u"B;" + Number(stream) + u";" + Number(document) + u";" + Number(version) + u";" + Number(length) + u";" +
+           (bom ? u"1;" : u"0;") + std::u16string(selection) + (edited ? u";1" : u";0");
 }
 inline std::u16string PieceMessage(std::uint64_t stream, std::u16string_view text) {
     return u"P;" + Number(stream) + u";" + std::u16string(text);

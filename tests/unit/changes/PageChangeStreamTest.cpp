@@ -129,22 +129,88 @@ TEST(PageChangeStream, BrokenFramesAndWholeTextsDropTheCopy) {
     }
 }
 
-TEST(PageChangeStream, MessagesOfAReplacedStreamAreIgnored) {
+TEST(PageChangeStream, OnlyABeginMovesTheStreamOnAndFramesOutOfStepCannotStallLaterOnes) {
+    // Each, sent after a good copy "abc" of stream 1: a frame no page in step sends. The
+    // copy goes, the answer names the stream the engine holds (the page then sends its
+    // whole text as a later one), and the page's next whole text is taken.
+    struct TCase {
+        const char* Fault;
+        std::u16string Message;
+        std::uint64_t StreamAfter;  // the stream the answer names
+    };
+    const std::vector<TCase> cases = {
+        {"selection of a stream never begun", u"S;999999999999999;1;0;0", 1},
+        {"changes of a stream never begun", ChangesMessage(5, 11, 4, {{0, 0, u"x"}}), 1},
+        {"a piece of a stream never begun", PieceMessage(7, u"zz"), 1},
+        {"an end of a stream never begun", EndMessage(7), 1},
+        {"a begin of the stream already begun", BeginMessage(1, 5, 2), 1},
+        {"a begin of an older stream", BeginMessage(0, 5, 2), 1},
+        {"a begin beyond any stream a page reaches", BeginMessage(999999999999999, 5, 2), 1},
+        {"a begin longer than the page can hold", BeginMessage(2, 5, TPageChangeStream::LongestText + 1), 2},
+        {"a begin of a document never begun", BeginMessage(2, 5, 2, false, false, u";", 1), 2},
+    };
+    for (const TCase& c : cases) {
+        TStreamFixture f(u"abc");
+        const TPageChangeStream::TAnswer answer = f.Send(c.Message);
+        EXPECT_TRUE(answer.NeedsWholeText) << c.Fault;
+        EXPECT_EQ(answer.Stream, c.StreamAfter) << c.Fault;
+        EXPECT_FALSE(f.Stream.HasCopy()) << c.Fault;
+        const std::uint64_t next = answer.Stream + 1;
+        f.Stream.Receive(Frames({BeginMessage(next, 20, 2), PieceMessage(next, u"de"), EndMessage(next)}));
+        ASSERT_TRUE(f.Stream.HasCopy()) << c.Fault;
+        EXPECT_FALSE(f.Send(ChangesMessage(next, 21, 3, {{2, 0, u"f"}})).NeedsWholeText) << c.Fault;
+        EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"def")) << c.Fault;
+    }
+    // A forged begin that the engine cannot tell from the page's own takes the stream; the
+    // page's frames, now behind it, are answered so that its next whole text goes after it.
     TStreamFixture f(u"abc");
-    f.Send(BeginMessage(2, 5, 2));
-    f.Send(ChangesMessage(1, 11, 4, {{0, 0, u"x"}}));  // sent before the page began stream 2
-    f.Send(PieceMessage(1, u"zz"));
-    f.Send(PieceMessage(2, u"de"));
-    f.Send(EndMessage(1));
-    f.Send(EndMessage(2));
-    ASSERT_TRUE(f.Stream.HasCopy());
-    EXPECT_EQ(f.Stream.Copy().Text(), u"de");
+    f.Send(BeginMessage(40, 5, 2));
+    const TPageChangeStream::TAnswer behind = f.Send(ChangesMessage(1, 11, 4, {{0, 0, u"x"}}));
+    EXPECT_TRUE(behind.NeedsWholeText);
+    EXPECT_EQ(behind.Stream, 40u);
+    f.Stream.Receive(Frames({BeginMessage(41, 12, 4, false, true), PieceMessage(41, u"xabc"), EndMessage(41)}));
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"xabc"));
+}
+
+TEST(PageChangeStream, EditsOfAReplacedDocumentNeverBecomeTheContent) {
+    // Stream 1 is the page's model of document 0; the host then hands over document 1.
+    TStreamFixture f(u"int a;\n");
+    f.Send(ChangesMessage(1, 11, 8, {{0, 0, u"X"}}));  // an edit the host has heard of...
+    ASSERT_TRUE(f.Stream.ContentDue());
+    f.Stream.BeginDocument(1);  // ...but not delivered before the transfer
+    EXPECT_FALSE(f.Stream.ContentDue());
+    EXPECT_FALSE(f.Stream.HasCopy());
+    // Edits of the old model still on their way, and even a whole text of it, are ignored.
+    EXPECT_FALSE(f.Send(ChangesMessage(1, 12, 10, {{0, 0, u"Y"}})).NeedsWholeText);
+    EXPECT_FALSE(f.Send(SelectionMessage(1, 12, 0, 1)).NeedsWholeText);
+    f.Stream.Receive(Frames({BeginMessage(2, 13, 3, false, true, u";", 0), PieceMessage(2, u"old"), EndMessage(2)}));
+    EXPECT_FALSE(f.Send(ChangesMessage(2, 14, 4, {{0, 0, u"Z"}})).NeedsWholeText);
+    EXPECT_FALSE(f.Stream.ContentDue());
+    EXPECT_FALSE(f.Stream.SelectionDue());
+    EXPECT_FALSE(f.Stream.HasCurrentCopy());
+    // The transferred model's whole text is no edit: nothing is owed until the user types.
+    f.Stream.Receive(Frames({BeginMessage(3, 1, 6, false, false, u"0;0", 1), PieceMessage(3, u"int b;"), EndMessage(3)}));
+    ASSERT_TRUE(f.Stream.HasCurrentCopy());
+    EXPECT_FALSE(f.Stream.ContentDue());
     EXPECT_EQ(f.Stream.Drops(), 0u);
-    // An edit that the whole text already holds is reported with it.
-    f.Send(BeginMessage(3, 9, 1, false, true));
-    f.Send(PieceMessage(3, u"q"));
-    f.Send(EndMessage(3));
-    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"q"));
+    f.Send(ChangesMessage(3, 2, 7, {{6, 0, u"\n"}}));
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"int b;\n"));
+    // A begun document older than the last one changes nothing.
+    f.Stream.BeginDocument(1);
+    EXPECT_TRUE(f.Stream.HasCurrentCopy());
+}
+
+TEST(PageChangeStream, AReloadedPageCountsDocumentsOnFromTheHost) {
+    TStreamFixture f(u"abc");
+    f.Stream.BeginDocument(4);
+    f.Stream.Reset();
+    EXPECT_EQ(f.Stream.Document(), 4u);
+    // The reloaded page's first model came before the host handed its document over again.
+    f.Stream.Receive(Frames({BeginMessage(1, 1, 4, false, true, u";", 0), PieceMessage(1, u"    "), EndMessage(1)}));
+    EXPECT_FALSE(f.Stream.ContentDue());
+    f.Stream.BeginDocument(5);
+    f.Stream.Receive(Frames({BeginMessage(2, 1, 3, false, false, u";", 5), PieceMessage(2, u"abc"), EndMessage(2)}));
+    EXPECT_TRUE(f.Stream.HasCurrentCopy());
 }
 
 TEST(PageChangeStream, SelectionIsCutFromTheCopyAndWaitsForAWholeTextWhenItCannotBe) {
