@@ -5,17 +5,25 @@
 //
 // Messages (fields separated by ";"; offsets and lengths in UTF-16 units of the text
 // without its byte order mark):
-//   B;stream;version;length;bom;selectionStart;selectionEnd;edited   a whole text follows
+//   B;stream;document;version;length;bom;selectionStart;selectionEnd;edited
+//                                                                    a whole text follows
 //   P;stream;text                                                    a piece of it
 //   E;stream                                                         it is complete
 //   C;stream;version;lengthAfter;count;{offset;length;textLength;text}   one change event
 //   S;stream;version;start;end                                       the selection
 // A whole text goes whenever the host's copy is missing or in doubt: a model comes to be
 // shown, a flush (setValue), an end-of-line change, a version that does not follow the
-// last one sent, or the host's answer "resync;<stream>". It goes in pieces, each task of
+// last one sent, or the host's answer "resync;<stream>" (the next stream then follows
+// <stream>, when that is ahead of the page's own). It goes in pieces, each task of
 // the page's thread short, and the messages that follow it wait until it is complete.
 // The messages of one task of the page travel together, each framed as "length;message".
 // Every message posting from the change path of the page goes through this object.
+//
+// Documents: the host numbers every text it hands over (kestroChangeStream.beginDocument,
+// run just before the transfer's script). The model that the next setModel brings gets
+// that number; a model the host did not bring (the new view's first one) gets the number
+// on show. Each B names its model's document, so the host can tell edits of a model
+// that a transfer replaced from edits of the one it handed over.
 'use strict';
 
 function KestroChangeStream() {
@@ -25,6 +33,9 @@ function KestroChangeStream() {
   this.stream = 0;        // the whole text the later changes build on
   this.reading = null;    // the whole text being sent, while it is
   this.coming = null;     // a model shown whose whole text goes once it is drawn
+  this.comingEditor = null;
+  this.document = 0;      // the document of the models on show
+  this.pendingDocument = null;  // the document the next model set into an editor belongs to
   this.waiting = [];      // messages queued behind it
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
@@ -98,6 +109,8 @@ KestroChangeStream.prototype.idle = function () {
  */
 KestroChangeStream.prototype.whenSettled = function (done) {
   var self = this;
+  // A model waiting to be drawn goes now: the host checks its text against its own.
+  if (this.coming !== null) this.startComing();
   var check = function () {
     if (!self.available() || (self.reading === null && self.outgoing.length === 0 && self.unanswered === 0)) {
       done();
@@ -117,9 +130,31 @@ KestroChangeStream.prototype.post = function (text) {
 
 KestroChangeStream.prototype.answered = function (reply) {
   if (typeof reply !== 'string' || reply.lastIndexOf('resync;', 0) !== 0) return;
+  var stream = Number(reply.substring(7));
   // Answers about a stream that a newer whole text replaced are already taken care of.
-  if (Number(reply.substring(7)) !== this.stream || !this.model || this.model.isDisposed()) return;
+  if (!(stream >= this.stream) || !this.model || this.model.isDisposed()) return;
+  // A host ahead of the page (it took a stream the page never began) is caught up with.
+  if (stream > this.stream && stream <= kestroLargestStream) this.stream = stream;
   this.resync(this.editor, this.model, true);
+};
+
+/** The host hands over the document `number`: the next model set into an editor is its. */
+KestroChangeStream.prototype.beginDocument = function (number) {
+  this.pendingDocument = number;
+};
+
+/** `model` comes to be set into an editor: it belongs to the document begun last. */
+KestroChangeStream.prototype.modelSet = function (model) {
+  if (!model || this.pendingDocument === null) return;
+  this.document = this.pendingDocument;
+  this.pendingDocument = null;
+  model.kestroDocument = this.document;
+};
+
+/** The document `model` belongs to. */
+KestroChangeStream.prototype.documentOf = function (model) {
+  if (model.kestroDocument === undefined) model.kestroDocument = this.document;
+  return model.kestroDocument;
 };
 
 /**
@@ -129,15 +164,32 @@ KestroChangeStream.prototype.answered = function (reply) {
 KestroChangeStream.prototype.shown = function (codeEditor) {
   var model = codeEditor.getModel();
   if (!model || model === this.model || model === this.coming) return;
+  this.documentOf(model);
   this.coming = model;
+  this.comingEditor = codeEditor;
   var self = this;
   var start = function () {
-    if (self.coming !== model) return;
-    self.coming = null;
-    if (model !== self.model && !model.isDisposed() && codeEditor.getModel() === model) self.resync(codeEditor, model, false);
+    if (self.coming === model) self.startComing();
   };
   if (typeof requestAnimationFrame === 'function') requestAnimationFrame(function () { setTimeout(start, 0); });
   setTimeout(start, 250);  // a page that draws no frames (hidden) sends it all the same
+};
+
+/** Sends the whole text of the model waiting to be drawn, if its editor still shows it. */
+KestroChangeStream.prototype.startComing = function () {
+  var model = this.coming;
+  var codeEditor = this.comingEditor;
+  this.coming = null;
+  this.comingEditor = null;
+  if (model && model !== this.model && !model.isDisposed() && codeEditor.getModel() === model) this.resync(codeEditor, model, false);
+};
+
+/** The document of the model the host's view shows (the modified side of a diff), or -1. */
+KestroChangeStream.prototype.shownDocument = function () {
+  var codeEditor = typeof editor === 'object' && editor !== null ? editor
+    : typeof diffeditor === 'object' && diffeditor !== null ? diffeditor.getModifiedEditor() : null;
+  var model = codeEditor ? codeEditor.getModel() : null;
+  return model && !model.isDisposed() ? this.documentOf(model) : -1;
 };
 
 /** The model of `codeEditor` changed as the event `e` tells. */
@@ -175,7 +227,10 @@ KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
 
 /** Sends the whole text of `model` (shown by `codeEditor`), edited: an edit not yet reported is in it. */
 KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
-  if (this.coming === model) this.coming = null;
+  if (this.coming === model) {
+    this.coming = null;
+    this.comingEditor = null;
+  }
   // A selection still to be sent for this model goes again after the whole text.
   var selectionDue = this.model === model &&
     (this.selectionDue || this.waiting.some(function (message) { return message.charAt(0) === 'S'; }));
@@ -191,7 +246,7 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
   var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
   var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
-  this.transmit(['B', this.stream, this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
+  this.transmit(['B', this.stream, this.documentOf(model), this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
   this.reading = reading;
   this.pump(reading);
   if (selectionDue && codeEditor) this.selectionChanged(codeEditor);
@@ -224,6 +279,9 @@ KestroChangeStream.prototype.pump = function (reading) {
   this.waiting = [];
   for (var i = 0; i < waiting.length; i++) this.transmit(waiting[i]);
 };
+
+/** The highest stream the host takes; a stream it asks the page to follow beyond it is not taken. */
+var kestroLargestStream = 100000000000000;
 
 // A long message (a piece of a whole text, a large paste) travels with each character
 // that the channel's JSON would escape (the C0 controls, the double quote, the

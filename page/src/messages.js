@@ -87,7 +87,8 @@ function kestroPostWaiting() {
  * the key F24 through the input the user's keys take, so that the key comes after
  * every key typed before it (a script may overtake input on its way to the page).
  * Each time the page posts the texts that wait, then the marker ('input' for the key)
- * over the engine's own channel, which keeps their order. Gives false when the host
+ * over the engine's own channel, which keeps their order (with the document the view
+ * shows, when the host keeps a copy of it). Gives false when the host
  * offers no marker (no such engine).
  */
 function kestroSync(id) {
@@ -105,8 +106,13 @@ function kestroSync(id) {
 function kestroPostMarker(webview, marker) {
   kestroPostWaiting();
   var stream = typeof kestroChangeStream === 'object' ? kestroChangeStream : null;
-  if (stream && stream.available()) stream.whenSettled(function () { webview.kestroSync(marker); });
-  else webview.kestroSync(marker);
+  if (stream && stream.available()) {
+    // The host also learns which document the view shows: its text counts only if it is
+    // the one the host handed over last.
+    stream.whenSettled(function () { webview.kestroSync(marker + ';' + stream.shownDocument()); });
+  } else {
+    webview.kestroSync(marker);
+  }
 }
 
 ['keydown', 'keyup'].forEach(function (type) {

@@ -22,6 +22,9 @@ function kestroTrackModels(codeEditor) {
   var setModel = codeEditor.setModel;
   codeEditor.setModel = function (model) {
     var before = kestroModelsOf(this.getModel());
+    // The model the host's view shows (the modified side of a pair) takes the document
+    // the host began for it.
+    if (model) kestroChangeStream.modelSet(model.modified !== undefined ? model.modified : model);
     var result = setModel.apply(this, arguments);
     var after = kestroModelsOf(model);
     before.forEach(function (old) { kestroDisposeUnlessKept(old, after); });

@@ -10,6 +10,13 @@ function kestroSetEditorOptions(text) {
   var options = JSON.parse(text);
   if (options === null || typeof options !== 'object' || Array.isArray(options))
     throw new TypeError('editor options must be a JSON object');
-  if (editor != null) editor.updateOptions(options);
-  if (diffeditor != null) diffeditor.updateOptions(options);
+  // An option the editor library cannot apply is reported (on the console, which the
+  // host reads), not silently lost: the script itself still fails.
+  try {
+    if (editor != null) editor.updateOptions(options);
+    if (diffeditor != null) diffeditor.updateOptions(options);
+  } catch (error) {
+    console.error('The editor options could not be applied: ' + String(error && error.message || error));
+    throw error;
+  }
 }

@@ -48,8 +48,10 @@ void TPageSync::EndIfAnswered(int id) {
             ++it;
         }
     }
+    if (ended.empty()) return;
+    const bool synced = !fCheck || fCheck();
     for (TDone& done : ended)
-        if (done) done(true);
+        if (done) done(synced);
 }
 
 void TPageSync::FailAll() {
@@ -63,10 +65,19 @@ void TPageSync::FailAll() {
 QString TPageSync::Script(int id) { return QStringLiteral("kestroSync(%1)").arg(id); }
 
 int TPageSync::MarkerOf(const QString& text) {
-    if (text == QLatin1String("input")) return InputMarker;
+    const QStringView marker = QStringView(text).left(text.indexOf(QLatin1Char(';')));
+    if (marker == QLatin1String("input")) return InputMarker;
     bool ok = false;
-    const int id = text.toInt(&ok);
+    const int id = marker.toInt(&ok);
     return ok && id > 0 ? id : -1;
+}
+
+long long TPageSync::ShownDocumentOf(const QString& text) {
+    const qsizetype separator = text.indexOf(QLatin1Char(';'));
+    if (separator < 0) return -1;
+    bool ok = false;
+    const long long document = QStringView(text).mid(separator + 1).toLongLong(&ok);
+    return ok && document >= 0 ? document : -1;
 }
 
 }  // namespace KestroQt

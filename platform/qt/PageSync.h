@@ -2,9 +2,11 @@
 // the host.
 //
 // The engine runs `kestroSync(id)` in the page (page/src/messages.js). The page posts
-// at once every whole text that waits, then the marker `id` over the engine's bridge
-// (TWebEngineBridge::synced), behind those messages; the channel keeps their order, so
-// when the marker arrives every message before it has been handled.
+// at once every whole text that waits, then the marker `id;document` over the engine's
+// bridge (TWebEngineBridge::synced), behind those messages, with the document its view
+// shows; the channel keeps their order, so when the marker arrives every message before
+// it has been handled. A sync then succeeds only if the engine's check (SetCheck) says
+// that the host holds what the page shows.
 #pragma once
 
 #include <QString>
@@ -37,12 +39,16 @@ public:
     void InputAnswered();
     /// Fails every sync under way.
     void FailAll();
+    /// Asks `check` as each sync completes: its answer is the sync's result (empty: true).
+    void SetCheck(std::function<bool()> check) { fCheck = std::move(check); }
 
     /// The page script that starts the sync `id`; its result is true when the page
     /// posted the marker.
     [[nodiscard]] static QString Script(int id);
     /// The marker `text` the page posted (InputMarker for the key), or -1 when it is not one.
     [[nodiscard]] static int MarkerOf(const QString& text);
+    /// The document the page's view showed at the marker `text`; -1 when it names none.
+    [[nodiscard]] static long long ShownDocumentOf(const QString& text);
 
 private:
     struct TPending {
@@ -56,6 +62,7 @@ private:
     int fNext = 1;
     long long fInputSent = 0;
     long long fInputAnswered = 0;
+    std::function<bool()> fCheck;
 };
 
 }  // namespace KestroQt

@@ -2,6 +2,7 @@
 
 #include "platform/qt/EditorWebPage.h"
 #include "platform/qt/HostMessagingScript.h"
+#include "platform/qt/InputWatch.h"
 #include "platform/qt/LocalRequestInterceptor.h"
 #include "platform/qt/MarkedText.h"
 #include "platform/qt/PageLockdownScript.h"
@@ -20,6 +21,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <utility>
@@ -49,6 +51,23 @@ void Secure(QWebEngineSettings& settings) {
 // engine reports it as one that cannot start (a library that fails says so at once).
 constexpr int StartWatchMilliseconds = 20000;
 
+// The longest string V8 holds, in UTF-16 units, and the room the engine's wrapping of a
+// script takes (ScriptRunner.cpp), with a margin.
+constexpr std::size_t LongestPageString = (std::size_t{1} << 29) - 24;
+constexpr std::size_t ScriptWrapping = 1024;
+
+// What a script too long for the page runs instead: it fails in its turn, and says why.
+QString RefusedScript(std::size_t length) {
+    return QStringLiteral("throw new RangeError('The script of %1 UTF-16 units is longer than the page can run (at most %2).');")
+        .arg(length)
+        .arg(LongestPageString - ScriptWrapping);
+}
+
+// Tells the page the document the next model it shows belongs to (page/src/changes.js).
+QString BeginDocumentScript(std::uint64_t document) {
+    return QStringLiteral("window.kestroChangeStream && kestroChangeStream.beginDocument(%1);").arg(document);
+}
+
 }  // namespace
 
 TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
@@ -73,7 +92,10 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
       fChannel(std::make_unique<QWebChannel>()),
       fBackOff(std::make_unique<TPageLossBackOff>()),
       fSync(std::make_unique<TPageSync>()),
-      fStartWatch(std::make_unique<QTimer>()) {
+      fStartWatch(std::make_unique<QTimer>()),
+      fInputWatch(std::make_unique<TInputWatch>()) {
+    // A sync is complete only when the host holds what the page shows.
+    fSync->SetCheck([this, life = fLifetime] { return life->Alive && ShowsHeldDocument(); });
     fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
     fChannel->registerObject(QString::fromLatin1(CursorBridgeObjectName), fCursorBridge.get());
     fBridge->SetNoticeReceiver([this, life = fLifetime](TWebEngineBridge::TNotice notice, const QString& text) {
@@ -204,6 +226,10 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
 }
 
 void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
+    if (script.size() > LongestScript()) {
+        Enqueue({RefusedScript(script.size()), {}});
+        return;
+    }
     // A long script (a content transfer) becomes its call at once, copied once, and its
     // text goes: the engine holds one copy of it, not two.
     if (static_cast<qsizetype>(script.size()) >= LongScriptLength) {
@@ -216,7 +242,18 @@ void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
 }
 
 void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done) {
-    Enqueue({ToQString(script), std::move(done)});
+    Enqueue({script.size() > LongestScript() ? RefusedScript(script.size()) : ToQString(script), std::move(done)});
+}
+
+std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestPageString - ScriptWrapping; }
+
+void TQtWebEngineBrowserEngine::BeginDocument() {
+    ++fDocument;
+    fChanges.BeginDocument(fDocument);
+    TPendingScript begin;
+    begin.Document = fDocument;
+    begin.Done = [](const QVariant&) {};  // the engine's own: no completion for the control
+    Enqueue(std::move(begin));
 }
 
 void TQtWebEngineBrowserEngine::Enqueue(TPendingScript script) {
@@ -295,6 +332,7 @@ void TQtWebEngineBrowserEngine::PageNotice(const QUrl& pageUrl, TWebEngineBridge
     if (notice == TWebEngineBridge::TNotice::Synced) {
         const int marker = TPageSync::MarkerOf(text);
         if (marker != TPageSync::InputMarker && marker <= 0) return;
+        fShownDocument = TPageSync::ShownDocumentOf(text);
         // Every change before the marker has been applied; the text they make goes to
         // the component before the sync reports back.
         const std::shared_ptr<TLifetime> life = fLifetime;
@@ -305,6 +343,13 @@ void TQtWebEngineBrowserEngine::PageNotice(const QUrl& pageUrl, TWebEngineBridge
         return;
     }
     if (!fAbandoned) PageCannotRun(text.isEmpty() ? QStringLiteral("The editor page cannot start.") : text);
+}
+
+bool TQtWebEngineBrowserEngine::ShowsHeldDocument() {
+    if (fShownDocument < 0 || static_cast<std::uint64_t>(fShownDocument) != fDocument) return false;
+    if (!fChanges.HasCurrentCopy() || fChanges.ContentDue()) return false;
+    const Kestro::TGapText& copy = fChanges.Copy();
+    return HostHoldsShownText(fChanges.HasByteOrderMark(), copy.Front(), copy.Back());
 }
 
 void TQtWebEngineBrowserEngine::PageCannotRun(const QString& what) {
@@ -323,6 +368,8 @@ void TQtWebEngineBrowserEngine::PageCannotRun(const QString& what) {
 
 void TQtWebEngineBrowserEngine::MarkReady() {
     fStartWatch->stop();
+    // The widget that hands the user's keys to this page (a new renderer brings a new one).
+    fInputWatch->Watch(fView ? fView->focusProxy() : nullptr);
     if (fRecovering) {
         // The lost page is back: the control restores it before anything that waited.
         fRecovering = false;
@@ -333,6 +380,13 @@ void TQtWebEngineBrowserEngine::MarkReady() {
             TDelivery delivery(life);
             DeliverPageRestored();
             if (!life->Alive) return;
+        }
+        // Documents handed over while the page was lost come after the restored one: they
+        // are numbered after it, in the order they run.
+        for (TPendingScript& pending : waited) {
+            if (pending.Document == 0) continue;
+            pending.Document = ++fDocument;
+            fChanges.BeginDocument(fDocument);
         }
         fQueue.insert(fQueue.end(), std::make_move_iterator(waited.begin()), std::make_move_iterator(waited.end()));
         fReady = true;
@@ -417,8 +471,10 @@ void TQtWebEngineBrowserEngine::RunQueued() {
     fQueue.clear();
     std::vector<TScriptText> scripts;
     scripts.reserve(batch->size());
-    for (TPendingScript& pending : *batch)
+    for (TPendingScript& pending : *batch) {
+        if (pending.Document != 0) pending.Script = BeginDocumentScript(pending.Document);
         scripts.push_back({std::exchange(pending.Script, QString()), static_cast<bool>(pending.Done), pending.IsCall});
+    }
     // The calls go to the page one after the other, so they run in order; once handed
     // over, no text of them stays with the engine.
     fPage->runJavaScript(ScriptHelpers(), QWebEngineScript::MainWorld);

@@ -46,6 +46,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +63,7 @@ class QWidget;
 namespace KestroQt {
 
 class TEditorWebPage;
+class TInputWatch;
 class TLocalRequestInterceptor;
 class TPageLossBackOff;
 class TPageSync;
@@ -103,8 +106,17 @@ public:
     /// Loads `target`, a plain local file path (or a file URL), and returns at once.
     void Navigate(const std::u16string& target) override;
     /// Runs `script` in the page once it is ready, after every script handed over
-    /// before it; returns at once.
+    /// before it; returns at once. A script longer than LongestScript() does not run:
+    /// it fails in its turn, with a RangeError that says so.
     void ExecuteScript(std::u16string script) override;
+    /// Numbers a new document and tells the page, in order with the scripts, so that
+    /// the next model the page sets into an editor carries the number. From now on the
+    /// page's edits of earlier models are ignored (PageChangeStream.h), and nothing the
+    /// old document owed is delivered.
+    void BeginDocument() override;
+    /// The longest script the page can run: the longest string its script engine holds
+    /// (V8: 2^29 - 24 units), less what the engine wraps around a script.
+    [[nodiscard]] std::size_t LongestScript() const noexcept override;
 
     /// Runs `script` (queued like ExecuteScript) and calls `done` with its result, read
     /// from its JSON (invalid for none, or when it threw), whatever the script's length.
@@ -118,9 +130,12 @@ public:
     [[nodiscard]] bool IsPageReady() const noexcept;
 
     /// Calls `done(true)` once every message the page posted before now (every edit it
-    /// has made) has been handled, so that the control's Content() holds the text the
-    /// user sees (at once for a page that has not shown itself yet: it posted nothing);
-    /// `done(false)` when the page is lost first, has stopped, or cannot sync. A sync
+    /// has made) has been handled and the control's document is the text the user sees:
+    /// the page shows the document begun last, the engine holds a verified copy of it,
+    /// and the control holds that text (TBrowserEngineHost::EngineHoldsShownText); at
+    /// once for a page that has not shown itself yet (it posted nothing). Calls
+    /// `done(false)` when the page is lost first, has stopped, cannot sync, or shows
+    /// another text than the control holds (a transfer that failed in the page, say). A sync
     /// while a lost page loads again waits for its return. Returns at once; `done` is called later, from the event loop (with false
     /// from the destructor of an engine destroyed first).
     void Sync(TSyncDone done);
@@ -171,6 +186,7 @@ private:
         QString Script;
         std::function<void(const QVariant&)> Done;  // empty: report to the host
         bool IsCall = false;                        // Script is already the call of a long script
+        std::uint64_t Document = 0;                 // not 0: tells the page this document begins
     };
 
     // A call into the page whose outcomes have not come back yet.
@@ -191,6 +207,9 @@ private:
     // due, now (each at most once; nothing when none is due or the copy is in doubt).
     void DeliverPendingNow();
     void PageNotice(const QUrl& pageUrl, TWebEngineBridge::TNotice notice, const QString& text);
+    // True when the page shows the document begun last, the copy of it is whole and
+    // delivered, and the control holds its text.
+    [[nodiscard]] bool ShowsHeldDocument();
     void PageCannotRun(const QString& what);
     void MarkReady();
     void Enqueue(TPendingScript script);
@@ -221,6 +240,8 @@ private:
     bool fDeliveryScheduled = false;
     bool fDeliveredThisTurn = false;
     Kestro::TPageChangeStream fChanges;  // the copy of the shown document
+    std::uint64_t fDocument = 0;         // the document begun last
+    long long fShownDocument = -1;       // the document the page showed at its last sync marker
     std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
     std::map<quint64, TCallInFlight> fInFlight;  // sent, outcomes not back yet
     quint64 fNextCall = 1;
@@ -237,6 +258,7 @@ private:
     std::unique_ptr<TPageLossBackOff> fBackOff;
     std::unique_ptr<TPageSync> fSync;
     std::unique_ptr<QTimer> fStartWatch;  // a loaded page that never says it is ready
+    std::unique_ptr<TInputWatch> fInputWatch;  // the user's keys on their way to the page
     TPageEventHandler fPageEvents;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 
 #include "platform/qt/EditorWebPage.h"
+#include "platform/qt/InputWatch.h"
 #include "platform/qt/PageLossBackOff.h"
 #include "platform/qt/PageSync.h"
 #include "platform/qt/QtText.h"
@@ -23,6 +24,10 @@ namespace KestroQt {
 namespace {
 
 constexpr char16_t LostResult[] = u"\"the page was lost before the script ran\"";
+
+// How long after the last key the view took a sync still sends its key through the
+// input, when the focus has left the view: more than keys take to a page at work.
+constexpr qint64 RecentInputMilliseconds = 5000;
 
 QString TerminationText(int status, int exitCode) {
     switch (static_cast<QWebEnginePage::RenderProcessTerminationStatus>(status)) {
@@ -132,9 +137,12 @@ void TQtWebEngineBrowserEngine::Sync(TSyncDone done) {
     }
     // Keys the user typed may still be on their way to the page (input travels apart
     // from scripts): a key of no keyboard's, F24, goes after them through the same
-    // input, and the page answers it too. Only a view with the keyboard focus takes keys.
+    // input, and the page answers it too. The view takes keys while it has the focus;
+    // keys it took before the focus moved on (a click on a Save button) may still be on
+    // their way, so a visible view that had input lately gets the key too.
     QWidget* input = fView ? fView->focusProxy() : nullptr;
-    const bool viaInput = input != nullptr && input->hasFocus();
+    const bool viaInput = input != nullptr &&
+                          (input->hasFocus() || (input->isVisible() && fInputWatch->InputWithin(RecentInputMilliseconds)));
     const int marker = fSync->Begin(std::move(done), viaInput);
     // Behind every script handed over before it; the marker itself comes over the bridge.
     Enqueue({TPageSync::Script(marker), [this, life = fLifetime, marker](const QVariant& posted) {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLayout>
 #include <QTest>
 
 #include <cstdio>
@@ -133,12 +134,14 @@ void BrowserEditorTest::TearDown() {
     EXPECT_EQ(Console.Problems(), "") << "the browser console showed warnings or errors";
 }
 
-Kestroeditor::TKestroEditor& BrowserEditorTest::Create() {
-    auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
+Kestroeditor::TKestroEditor& BrowserEditorTest::Create(QWidget* window) {
+    auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>(window);
     fEngine = engine.get();
     Console.Attach(*fEngine);
-    fEngine->View()->resize(1280, 720);
-    fEngine->View()->show();
+    QWidget* shown = window != nullptr ? window : fEngine->View();
+    if (window != nullptr && window->layout() != nullptr) window->layout()->addWidget(fEngine->View());
+    shown->resize(1280, 720);
+    shown->show();
     fEditor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
     using Kestroeditor::TObject;
     fEditor->SetOnEditorContentChange([this](TObject&, std::u16string content) {

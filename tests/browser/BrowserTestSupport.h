@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -74,8 +75,9 @@ protected:
     ~BrowserEditorTest() override;
     void TearDown() override;
 
-    /// Creates the editor and waits until the page has run the start-up scripts.
-    Kestroeditor::TKestroEditor& Create();
+    /// Creates the editor and waits until the page has run the start-up scripts. With a
+    /// `window`, the view is its child, added to its layout, and the window is shown.
+    Kestroeditor::TKestroEditor& Create(QWidget* window = nullptr);
 
     [[nodiscard]] Kestroeditor::TKestroEditor& Editor() const { return *fEditor; }
     [[nodiscard]] KestroQt::TQtWebEngineBrowserEngine& Engine() const { return *fEngine; }

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace KestroBrowserTest {
 namespace {
@@ -69,7 +70,11 @@ TEST_P(DamagedPageTest, IsReportedAndNoScriptWaits) {
     // The start-up scripts failed there, and later scripts and syncs answer at once.
     EXPECT_EQ(Evaluate(browser, u"typeof editor === 'object' && editor === null"), QVariant(true));
     EXPECT_EQ(Evaluate(browser, u"40 + 2"), QVariant(42));
-    EXPECT_TRUE(browser.SyncAndWait(20000)) << "the page's own sync still works";
+    // The page's own sync answers, and says no: the page shows no text to hold.
+    std::optional<bool> synced;
+    browser.Sync([&](bool result) { synced = result; });
+    ASSERT_TRUE(WaitFor([&] { return synced.has_value(); }, 20)) << "the sync did not answer";
+    EXPECT_FALSE(*synced);
     editor->SetContent(u"still kept");
     EXPECT_EQ(editor->Content(), u"still kept");
 }
