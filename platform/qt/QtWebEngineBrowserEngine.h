@@ -39,7 +39,9 @@
 #include "platform/browser/BrowserEngine.h"
 #include "platform/document/PageChangeStream.h"
 #include "platform/qt/CursorChannel.h"
+#include "platform/qt/QtMessageDialog.h"   // InstallQtMessageDialogHandler
 #include "platform/qt/WebEngineBridge.h"
+#include "platform/qt/WebEngineProcess.h"  // PrepareWebEngineProcess
 
 #include <QPointer>
 #include <QString>
@@ -239,15 +241,5 @@ private:
     std::unique_ptr<QTimer> fStartWatch;  // a loaded page that never says it is ready
     TPageEventHandler fPageEvents;
 };
-
-/// Routes Kestro::MessageDlgPosHelp to a modal QMessageBox (error icon for mtError,
-/// the requested buttons).
-void InstallQtMessageDialogHandler();
-
-/// Prepares the process for Qt WebEngine; call it before the QApplication exists.
-/// Switches Chromium's sandbox off only when the process runs as root, where it
-/// cannot start; never for other users. Allows WebRTC no UDP without a proxy (for
-/// every page of the process), so that the editor's page reaches nothing.
-void PrepareWebEngineProcess();
 
 }  // namespace KestroQt
