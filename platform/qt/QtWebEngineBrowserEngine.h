@@ -206,9 +206,15 @@ private:
     // Recovery (QtWebEngineRecovery.cpp).
     void RenderProcessEnded(int status, int exitCode);
     void PageLost(const QString& why, bool reload);
-    bool FailOutstanding(const std::shared_ptr<TLifetime>& life);
+    // Fails every script sent or waiting, in order, with `result` (empty: the page was
+    // lost) as its error; false when a handler destroyed the engine.
+    bool FailOutstanding(const std::shared_ptr<TLifetime>& life, std::u16string_view result = {});
     void Reload();
     void Report(TPageEvent event, const QString& detail);
+
+    // A navigation target that is no file (QtWebEngineMissingPage.cpp): true when it is
+    // missing, and then the view stays empty and scripts fail at once.
+    bool ShowMissingPage();
 
     std::shared_ptr<TLifetime> fLifetime;
     std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
@@ -235,6 +241,7 @@ private:
     bool fReloading = false;   // the load of the page that comes back is under way
     bool fAbandoned = false;   // lost too often: stays lost until the next Navigate
     bool fLoadFailed = false;  // the last load failed: the document is the browser's error page
+    bool fPageMissing = false; // the navigated page is no file: nothing loads, scripts fail at once
     QString fProblem;          // why the page cannot show its editor, or stays lost
     std::unique_ptr<TPageLossBackOff> fBackOff;
     std::unique_ptr<TPageSync> fSync;
