@@ -5,18 +5,9 @@
 #include "platform/qt/MissingPage.h"
 #include "platform/qt/QtText.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QtGlobal>
 
 namespace KestroQt {
-
-QString MissingPageProblem(const QUrl& target) {
-    if (!target.isLocalFile()) return QString();
-    const QString path = target.toLocalFile();
-    if (QFileInfo(path).isFile()) return QString();
-    return QStringLiteral("The editor page %1 does not exist.").arg(QDir::toNativeSeparators(path));
-}
 
 bool TQtWebEngineBrowserEngine::ShowMissingPage() {
     const QString problem = MissingPageProblem(fTarget);

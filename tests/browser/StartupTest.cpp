@@ -78,10 +78,11 @@ TEST(MissingPageTest, WithoutADisplayTheDialogGoesToStandardError) {
     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::make_unique<KestroQt::TQtWebEngineBrowserEngine>());
     const std::string printed = testing::internal::GetCapturedStderr();
 
-    // The dialog, then the engine's own note of what it shows instead.
+    // The dialog, and the engine's own note of what it shows instead (with Qt's notes of
+    // the first browser view in the process).
     const std::string page = empty.path().toStdString() + "/Monaco/index.html";
     const std::string dialog = "error: You have to install Prerequisites_KestroEditor first!\n  No editor page at " + page + ".\n";
-    EXPECT_EQ(printed.substr(0, dialog.size()), dialog) << printed;
+    EXPECT_NE(printed.find(dialog), std::string::npos) << printed;
     EXPECT_NE(printed.find("The editor page " + page + " does not exist."), std::string::npos) << printed;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     editor.reset();

@@ -98,7 +98,8 @@ TEST(DesignerPluginTest, WidgetMadeInTheDesignerShowsTheQtDialogWhenThePageIsMis
 
     EXPECT_NE(qobject_cast<TKestroEditorWidget*>(widget.get()), nullptr);
     const std::string page = (empty.Path() / "Monaco/index.html").string();
-    EXPECT_EQ(printed.rfind("error: You have to install Prerequisites_KestroEditor first!\n  No editor page at " + page + ".\n", 0), 0u)
+    EXPECT_NE(printed.find("error: You have to install Prerequisites_KestroEditor first!\n  No editor page at " + page + ".\n"),
+              std::string::npos)
         << printed;
     EXPECT_EQ(shownText, QStringLiteral("You have to install Prerequisites_KestroEditor first!"));
     EXPECT_EQ(shownDetail, QStringLiteral("No editor page at %1.").arg(QString::fromStdString(page)));
