@@ -27,8 +27,14 @@ function(kestro_build_summary)
 
   message(STATUS "KestroEditor ${PROJECT_VERSION}: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}, "
                  "${CMAKE_BUILD_TYPE}, ${CMAKE_GENERATOR}, warnings as errors ${KESTRO_WERROR}")
-  message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the library looks for "
-                 "${KESTRO_COMMON_APPDATA_DIR}/Monaco/index.html")
+  if(KESTRO_APPDATA_FOLLOWS_INSTALL)
+    message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the installed library looks for "
+                   "<its prefix>/${CMAKE_INSTALL_DATADIR}/Monaco/index.html, wherever installed; "
+                   "from the build folder, ${KESTRO_COMMON_APPDATA_DIR}/Monaco/index.html")
+  else()
+    message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the library looks for "
+                   "${KESTRO_COMMON_APPDATA_DIR}/Monaco/index.html (fixed by KESTRO_COMMON_APPDATA_DIR)")
+  endif()
   kestro_summary_line("core library KestroEditorPack" ON "")
   kestro_summary_line("Qt engine and widget KestroEditorQt" ${has_KestroEditorQt}
                       "Qt 6 WebEngine not found (qt6-webengine-dev) or KESTRO_BUILD_QT is off")

@@ -35,7 +35,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time dependencies (Qt 6 WebEngine, Widgets, ...) from the binaries themselves;
 # the package's own libraries are found in the staged tree.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The shlibs of the two libraries. Written here rather than by CPack, which would take
+# every shared object it finds, the Qt Designer plugin too: a module that nothing links,
+# with no soname to list (CPack warns about it).
+set(kestro_shlibs ${PROJECT_BINARY_DIR}/debian/shlibs)
+set(shlibs_text "libKestroEditorPack ${PROJECT_VERSION_MAJOR} kestroeditor (= ${PROJECT_VERSION})\n")
+if(TARGET KestroEditorQt)
+  string(APPEND shlibs_text "libKestroEditorQt ${PROJECT_VERSION_MAJOR} kestroeditor (= ${PROJECT_VERSION})\n")
+endif()
+file(WRITE ${kestro_shlibs} "${shlibs_text}")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${kestro_shlibs})
 # What find_package(KestroEditor) needs to build against the headers.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-base-dev, qt6-webengine-dev, qt6-webchannel-dev")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-tools-dev-tools")

@@ -30,6 +30,13 @@ std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle sty
     return path;
 }
 
+std::u16string MissingPageDetail(std::u16string_view pagePath) {
+    std::u16string detail = u"No editor page at ";
+    detail += pagePath;
+    detail += u".";
+    return detail;
+}
+
 TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowserEngine> engine)
     : TEdgeBrowser(aOwner, std::move(engine)),
       fMode(emEditor),
@@ -41,8 +48,10 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
     fIndexPathEditor = EditorPagePath(GetSpecialFolderPath(Kestro::CSIDL_COMMON_APPDATA));
     if (!Kestro::FileExists(fIndexPathEditor)) {
         fPageProblemShown = true;
+        // The message as it stands; where the editor looked goes beside it.
         Kestro::MessageDlgPosHelp(std::u16string(MissingPageMessage), Kestro::mtError,
-                                  Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, std::u16string());
+                                  Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, std::u16string(),
+                                  MissingPageDetail(fIndexPathEditor));
     }
     SetOnWebMessageReceived([this](Kestro::TCustomEdgeBrowser& sender, Kestro::TWebMessageReceivedEventArgs& args) {
         WebMessageReceived(sender, args);

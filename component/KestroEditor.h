@@ -55,6 +55,9 @@ using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftStat
 /// The message shown when the editor page is not installed.
 inline constexpr std::u16string_view MissingPageMessage = u"You have to install Prerequisites_KestroEditor first!";
 
+/// The detail text of the missing-page dialog: where the editor looked for its page.
+[[nodiscard]] std::u16string MissingPageDetail(std::u16string_view pagePath);
+
 /// The path of the editor page below the common application-data folder `folder`:
 /// the folder, the delimiter, "Monaco", the delimiter, "index.html", joined as they stand.
 [[nodiscard]] std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style = Kestro::NativePathStyle());

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-tools-dev qt6-tools-dev-tools
   libqscintilla2-qt6-dev libgl-dev
+  libxkbcommon-dev  # Qt 6 Gui's CMake package looks for XKB; without it every configure says it is missing
   fonts-dejavu-core
 )
 

@@ -4,6 +4,7 @@
 #include "platform/object/Dialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
+#include "platform/qt/QuietWebEngineLog.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ struct TKestroEditorWidget::Private {
 
 TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
     UseQtMessageDialogsUnlessChosen();
+    InstallQuietWebEngineLog();  // before the first view: Qt WebEngine's start-up notes come with it
 
     auto engine = std::make_unique<TQtWebEngineBrowserEngine>(this);
     d->engine = engine.get();

@@ -1,6 +1,8 @@
 // TKestroEditorWidget: the editor component as a Qt widget. It hosts one TKestroEditor on
 // the Qt WebEngine browser engine, whose view fills the widget.
 //
+//     KestroQt::PrepareWebEngineProcess();   // in main, before the QApplication exists
+//     QApplication app(argc, argv);
 //     auto* editor = new KestroQt::TKestroEditorWidget(window);
 //     editor->openFile(QStringLiteral("main.cpp"));
 //
@@ -16,6 +18,12 @@
 // (pageAbandoned), and content() can still be saved. The widget may be deleted from
 // inside any of its own signals.
 #pragma once
+
+// What a program with the widget calls besides it: PrepareWebEngineProcess() before
+// its QApplication exists, and (when it wants them before the first widget) the Qt
+// dialogs.
+#include "platform/qt/QtMessageDialog.h"
+#include "platform/qt/WebEngineProcess.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,14 +1,11 @@
 #include "platform/files/ShellFolders.h"
 
+#include "platform/files/InstallLocation.h"
 #include "platform/text/Unicode.h"
 
 #include <filesystem>
 #include <map>
 #include <system_error>
-
-#ifndef KESTRO_COMMON_APPDATA_DIR
-#define KESTRO_COMMON_APPDATA_DIR "/usr/local/share"
-#endif
 
 namespace Kestro {
 namespace {
@@ -25,7 +22,7 @@ bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create) {
     if (auto it = Redirections().find(folder); it != Redirections().end()) {
         found = it->second;
     } else if (folder == CSIDL_COMMON_APPDATA) {
-        found = Utf8ToUtf16(KESTRO_COMMON_APPDATA_DIR);
+        found = DefaultCommonAppDataFolder();
     } else {
         return false;
     }

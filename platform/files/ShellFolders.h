@@ -12,9 +12,10 @@ inline constexpr int CSIDL_COMMON_APPDATA = 35;
 /// delimiter, and gives true. With `create` the folder is made when missing. Gives
 /// false, leaving `path` alone, for an unknown code or when the folder cannot be made.
 ///
-/// On this platform CSIDL_COMMON_APPDATA is the installation's data folder (set when
-/// the library is built, `/usr/local/share` by default), or the folder given to
-/// `RedirectSpecialFolder`.
+/// On this platform CSIDL_COMMON_APPDATA is the folder given to `RedirectSpecialFolder`,
+/// or else the data folder of the installation the library lies in (`<prefix>/share`,
+/// wherever the prefix is), or the folder fixed when the library was built (a build
+/// tree: `/usr/local/share` by default); see InstallLocation.h.
 bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create);
 
 /// Makes `folder` resolve to `path` from now on, for the whole process.

@@ -28,9 +28,15 @@ const char* KindWord(TMsgDlgType type) {
 
 int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName) {
-    TMessageDialogRequest request{Msg, DlgType, Buttons, HelpCtx, X, Y, HelpFileName};
+    return MessageDlgPosHelp(Msg, DlgType, Buttons, HelpCtx, X, Y, HelpFileName, std::u16string());
+}
+
+int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                      int HelpCtx, int X, int Y, const std::u16string& HelpFileName, const std::u16string& Detail) {
+    TMessageDialogRequest request{Msg, DlgType, Buttons, HelpCtx, X, Y, HelpFileName, Detail};
     if (auto handler = InstalledHandler()) return handler(request);
     std::fprintf(stderr, "%s: %s\n", KindWord(DlgType), Utf16ToUtf8Lossy(Msg).c_str());
+    if (!Detail.empty()) std::fprintf(stderr, "  %s\n", Utf16ToUtf8Lossy(Detail).c_str());
     return mrOk;
 }
 

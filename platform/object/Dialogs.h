@@ -32,6 +32,9 @@ struct TMessageDialogRequest {
     int X = -1;  ///< -1: default placement
     int Y = -1;  ///< -1: default placement
     std::u16string HelpFileName;
+    /// More about the message, shown apart from it (a message box's detail text); empty
+    /// for none. The component's missing-page dialog gives the path it looked for.
+    std::u16string Detail;
 };
 
 /// Shows the dialog and gives the modal result of the button pressed.
@@ -41,6 +44,11 @@ using TMessageDialogHandler = std::function<int(const TMessageDialogRequest&)>;
 /// With no handler installed the message goes to standard error and the result is mrOk.
 int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName);
+
+/// The same dialog with `Detail` (TMessageDialogRequest::Detail): the message stays as
+/// it is, and the detail goes beside it (standard error: on the next line).
+int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                      int HelpCtx, int X, int Y, const std::u16string& HelpFileName, const std::u16string& Detail);
 
 /// Installs `handler` for all later dialogs of the process and gives back the one it
 /// replaces; an empty handler restores the standard-error default. Call it on the

@@ -5,6 +5,7 @@
 #include "platform/qt/InputWatch.h"
 #include "platform/qt/LocalRequestInterceptor.h"
 #include "platform/qt/MarkedText.h"
+#include "platform/qt/MissingPage.h"
 #include "platform/qt/PageLockdownScript.h"
 #include "platform/qt/PageLossBackOff.h"
 #include "platform/qt/PageSync.h"
@@ -218,9 +219,10 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
     fReloading = false;
     fAbandoned = false;
     fLoadFailed = false;
+    fPageMissing = false;
     fProblem.clear();
     fBackOff->Reset();
-    if (!fPage) return;
+    if (!fPage || ShowMissingPage()) return;
     fPage->SetAllowedUrl(fTarget);
     fPage->load(fTarget);
 }
@@ -258,7 +260,7 @@ void TQtWebEngineBrowserEngine::BeginDocument() {
 
 void TQtWebEngineBrowserEngine::Enqueue(TPendingScript script) {
     fQueue.push_back(std::move(script));
-    if (fReady || fAbandoned) ScheduleRun();
+    if (fReady || fAbandoned || fPageMissing) ScheduleRun();
 }
 
 void TQtWebEngineBrowserEngine::ScheduleRun() {
@@ -292,7 +294,7 @@ void TQtWebEngineBrowserEngine::LoadStarted() {
 void TQtWebEngineBrowserEngine::LoadFinished(bool ok) {
     // A page that failed to load runs the waiting scripts anyway, as a browser control
     // does: they fail there, each by itself.
-    if (fAbandoned) return;
+    if (fAbandoned || fPageMissing) return;
     // A load that fails before the page showed itself leaves the browser's error page;
     // one that fails later is a reload or navigation the view refused.
     if (ok) fLoadFailed = false;
@@ -460,9 +462,9 @@ void TQtWebEngineBrowserEngine::DeliverPendingNow() {
 }
 
 void TQtWebEngineBrowserEngine::RunQueued() {
-    if (fAbandoned) {
+    if (fAbandoned || fPageMissing) {
         // Nothing will run them: they fail, in order.
-        FailOutstanding(fLifetime);
+        FailOutstanding(fLifetime, fPageMissing ? MissingPageResult : std::u16string_view());
         return;
     }
     if (!fReady || fQueue.empty() || !fPage) return;

@@ -39,7 +39,9 @@
 #include "platform/browser/BrowserEngine.h"
 #include "platform/document/PageChangeStream.h"
 #include "platform/qt/CursorChannel.h"
+#include "platform/qt/QtMessageDialog.h"   // InstallQtMessageDialogHandler
 #include "platform/qt/WebEngineBridge.h"
+#include "platform/qt/WebEngineProcess.h"  // PrepareWebEngineProcess
 
 #include <QPointer>
 #include <QString>
@@ -223,9 +225,15 @@ private:
     // Recovery (QtWebEngineRecovery.cpp).
     void RenderProcessEnded(int status, int exitCode);
     void PageLost(const QString& why, bool reload);
-    bool FailOutstanding(const std::shared_ptr<TLifetime>& life);
+    // Fails every script sent or waiting, in order, with `result` (empty: the page was
+    // lost) as its error; false when a handler destroyed the engine.
+    bool FailOutstanding(const std::shared_ptr<TLifetime>& life, std::u16string_view result = {});
     void Reload();
     void Report(TPageEvent event, const QString& detail);
+
+    // A navigation target that is no file (QtWebEngineMissingPage.cpp): true when it is
+    // missing, and then the view stays empty and scripts fail at once.
+    bool ShowMissingPage();
 
     std::shared_ptr<TLifetime> fLifetime;
     std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
@@ -254,6 +262,7 @@ private:
     bool fReloading = false;   // the load of the page that comes back is under way
     bool fAbandoned = false;   // lost too often: stays lost until the next Navigate
     bool fLoadFailed = false;  // the last load failed: the document is the browser's error page
+    bool fPageMissing = false; // the navigated page is no file: nothing loads, scripts fail at once
     QString fProblem;          // why the page cannot show its editor, or stays lost
     std::unique_ptr<TPageLossBackOff> fBackOff;
     std::unique_ptr<TPageSync> fSync;
@@ -261,15 +270,5 @@ private:
     std::unique_ptr<TInputWatch> fInputWatch;  // the user's keys on their way to the page
     TPageEventHandler fPageEvents;
 };
-
-/// Routes Kestro::MessageDlgPosHelp to a modal QMessageBox (error icon for mtError,
-/// the requested buttons).
-void InstallQtMessageDialogHandler();
-
-/// Prepares the process for Qt WebEngine; call it before the QApplication exists.
-/// Switches Chromium's sandbox off only when the process runs as root, where it
-/// cannot start; never for other users. Allows WebRTC no UDP without a proxy (for
-/// every page of the process), so that the editor's page reaches nothing.
-void PrepareWebEngineProcess();
 
 }  // namespace KestroQt

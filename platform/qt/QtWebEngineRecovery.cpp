@@ -45,7 +45,7 @@ QString TerminationText(int status, int exitCode) {
 }  // namespace
 
 void TQtWebEngineBrowserEngine::RenderProcessEnded(int status, int exitCode) {
-    if (fAbandoned || !fTarget.isValid()) return;
+    if (fAbandoned || fPageMissing || !fTarget.isValid()) return;
     PageLost(TerminationText(status, exitCode), true);
 }
 
@@ -83,14 +83,15 @@ void TQtWebEngineBrowserEngine::PageLost(const QString& why, bool reload) {
     if (reload) Reload();
 }
 
-bool TQtWebEngineBrowserEngine::FailOutstanding(const std::shared_ptr<TLifetime>& life) {
+bool TQtWebEngineBrowserEngine::FailOutstanding(const std::shared_ptr<TLifetime>& life, std::u16string_view result) {
     // In the order they were handed over: those sent to the page, then those waiting.
     std::map<quint64, TCallInFlight> inFlight = std::exchange(fInFlight, {});
     std::vector<TPendingScript> queued = std::exchange(fQueue, {});
     TDelivery delivery(life);
-    const auto fail = [this](TPendingScript& pending) {
+    const std::u16string why(result.empty() ? std::u16string_view(LostResult) : result);
+    const auto fail = [this, &why](TPendingScript& pending) {
         if (pending.Done) pending.Done(QVariant());
-        else DeliverScriptCompleted(ScriptFailedResult, LostResult);
+        else DeliverScriptCompleted(ScriptFailedResult, why);
     };
     for (auto& [id, call] : inFlight) {
         for (std::size_t i = 0; i < call.Count; ++i) {

@@ -1,5 +1,7 @@
 // Process set-up that Qt WebEngine needs before the application object exists.
-#include "platform/qt/QtWebEngineBrowserEngine.h"
+#include "platform/qt/WebEngineProcess.h"
+
+#include "platform/qt/QuietWebEngineLog.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +26,7 @@ void PrepareWebEngineProcess() {
         ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", all.c_str(), 1);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    InstallQuietWebEngineLog();
 }
 
 }  // namespace KestroQt

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLayout>
+#include <QStringList>
 #include <QTest>
 
 #include <cstdio>
@@ -188,5 +189,36 @@ std::vector<TEditorEvent> BrowserEditorTest::EventsOf(const std::string& kind) c
         if (event.Kind == kind) found.push_back(event);
     return found;
 }
+
+namespace {
+
+QStringList& RecordedLog() {
+    static QStringList log;
+    return log;
+}
+QtMessageHandler PreviousLogHandler = nullptr;
+
+void RecordLog(QtMsgType, const QMessageLogContext&, const QString& message) { RecordedLog().append(message); }
+
+}  // namespace
+
+TQtLogRecorder::TQtLogRecorder() {
+    RecordedLog().clear();
+    PreviousLogHandler = qInstallMessageHandler(RecordLog);
+}
+
+TQtLogRecorder::~TQtLogRecorder() {
+    qInstallMessageHandler(PreviousLogHandler);
+    RecordedLog().clear();
+}
+
+int TQtLogRecorder::Count(const QString& text) const {
+    int count = 0;
+    for (const QString& message : RecordedLog())
+        if (message.contains(text)) ++count;
+    return count;
+}
+
+QString TQtLogRecorder::Text() const { return RecordedLog().join(QLatin1Char('\n')); }
 
 }  // namespace KestroBrowserTest

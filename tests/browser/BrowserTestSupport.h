@@ -55,6 +55,19 @@ private:
         std::make_shared<std::vector<KestroQt::TConsoleMessage>>();
 };
 
+/// Qt's log while it lives: every message is kept here instead of printed.
+class TQtLogRecorder {
+public:
+    TQtLogRecorder();
+    ~TQtLogRecorder();
+    TQtLogRecorder(const TQtLogRecorder&) = delete;
+    TQtLogRecorder& operator=(const TQtLogRecorder&) = delete;
+    /// How many messages contain `text`.
+    [[nodiscard]] int Count(const QString& text) const;
+    /// Every message, one per line.
+    [[nodiscard]] QString Text() const;
+};
+
 /// One page message as the component passed it on, for checks of the events.
 struct TEditorEvent {
     std::string Kind;  ///< "content", "language", "key_up", "key_down", "mouse_up", ...

@@ -4,6 +4,7 @@
 
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/qt/MarkedText.h"
+#include "platform/qt/MissingPage.h"
 #include "platform/qt/ScriptRunner.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <optional>
 
 namespace KestroBrowserTest {
 namespace {
@@ -85,14 +88,19 @@ TEST_F(EngineTest, ScriptsBeforeLoadRunInOrderEachByItselfAndReportResults) {
     Console.Forget(QStringLiteral("notDefinedAnywhere"));
 }
 
-// Whether or not the browser shows its error page in place of the missing file.
+// A page file that goes between the navigation and its load: whether or not the
+// browser shows its error page in place of it, the scripts run there in order.
 TEST_F(EngineTest, ScriptsHandedOverBeforeAFailedLoadStillRunInOrder) {
     for (const bool errorPage : {true, false}) {
         SCOPED_TRACE(errorPage ? "with the error page" : "without an error page");
         Completions.clear();
         Start();
         Engine().View()->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, errorPage);
-        Browser().Navigate(KestroQt::ToU16String(Folder.filePath(QStringLiteral("missing.html"))));
+        QFile page(Folder.filePath(QStringLiteral("going.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.close();
+        Browser().Navigate(KestroQt::ToU16String(page.fileName()));
+        ASSERT_TRUE(page.remove());  // before the event loop: the browser has not read it yet
         Browser().ExecuteScript(u"var order = ['a']; 1 + 2");
         Browser().ExecuteScript(u"order.push('b'); order.join()");
         ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
@@ -102,6 +110,53 @@ TEST_F(EngineTest, ScriptsHandedOverBeforeAFailedLoadStillRunInOrder) {
         EXPECT_EQ(Completions, expected);
     }
     Console.Forget(QStringLiteral("non-JS module files deprecated"));  // the browser's own error page
+}
+
+// A page that is not there when the engine is told to show it: nothing loads (no error
+// page, no renderer), the engine says so once in Qt's log, reports the page as failed,
+// and every script and sync fails at once, in order, without reaching any page.
+TEST_F(EngineTest, AMissingPageLoadsNothingAndFailsScriptsAtOnce) {
+    Start();
+    std::vector<std::pair<KestroQt::TPageEvent, QString>> events;
+    Engine().SetPageEventHandler([&](KestroQt::TPageEvent event, const QString& detail) { events.emplace_back(event, detail); });
+    const QString missing = Folder.filePath(QStringLiteral("Monaco/index.html"));
+    TQtLogRecorder log;
+    Browser().ExecuteScript(u"1");  // before the navigation: it fails too
+    Browser().Navigate(KestroQt::ToU16String(missing));
+    Browser().ExecuteScript(u"2");
+    QVariant evaluated = QStringLiteral("not called");
+    Engine().EvaluateScript(u"3", [&](const QVariant& value) { evaluated = value; });
+    std::optional<bool> synced;
+    Engine().Sync([&](bool result) { synced = result; });
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2 && !evaluated.isValid() && synced && !events.empty(); }, 10));
+
+    const std::u16string why(KestroQt::MissingPageResult);
+    const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {{KestroQt::ScriptFailedResult, why},
+                                                                              {KestroQt::ScriptFailedResult, why}};
+    EXPECT_EQ(Completions, expected);
+    EXPECT_FALSE(Engine().IsPageReady());
+    EXPECT_EQ(Engine().PageProblem(), QStringLiteral("The editor page %1 does not exist.").arg(missing));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, KestroQt::TPageEvent::Failed);
+    EXPECT_EQ(events[0].second, Engine().PageProblem());
+    EXPECT_TRUE(Engine().View()->url().isEmpty()) << "the view loaded " << Engine().View()->url().toString().toStdString();
+    // Said once, with the path; and later scripts add nothing to the log.
+    Browser().ExecuteScript(u"4");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 3; }, 10));
+    EXPECT_EQ(log.Count(missing), 1) << log.Text().toStdString();
+}
+
+// A missing page after a page that showed itself: the view leaves the old page, and
+// its messages no longer count.
+TEST_F(EngineTest, AMissingPageAfterAShownOneLeavesTheOldPage) {
+    Open("<p>plain page</p>");
+    ASSERT_TRUE(WaitFor([&] { return Engine().IsPageReady(); }, 30));
+    Browser().Navigate(KestroQt::ToU16String(Folder.filePath(QStringLiteral("gone.html"))));
+    ASSERT_TRUE(WaitFor([&] { return Engine().View()->url() == QUrl(QStringLiteral("about:blank")); }, 30));
+    Browser().ExecuteScript(u"1");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 1; }, 10));
+    EXPECT_EQ(Completions[0].first, KestroQt::ScriptFailedResult);
+    EXPECT_FALSE(Engine().IsPageReady());
 }
 
 // A new document of the page (a load that gets past the view's refusal of reloads)

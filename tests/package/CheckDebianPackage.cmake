@@ -15,11 +15,16 @@ function(run)
     fail("${command} failed (${code}):\n${out}\n${err}")
   endif()
   set(output "${out}" PARENT_SCOPE)
+  set(errors "${err}" PARENT_SCOPE)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK})
+# No warning of CPack's (a shared object without a soname, say).
+if("${output}${errors}" MATCHES "[Ww]arning[^\n]*")
+  fail("cpack warned: ${CMAKE_MATCH_0}\n${output}\n${errors}")
+endif()
 file(GLOB debs ${WORK}/*.deb)
 list(LENGTH debs count)
 if(NOT count EQUAL 1)
@@ -73,6 +78,7 @@ set(expected
   ${PREFIX}/include/KestroEditor/package/KestroEditorPack.h
   ${PREFIX}/bin/Prerequisites_KestroEditor
   ${PREFIX}/share/KestroEditor/page/src/index.html
+  ${PREFIX}/share/doc/kestroeditor/copyright
   ${APPDATA}/Monaco/index.html
   ${APPDATA}/Monaco/monaco-editor/min/vs/loader.js
   ${APPDATA}/Monaco/monaco-editor/package.json)
@@ -110,6 +116,16 @@ foreach(path IN LISTS files)
     fail("the package installs ${path}, outside ${roots}")
   endif()
 endforeach()
+
+# The shlibs of the two libraries, and of nothing else (the Designer plugin is no library).
+run(${DPKG_DEB} --info ${debs} shlibs)
+set(shlibs "libKestroEditorPack 1 kestroeditor (= ${VERSION})\n")
+if(WITH_QT)
+  string(APPEND shlibs "libKestroEditorQt 1 kestroeditor (= ${VERSION})\n")
+endif()
+if(NOT output STREQUAL shlibs)
+  fail("the shlibs file holds:\n${output}")
+endif()
 
 # Unpacked: the files are real, and the CMake package files name no build or source folder.
 run(${DPKG_DEB} -x ${debs} ${WORK}/root)

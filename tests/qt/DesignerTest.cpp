@@ -72,21 +72,37 @@ TEST(DesignerPluginTest, WidgetMadeInTheDesignerShowsTheQtDialogWhenThePageIsMis
     plugin->initialize(nullptr);
     EXPECT_TRUE(plugin->isInitialized());
 
+    // Offscreen, no one could answer a box: the Qt handler that the widget installs
+    // writes the dialog to standard error, and the widget is made at once.
+    testing::internal::CaptureStderr();
+    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // With a screen it is a message box: the same handler, made to show the box.
+    KestroQt::InstallQtMessageDialogHandler(KestroQt::TQtDialogPresentation::MessageBox);
     QString shownText;
+    QString shownDetail;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shownText = box->text();
+            shownDetail = box->detailedText();
             box->accept();
         }
     });
     closer.start(50);
-    std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
+    std::unique_ptr<QWidget> second(plugin->createWidget(nullptr));
     closer.stop();
     Kestro::SetMessageDialogHandler({});
 
     EXPECT_NE(qobject_cast<TKestroEditorWidget*>(widget.get()), nullptr);
+    const std::string page = (empty.Path() / "Monaco/index.html").string();
+    EXPECT_NE(printed.find("error: You have to install Prerequisites_KestroEditor first!\n  No editor page at " + page + ".\n"),
+              std::string::npos)
+        << printed;
     EXPECT_EQ(shownText, QStringLiteral("You have to install Prerequisites_KestroEditor first!"));
+    EXPECT_EQ(shownDetail, QStringLiteral("No editor page at %1.").arg(QString::fromStdString(page)));
 }
 
 // What the test form stores, and what the editor then shows.

@@ -3,8 +3,13 @@
 
 #include "package/KestroEditorPack.h"
 #include "platform/files/FileServices.h"
+#include "platform/files/InstallLocation.h"
+#include "platform/object/Dialogs.h"
 #include "platform/object/Palette.h"
 #include "platform/files/Paths.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -55,6 +60,45 @@ TEST(SpecialFolder, DefaultIsTheInstallationDataFolder) {
     ASSERT_TRUE(Kestro::SHGetSpecialFolderPath(path, Kestro::CSIDL_COMMON_APPDATA, false));
     EXPECT_FALSE(path.empty());
     EXPECT_NE(path.back(), u'/');
+}
+
+// The installation's data folder, found from the folder its library lies in.
+TEST(SpecialFolder, InstalledDataFolderFollowsWhereTheLibraryLies) {
+    struct Case {
+        const char* libraryFolder;
+        const char* libDir;
+        const char* dataDir;
+        std::optional<std::string> data;
+    };
+    const Case cases[] = {
+        {"/usr/lib/x86_64-linux-gnu", "lib/x86_64-linux-gnu", "share", "/usr/share"},
+        {"/opt/moved/prefix/lib", "lib", "share", "/opt/moved/prefix/share"},
+        {"/opt/app/lib/", "lib", "share", "/opt/app/share"},
+        {"/opt/app/./lib", "lib", "share/data", "/opt/app/share/data"},
+        {"/lib", "lib", "share", "/share"},
+        {"/opt/app/lib64", "lib", "share", std::nullopt},               // another library folder
+        {"/build/package", "lib/x86_64-linux-gnu", "share", std::nullopt},  // a build tree
+        {"/opt/x86_64-linux-gnu", "lib/x86_64-linux-gnu", "share", std::nullopt},
+        {"relative/lib", "lib", "share", std::nullopt},
+        {"/opt/app/lib", "/opt/app/lib", "share", std::nullopt},
+        {"/opt/app/lib", "lib", "/usr/share", std::nullopt},
+        {"/opt/app/lib", "", "share", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kestro::InstalledDataFolder(c.libraryFolder, c.libDir, c.dataDir), c.data) << c.libraryFolder << " " << c.libDir;
+}
+
+// The default handler: the message on standard error, its detail on the next line.
+TEST(MessageDialog, WithoutAHandlerTheMessageAndItsDetailGoToStandardError) {
+    const Kestro::TMessageDialogHandler before = Kestro::SetMessageDialogHandler({});
+    testing::internal::CaptureStderr();
+    const int plain = Kestro::MessageDlgPosHelp(u"Plain", Kestro::mtWarning, Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, u"");
+    const int detailed = Kestro::MessageDlgPosHelp(u"Missing", Kestro::mtError, Kestro::TMsgDlgButtons{Kestro::mbOK}, 0, -1, -1, u"", u"at /x/\u00e9");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    Kestro::SetMessageDialogHandler(before);
+    EXPECT_EQ(plain, Kestro::mrOk);
+    EXPECT_EQ(detailed, Kestro::mrOk);
+    EXPECT_EQ(printed, "warning: Plain\nerror: Missing\n  at /x/\xc3\xa9\n");
 }
 
 TEST(ExtractFileExt, BothPathStyles) {

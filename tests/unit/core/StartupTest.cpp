@@ -89,6 +89,8 @@ TEST(EditorPage, AMissingPageShowsTheErrorDialogOncePerComponentAndStartsAnyway)
         EXPECT_EQ(request.X, -1);
         EXPECT_EQ(request.Y, -1);
         EXPECT_EQ(request.HelpFileName, u"");
+        // Beside the message: where the page was looked for.
+        EXPECT_EQ(request.Detail, u"No editor page at " + U16(folder / "empty/Monaco/index.html") + u".");
     }
     // The missing folder was created, the missing page navigated to, the editor started.
     EXPECT_TRUE(fs::is_directory(folder / "empty"));
