@@ -14,7 +14,9 @@ inline constexpr int CSIDL_COMMON_APPDATA = 35;
 ///
 /// On this platform CSIDL_COMMON_APPDATA is the installation's data folder (set when
 /// the library is built, `/usr/local/share` by default), or the folder given to
-/// `RedirectSpecialFolder`.
+/// `RedirectSpecialFolder`. On Windows it is the shell's folder (SHGetSpecialFolderPathW,
+/// `C:\ProgramData` as a rule), or the redirected one; code that includes <shlobj.h>
+/// with UNICODE must `#undef SHGetSpecialFolderPath` to reach this function by name.
 bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create);
 
 /// Makes `folder` resolve to `path` from now on, for the whole process.

@@ -1,8 +1,7 @@
 #include "platform/object/Dialogs.h"
 
-#include "platform/text/Unicode.h"
+#include "platform/object/DefaultDialog.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace Kestro {
@@ -13,25 +12,13 @@ TMessageDialogHandler& InstalledHandler() {
     return handler;
 }
 
-const char* KindWord(TMsgDlgType type) {
-    switch (type) {
-        case mtWarning: return "warning";
-        case mtError: return "error";
-        case mtInformation: return "information";
-        case mtConfirmation: return "confirmation";
-        case mtCustom: break;
-    }
-    return "message";
-}
-
 }  // namespace
 
 int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName) {
     TMessageDialogRequest request{Msg, DlgType, Buttons, HelpCtx, X, Y, HelpFileName};
     if (auto handler = InstalledHandler()) return handler(request);
-    std::fprintf(stderr, "%s: %s\n", KindWord(DlgType), Utf16ToUtf8Lossy(Msg).c_str());
-    return mrOk;
+    return ShowDefaultDialog(request);
 }
 
 TMessageDialogHandler SetMessageDialogHandler(TMessageDialogHandler handler) {
