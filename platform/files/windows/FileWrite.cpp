@@ -21,9 +21,9 @@ namespace {
 
 constexpr std::string_view WriteAction = "write";
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-/// What a replaced file hands on to its successor; read-only refuses the write instead.
-constexpr DWORD KeptAttributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+/// What a replaced file hands on to its successor. Read-only refuses the write instead,
+/// and the archive bit is set, as on every file that changes.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 /// Everything a failure message needs.
 struct TWriteContext {
@@ -74,15 +74,31 @@ std::wstring FinalTarget(const TWriteContext& context, const std::wstring& path,
     return final;
 }
 
-/// A name for the temporary file beside `leaf` that no other writer picks; a long leaf
-/// is cut at a whole character so that the name stays within a folder entry's 255 units.
+/// How many units of `leaf` a temporary name keeps: at most 200 bytes' worth in UTF-8 and
+/// never half a surrogate pair, so that the name fits a folder entry wherever the name
+/// ends up (255 UTF-16 units on NTFS; 255 bytes where it is stored as UTF-8, as under Wine
+/// or on some network shares). The random part alone keeps the name apart from others.
+std::size_t KeptLeafUnits(const std::wstring& leaf) {
+    std::size_t bytes = 0;
+    std::size_t units = 0;
+    while (units < leaf.size()) {
+        const wchar_t unit = leaf[units];
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && units + 1 < leaf.size() && leaf[units + 1] >= 0xDC00 &&
+                          leaf[units + 1] <= 0xDFFF;
+        const std::size_t size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + size > 200) break;
+        bytes += size;
+        units += pair ? 2 : 1;
+    }
+    return units;
+}
+
+/// A name for the temporary file beside `leaf` that no other writer picks.
 std::wstring TemporaryName(const std::wstring& leaf) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     static constexpr wchar_t Digits[] = L"0123456789abcdef";
-    std::size_t kept = std::min<std::size_t>(leaf.size(), 200);
-    if (kept < leaf.size() && kept > 0 && leaf[kept - 1] >= 0xD800 && leaf[kept - 1] <= 0xDBFF) --kept;
     std::wstring name = L".";
-    name.append(leaf, 0, kept).append(L".kestro-");
+    name.append(leaf, 0, KeptLeafUnits(leaf)).append(L".kestro-");
     std::uint64_t draw = generator();
     for (int i = 0; i < 12; ++i, draw >>= 4) name += Digits[draw & 15];
     return name;
