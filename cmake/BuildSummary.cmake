@@ -27,8 +27,13 @@ function(kestro_build_summary)
 
   message(STATUS "KestroEditor ${PROJECT_VERSION}: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}, "
                  "${CMAKE_BUILD_TYPE}, ${CMAKE_GENERATOR}, warnings as errors ${KESTRO_WERROR}")
-  message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the library looks for "
-                 "${KESTRO_COMMON_APPDATA_DIR}/Monaco/index.html")
+  if(WIN32)
+    message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the library looks for "
+                   "<the shell's common application-data folder, C:\\ProgramData as a rule>\\Monaco\\index.html")
+  else()
+    message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the library looks for "
+                   "${KESTRO_COMMON_APPDATA_DIR}/Monaco/index.html")
+  endif()
   kestro_summary_line("core library KestroEditorPack" ON "")
   kestro_summary_line("Qt engine and widget KestroEditorQt" ${has_KestroEditorQt}
                       "Qt 6 WebEngine not found (qt6-webengine-dev) or KESTRO_BUILD_QT is off")
@@ -36,6 +41,9 @@ function(kestro_build_summary)
   kestro_summary_line("editor page with Monaco (npm ci)" ${KESTRO_PAGE_BUILT} "npm not found or KESTRO_BUILD_PAGE is off")
   kestro_summary_line("example editor" ${has_kestro-example} "needs the Qt widget")
   kestro_summary_line("tests" ${KESTRO_BUILD_TESTS} "KESTRO_BUILD_TESTS is off")
+  if(KESTRO_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND WIN32)
+    kestro_summary_line("tests run under Wine" ${CMAKE_CROSSCOMPILING_EMULATOR} "no Wine 64-bit loader found (wine64)")
+  endif()
   if(KESTRO_BUILD_TESTS)
     kestro_summary_line("sanitized unit tests" ${KESTRO_SANITIZED_TESTS} "KESTRO_SANITIZED_TESTS is off")
     if(has_KestroEditorQt AND NOT KESTRO_PAGE_BUILT)
