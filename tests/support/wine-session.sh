@@ -16,6 +16,16 @@ start)
   mkdir -p "$WINEPREFIX"
   "$server" -p </dev/null >"$log" 2>&1
   "$wine" wineboot --init </dev/null >>"$log" 2>&1
+  # Windows without a screen: message boxes and windows exist and can be answered by the
+  # tests, but none shows on a display that the environment may name.
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>"$log" 2>&1
+  # What the boot started keeps the driver it began with: a new server, and Wine's
+  # services started again here, writing to the log (the first test program would
+  # otherwise start them, and they would hold that test's output open).
+  "$server" -k >/dev/null 2>&1 || true
+  "$server" -w >/dev/null 2>&1 || true
+  "$server" -p </dev/null >>"$log" 2>&1
+  "$wine" wineboot </dev/null >>"$log" 2>&1
   echo "Wine prefix $WINEPREFIX ready"
   ;;
 stop)

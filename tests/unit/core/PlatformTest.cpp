@@ -1,6 +1,8 @@
 // The platform services the component relies on.
 #include "support/TestSupport.h"
 
+#include "support/MessageBoxAnswerer.h"
+
 #include "package/KestroEditorPack.h"
 #include "platform/files/FileServices.h"
 #include "platform/object/Palette.h"
@@ -95,6 +97,9 @@ TEST(Package, RegistersTheEditorOnOdrinSoftAndCarriesItsIdentity) {
 
 TEST(Dialog, WithoutAHandlerTheDefaultAnswersOk) {
     auto previous = Kestro::SetMessageDialogHandler(nullptr);
+#ifdef _WIN32
+    KestroTest::TMessageBoxAnswerer user(L"Information", IDOK);  // Windows shows a message box
+#endif
     EXPECT_EQ(Kestro::MessageDlgPosHelp(u"shown on standard error", Kestro::mtInformation, {Kestro::mbOK}, 0, -1, -1, u""),
               Kestro::mrOk);
     Kestro::SetMessageDialogHandler(std::move(previous));
