@@ -162,6 +162,9 @@ void TFile::WriteAllText(const std::u16string& path, const std::u16string& conte
                                  ", which UTF-8 cannot hold");
     }
 
+    // A path that ends in a delimiter names a folder, whatever stands there; Windows
+    // itself answers such paths in more than one way.
+    if (LeafStart(wide) == wide.size()) context.Fail(EISDIR);
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
     const std::wstring target = FinalTarget(context, wide, attributes);
     const std::size_t leafStart = LeafStart(target);

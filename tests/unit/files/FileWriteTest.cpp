@@ -63,10 +63,13 @@ TEST(FileWrite, WritesUtf8WithoutAByteOrderMarkAndReplacesTheWholeFile) {
 }
 
 #ifdef _WIN32
-// Windows finds no folder where a file stands in the path.
+// Windows finds no folder where a file stands in the path, and a path that ends in a
+// delimiter names a folder.
 constexpr std::errc FileBelowAFile = std::errc::no_such_file_or_directory;
+constexpr std::errc FileNameWithADelimiter = std::errc::is_a_directory;
 #else
 constexpr std::errc FileBelowAFile = std::errc::not_a_directory;
+constexpr std::errc FileNameWithADelimiter = std::errc::not_a_directory;
 #endif
 
 TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
@@ -96,7 +99,7 @@ TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
         {"a new name that ends in a delimiter", [](const TTemporaryFolder& f) { return U16(f / "new.txt") + u"/"; },
          std::errc::is_a_directory},
         {"a file's name that ends in a delimiter", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + u"/"; },
-         FileBelowAFile},
+         FileNameWithADelimiter},
         {"below a file", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + u"/a.txt"; }, FileBelowAFile},
 #ifndef _WIN32
         {"a pipe",
