@@ -27,7 +27,10 @@ function(kestro_build_summary)
 
   message(STATUS "KestroEditor ${PROJECT_VERSION}: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}, "
                  "${CMAKE_BUILD_TYPE}, ${CMAKE_GENERATOR}, warnings as errors ${KESTRO_WERROR}")
-  if(KESTRO_APPDATA_FOLLOWS_INSTALL)
+  if(WIN32)
+    message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the library looks for "
+                   "<the shell's common application-data folder, C:\\ProgramData as a rule>\\Monaco\\index.html")
+  elseif(KESTRO_APPDATA_FOLLOWS_INSTALL)
     message(STATUS "  install prefix ${CMAKE_INSTALL_PREFIX}; the installed library looks for "
                    "<its prefix>/${CMAKE_INSTALL_DATADIR}/Monaco/index.html, wherever installed; "
                    "from the build folder, ${KESTRO_COMMON_APPDATA_DIR}/Monaco/index.html")
@@ -42,6 +45,9 @@ function(kestro_build_summary)
   kestro_summary_line("editor page with Monaco (npm ci)" ${KESTRO_PAGE_BUILT} "npm not found or KESTRO_BUILD_PAGE is off")
   kestro_summary_line("example editor" ${has_kestro-example} "needs the Qt widget")
   kestro_summary_line("tests" ${KESTRO_BUILD_TESTS} "KESTRO_BUILD_TESTS is off")
+  if(KESTRO_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND WIN32)
+    kestro_summary_line("tests run under Wine" ${CMAKE_CROSSCOMPILING_EMULATOR} "no Wine 64-bit loader found (wine64)")
+  endif()
   if(KESTRO_BUILD_TESTS)
     kestro_summary_line("sanitized unit tests" ${KESTRO_SANITIZED_TESTS} "KESTRO_SANITIZED_TESTS is off")
     if(has_KestroEditorQt AND NOT KESTRO_PAGE_BUILT)

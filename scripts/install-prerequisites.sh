@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running KestroEditor needs on Debian 12:
-# compilers and build tools, Qt 6 WebEngine, the test and benchmark libraries, and
+# compilers and build tools, Qt 6 WebEngine, the test and benchmark libraries, the
+# MinGW-w64 cross compiler and Wine for the Windows build of the core and its tests, and
 # Node.js with npm for the editor page's Monaco library. Safe to run again.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   libqscintilla2-qt6-dev libgl-dev
   libxkbcommon-dev  # Qt 6 Gui's CMake package looks for XKB; without it every configure says it is missing
   fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()

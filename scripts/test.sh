@@ -5,11 +5,14 @@
 # second folder configured with the default generator and compiler, as a new user's
 # `cmake -S . -B build && cmake --build build` gives, with warnings as errors so that a
 # warning of the default compiler cannot creep in, and its unit and package tests (its
-# /usr prefix makes the package test check the system Debian package).
+# /usr prefix makes the package test check the system Debian package). Last the Windows
+# build: the core and its unit, recording-engine and file tests cross-built with MinGW-w64
+# and run under Wine (when the prerequisites script could install both).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRO_BUILD_DIR:-$root/build-kestro}
 plain=${KESTRO_PLAIN_BUILD_DIR:-$root/build-plain}
+windows=${KESTRO_WINDOWS_BUILD_DIR:-$root/build-windows}
 
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
@@ -19,3 +22,16 @@ echo "The plain build in $plain"
 cmake -S "$root" -B "$plain" -DCMAKE_INSTALL_PREFIX=/usr -DKESTRO_WERROR=ON
 cmake --build "$plain" --parallel "$(nproc)"
 ctest --test-dir "$plain" --output-on-failure --timeout 1200 -j "$(nproc)" -L 'unit|package'
+
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
+  echo "The Windows build in $windows (MinGW-w64; its tests under Wine)"
+  started=$SECONDS
+  cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MinGW-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_QT=OFF -DKESTRO_BUILD_BENCHMARKS=OFF \
+    -DKESTRO_BUILD_PAGE=OFF -DKESTRO_WERROR=ON
+  cmake --build "$windows"
+  ctest --test-dir "$windows" --output-on-failure --timeout 600 -j "$(nproc)"
+  echo "The Windows build and its tests took $((SECONDS - started)) s"
+else
+  echo "No Windows build: it needs g++-mingw-w64-x86-64-posix and wine64 (scripts/install-prerequisites.sh)"
+fi

@@ -10,8 +10,11 @@
 #include <QPixmap>
 #include <QStringView>
 
-#include <cstdlib>
+#include <QtGlobal>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace KestroQt {
 namespace {
@@ -24,8 +27,12 @@ constexpr QRgb IconKeyColour = qRgb(255, 0, 255);
 TKestroEditorDesignerPlugin::TKestroEditorDesignerPlugin(QObject* parent) : QObject(parent) {
     // Qt Designer made its application before loading the plugin, but Chromium starts
     // with the first editor: as in applications, its sandbox is off only for root,
-    // where it cannot start.
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    // where it cannot start (a case Windows does not have).
+#ifndef _WIN32
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+#endif
 }
 
 QString TKestroEditorDesignerPlugin::name() const { return QStringLiteral("KestroQt::TKestroEditorWidget"); }

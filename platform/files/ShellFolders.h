@@ -15,7 +15,10 @@ inline constexpr int CSIDL_COMMON_APPDATA = 35;
 /// On this platform CSIDL_COMMON_APPDATA is the folder given to `RedirectSpecialFolder`,
 /// or else the data folder of the installation the library lies in (`<prefix>/share`,
 /// wherever the prefix is), or the folder fixed when the library was built (a build
-/// tree: `/usr/local/share` by default); see InstallLocation.h.
+/// tree: `/usr/local/share` by default); see InstallLocation.h. On Windows it is the
+/// shell's folder (SHGetSpecialFolderPathW, `C:\ProgramData` as a rule), or the
+/// redirected one; code that includes <shlobj.h> with UNICODE must
+/// `#undef SHGetSpecialFolderPath` to reach this function by name.
 bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create);
 
 /// Makes `folder` resolve to `path` from now on, for the whole process.

@@ -1,8 +1,7 @@
 #include "platform/object/Dialogs.h"
 
-#include "platform/text/Unicode.h"
+#include "platform/object/DefaultDialog.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace Kestro {
@@ -11,17 +10,6 @@ namespace {
 TMessageDialogHandler& InstalledHandler() {
     static TMessageDialogHandler handler;
     return handler;
-}
-
-const char* KindWord(TMsgDlgType type) {
-    switch (type) {
-        case mtWarning: return "warning";
-        case mtError: return "error";
-        case mtInformation: return "information";
-        case mtConfirmation: return "confirmation";
-        case mtCustom: break;
-    }
-    return "message";
 }
 
 }  // namespace
@@ -35,9 +23,7 @@ int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgBut
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName, const std::u16string& Detail) {
     TMessageDialogRequest request{Msg, DlgType, Buttons, HelpCtx, X, Y, HelpFileName, Detail};
     if (auto handler = InstalledHandler()) return handler(request);
-    std::fprintf(stderr, "%s: %s\n", KindWord(DlgType), Utf16ToUtf8Lossy(Msg).c_str());
-    if (!Detail.empty()) std::fprintf(stderr, "  %s\n", Utf16ToUtf8Lossy(Detail).c_str());
-    return mrOk;
+    return ShowDefaultDialog(request);
 }
 
 TMessageDialogHandler SetMessageDialogHandler(TMessageDialogHandler handler) {

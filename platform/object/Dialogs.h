@@ -41,7 +41,9 @@ struct TMessageDialogRequest {
 using TMessageDialogHandler = std::function<int(const TMessageDialogRequest&)>;
 
 /// Shows a modal message dialog through the installed handler and gives its result.
-/// With no handler installed the message goes to standard error and the result is mrOk.
+/// With no handler installed the message goes to standard error and the result is mrOk;
+/// on Windows it shows in a task-modal MessageBoxW (falling back to standard error where
+/// the process has no desktop to show one on), whose result is the button's modal result.
 int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName);
 

@@ -3,27 +3,33 @@
 
 #include "platform/qt/QuietWebEngineLog.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QtGlobal>
 
-#include <cstdlib>
-#include <string>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace KestroQt {
 
 void PrepareWebEngineProcess() {
-    // Chromium's sandbox cannot start for root; for every other user it stays on.
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+#ifndef _WIN32
+    // Chromium's sandbox cannot start for root; for every other user it stays on. Windows
+    // has no such case: there the sandbox always stays on.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+#endif
     // WebRTC sends UDP straight from the renderer, past the engine's request
     // interceptor; a frame the page makes gets a window the engine's scripts never
     // reach. No UDP without a proxy, and the view has no proxy: WebRTC reaches nothing.
     static constexpr char NoWebRtcUdp[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
-    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    std::string all = flags != nullptr ? flags : "";
-    if (all.find("--force-webrtc-ip-handling-policy") == std::string::npos) {
-        if (!all.empty()) all += ' ';
+    QByteArray all = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!all.contains("--force-webrtc-ip-handling-policy")) {
+        if (!all.isEmpty()) all += ' ';
         all += NoWebRtcUdp;
-        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", all.c_str(), 1);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     InstallQuietWebEngineLog();

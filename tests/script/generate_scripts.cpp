@@ -152,12 +152,16 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::u16string>> fileNames = {
         {"main.cpp", u".cpp"},
         {"no extension", u""},
+#ifdef _WIN32
+        {"it's odd.c'p&p\xF0\x9F\x98\x80", u".c'p&p\U0001F600"},  // Windows allows no '"' in a name
+#else
         {"it's \"odd\".c'p\"p&\xF0\x9F\x98\x80", u".c'p\"p&\U0001F600"},
+#endif
         {"two.dots.tar.gz", u".gz"},
     };
     std::vector<TNamedFile> files;
     for (const auto& [name, extension] : fileNames)
-        files.push_back({KestroTest::U16(folder.WriteFile("files/" + name, "text")), extension});
+        files.push_back({KestroTest::U16(folder.WriteFile(KestroTest::PathOf("files/" + name), "text")), extension});
 
     auto engine = std::make_unique<Kestro::TRecordingBrowserEngine>();
     Kestro::TRecordingBrowserEngine& page = *engine;

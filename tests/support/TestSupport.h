@@ -26,8 +26,20 @@ namespace fs = std::filesystem;
 inline std::u16string U16(std::string_view utf8) { return Kestro::Utf8ToUtf16(utf8); }
 /// Printable UTF-8 of a UTF-16 text, for messages.
 inline std::string U8(std::u16string_view utf16) { return Kestro::Utf16ToUtf8Lossy(utf16); }
-/// UTF-16 of a file-system path.
-inline std::u16string U16(const fs::path& path) { return Kestro::Utf8ToUtf16(path.string()); }
+/// UTF-16 of a file-system path. On Windows in the system's own form, "\" between the
+/// folders, as the paths that the component builds are.
+inline std::u16string U16(const fs::path& path) {
+#ifdef _WIN32
+    return fs::path(path).make_preferred().u16string();
+#else
+    return Kestro::Utf8ToUtf16(path.string());
+#endif
+}
+/// The file-system path of a UTF-8 name: narrow strings are in the system's code page on
+/// Windows, so names outside ASCII go this way.
+inline fs::path PathOf(std::string_view utf8) { return fs::path(Kestro::Utf8ToUtf16(utf8)); }
+/// The UTF-8 of a file-system path (a name outside ASCII included, on Windows too).
+inline std::string Utf8Name(const fs::path& path) { return Kestro::Utf16ToUtf8Lossy(path.u16string()); }
 
 /// A fresh folder below the system's temporary folder, removed with everything in it.
 class TTemporaryFolder {
@@ -40,6 +52,12 @@ public:
     ~TTemporaryFolder() {
         std::error_code error;
         fs::permissions(fPath, fs::perms::owner_all, fs::perm_options::add, error);
+#ifdef _WIN32
+        // Windows deletes no read-only file.
+        std::error_code ignored;
+        for (fs::recursive_directory_iterator it(fPath, error), end; !error && it != end; it.increment(error))
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+#endif
         fs::remove_all(fPath, error);
     }
     TTemporaryFolder(const TTemporaryFolder&) = delete;

@@ -186,6 +186,8 @@ TEST_F(TransferTest, AnExistingFileNamesTheModelAfterItsExtension) {
     }
 }
 
+#ifndef _WIN32
+// Making links on Windows needs a privilege that tests do not have (and Wine's lead nowhere).
 TEST_F(TransferTest, ASymbolicLinkToAFileCountsAsTheFile) {
     auto& editor = Create();
     const auto target = Folder.WriteFile("target.py", "x");
@@ -194,6 +196,7 @@ TEST_F(TransferTest, ASymbolicLinkToAFileCountsAsTheFile) {
     editor.SetContent(u"y");
     ExpectModelName(ParseFileTransfer(Scripts().at(0)).ModelName, ".js");
 }
+#endif
 
 TEST_F(TransferTest, WritingTheSameTextSendsItAgain) {
     auto& editor = Create();

@@ -1,6 +1,8 @@
 // The platform services the component relies on.
 #include "support/TestSupport.h"
 
+#include "support/MessageBoxAnswerer.h"
+
 #include "package/KestroEditorPack.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/InstallLocation.h"
@@ -20,17 +22,21 @@ TEST(FileExists, OnlyExistingFilesLinksFollowed) {
     TTemporaryFolder folder;
     const auto file = folder.WriteFile("file.txt", "x");
     fs::create_directories(folder / "dir");
+#ifndef _WIN32  // making links on Windows needs a privilege (and under Wine they lead nowhere)
     fs::create_symlink(file, folder / "link");
     fs::create_symlink(folder / "gone", folder / "dangling");
     fs::create_directory_symlink(folder / "dir", folder / "dirlink");
+#endif
     struct Case {
         std::u16string path;
         bool exists;
     };
     const Case cases[] = {
-        {U16(file), true}, {U16(folder / "link"), true}, {U16(folder / "dir"), false},
-        {U16(folder / "dangling"), false}, {U16(folder / "dirlink"), false}, {U16(folder / "missing"), false},
-        {u"", false}, {std::u16string(u"\xD800", 1), false},
+        {U16(file), true}, {U16(folder / "dir"), false},
+#ifndef _WIN32
+        {U16(folder / "link"), true}, {U16(folder / "dangling"), false}, {U16(folder / "dirlink"), false},
+#endif
+        {U16(folder / "missing"), false}, {u"", false}, {std::u16string(u"\xD800", 1), false},
     };
     for (const auto& c : cases) EXPECT_EQ(Kestro::FileExists(c.path), c.exists) << U8(c.path);
 }
@@ -59,7 +65,7 @@ TEST(SpecialFolder, DefaultIsTheInstallationDataFolder) {
     std::u16string path;
     ASSERT_TRUE(Kestro::SHGetSpecialFolderPath(path, Kestro::CSIDL_COMMON_APPDATA, false));
     EXPECT_FALSE(path.empty());
-    EXPECT_NE(path.back(), u'/');
+    EXPECT_NE(path.back(), Kestro::PathDelim(Kestro::NativePathStyle()));
 }
 
 // The installation's data folder, found from the folder its library lies in.
@@ -135,6 +141,9 @@ TEST(Package, RegistersTheEditorOnOdrinSoftAndCarriesItsIdentity) {
 
 TEST(Dialog, WithoutAHandlerTheDefaultAnswersOk) {
     auto previous = Kestro::SetMessageDialogHandler(nullptr);
+#ifdef _WIN32
+    KestroTest::TMessageBoxAnswerer user(L"Information", IDOK);  // Windows shows a message box
+#endif
     EXPECT_EQ(Kestro::MessageDlgPosHelp(u"shown on standard error", Kestro::mtInformation, {Kestro::mbOK}, 0, -1, -1, u""),
               Kestro::mrOk);
     Kestro::SetMessageDialogHandler(std::move(previous));

@@ -21,9 +21,11 @@ TEST(FileRead, ReadsTheWholeTextOfAFile) {
 }
 
 TEST(FileRead, ReadsFilesThatReportNoSizeAndFilesReadInPieces) {
+#ifndef _WIN32
     const std::u16string status = TFile::ReadAllText(u"/proc/self/status");
     EXPECT_EQ(status.substr(0, 5), u"Name:");
     EXPECT_NE(status.find(u"Pid:"), std::u16string::npos);
+#endif
 
     // One byte per read cuts every mark, sequence and surrogate pair; a read interrupted
     // by a signal is no failure.
@@ -31,7 +33,11 @@ TEST(FileRead, ReadsFilesThatReportNoSizeAndFilesReadInPieces) {
     const fs::path utf8 = folder.WriteFile("utf8.txt", "\xEF\xBB\xBF" "one \xE2\x82\xAC \xF0\x9F\x98\x80");
     const fs::path utf16 = folder.WriteFile("utf16.txt", std::string("\xFE\xFF" "\0a\xD8\x3D\xDE\x00", 8));
     const fs::path bad = folder.WriteFile("bad.txt", "ok \xE2\x82\x41");
+#ifdef _WIN32
+    for (const TFault fault : {TFault::ShortReadsOnly}) {
+#else
     for (const TFault fault : {TFault::ShortReadsOnly, TFault::InterruptedReads}) {
+#endif
         SCOPED_TRACE(static_cast<int>(fault));
         TInjectedFault reads(fault);
         EXPECT_EQ(TFile::ReadAllText(U16(utf8)), u"one \u20AC \U0001F600");
@@ -55,12 +61,23 @@ TEST(FileRead, FailuresNameTheFileAndTheReason) {
         std::errc Code;
         const char* Reason;
     } const cases[] = {
+#ifdef _WIN32
+        // Windows' reasons, in whatever words the system has, with their numbers.
+        {"missing", U16(folder / "missing.txt"), std::errc::no_such_file_or_directory, "(Windows error 2)"},
+        {"folder", U16(folder / "sub"), std::errc::is_a_directory, "the path names a folder"},
+        {"empty path", u"", std::errc::no_such_file_or_directory, "the path is empty"},
+        // A name Windows could hold; no such file is there.
+        {"path with an unpaired surrogate", U16(folder.Path()) + u"/\xD800.txt", std::errc::no_such_file_or_directory,
+         "(Windows error 2)"},
+        {"below a file", U16(existing) + u"/b.txt", std::errc::no_such_file_or_directory, "(Windows error 3)"},
+#else
         {"missing", U16(folder / "missing.txt"), std::errc::no_such_file_or_directory, "No such file or directory"},
         {"folder", U16(folder / "sub"), std::errc::is_a_directory, "Is a directory"},
         {"empty path", u"", std::errc::no_such_file_or_directory, "the path is empty"},
         {"path with an unpaired surrogate", U16(folder.Path()) + u"/\xD800.txt", std::errc::illegal_byte_sequence,
          "unpaired surrogate"},
         {"below a file", U16(existing) + u"/b.txt", std::errc::not_a_directory, "Not a directory"},
+#endif
         // The system would stop at the NUL and read a.txt instead.
         {"path with a NUL", U16(existing) + std::u16string(u"\0.bak", 5), std::errc::invalid_argument, "NUL"},
     };
@@ -102,7 +119,7 @@ TEST(FileRead, UndecodableBytesFailWithTheFileAndTheByteOffset) {
         EXPECT_EQ(error.FileName(), U16(path));
         EXPECT_EQ(error.Code(), std::make_error_code(std::errc::illegal_byte_sequence));
         EXPECT_EQ(std::string(error.what()),
-                  "cannot read '" + path.string() + "': invalid UTF-8 continuation byte at byte offset 7");
+                  "cannot read '" + U8(U16(path)) + "': invalid UTF-8 continuation byte at byte offset 7");
     }
 }
 
@@ -124,14 +141,16 @@ TEST(FileExistsTest, TrueOnlyForAnExistingRegularFileLinksFollowed) {
     TTemporaryFolder folder;
     const fs::path file = folder.WriteFile("a.txt", "x");
     fs::create_directory(folder / "sub");
+#ifndef _WIN32  // making links on Windows needs a privilege (and under Wine they lead nowhere)
     fs::create_symlink(file, folder / "link");
     fs::create_symlink(folder / "gone", folder / "dangling");
     fs::create_directory_symlink(folder / "sub", folder / "sublink");
-    EXPECT_TRUE(Kestro::FileExists(U16(file)));
     EXPECT_TRUE(Kestro::FileExists(U16(folder / "link")));
     EXPECT_FALSE(Kestro::FileExists(U16(folder / "dangling")));
-    EXPECT_FALSE(Kestro::FileExists(U16(folder / "sub")));
     EXPECT_FALSE(Kestro::FileExists(U16(folder / "sublink")));
+#endif
+    EXPECT_TRUE(Kestro::FileExists(U16(file)));
+    EXPECT_FALSE(Kestro::FileExists(U16(folder / "sub")));
     EXPECT_FALSE(Kestro::FileExists(u""));
     EXPECT_FALSE(Kestro::FileExists(U16(folder.Path()) + u"/\xDC00"));
     EXPECT_FALSE(Kestro::FileExists(U16(file) + std::u16string(u"\0.bak", 5)));

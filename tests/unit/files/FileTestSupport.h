@@ -1,5 +1,6 @@
 // Helpers of the file tests: folder listings, the current folder, mode bits, and
-// faults injected into the file services' system calls.
+// faults injected into the file services' system calls (the POSIX ones, or on Windows
+// the Win32 ones).
 #pragma once
 
 #include "platform/files/FileSystemCalls.h"
@@ -13,7 +14,11 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace KestroTest {
 
@@ -30,16 +35,18 @@ inline std::string Shown(std::u16string_view path) {
 /// The names in `folder`, hidden ones included.
 inline std::set<std::string> Entries(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(Utf8Name(entry.path().filename()));
     return names;
 }
 
+#ifndef _WIN32
 /// The permission bits of `path` (links followed).
 inline unsigned ModeBits(const fs::path& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 07777;
 }
+#endif
 
 /// Makes `folder` the current folder while it lives.
 class TCurrentFolder {
@@ -61,17 +68,78 @@ enum class TFault {
     NoSpaceOnFirstWrite,    ///< the first write fails with ENOSPC
     NoSpaceAfterShortWrite, ///< the first write takes 3 bytes, the next fails with ENOSPC
     ShortWritesOnly,        ///< every write takes at most 3 bytes (not a failure)
-    InterruptedWrites,      ///< every other write is interrupted by a signal (EINTR) before it takes a byte
     WriteTakesNothing,      ///< writes return 0 (no byte taken, no error) 1000 times, then work: a
                             ///< write that kept trying would succeed at last instead of hanging
     FileFlushFails,         ///< fsync of the temporary file fails with EIO
     RenameFails,            ///< the rename over the target fails with EIO
-    FolderFlushFails,       ///< the second fsync (the folder's) fails with EIO
-    FolderFlushUnsupported, ///< the second fsync fails with EINVAL, as where folders cannot be flushed
     ReadFails,              ///< read fails with EIO
     ShortReadsOnly,         ///< every read gives one byte (not a failure)
+#ifdef _WIN32
+    // On Windows the same faults come from the Win32 calls: ERROR_DISK_FULL on the first
+    // write, ERROR_HANDLE_DISK_FULL after the short one, ERROR_IO_DEVICE for the flush
+    // (FlushFileBuffers), the move (MoveFileExW) and the read; and these of Windows' own:
+    MoveTargetLocked,       ///< the move over the target fails with ERROR_SHARING_VIOLATION
+    MoveAccessDenied,       ///< the move fails with ERROR_ACCESS_DENIED (an open target, as Wine says)
+#else
+    InterruptedWrites,      ///< every other write is interrupted by a signal (EINTR) before it takes a byte
+    FolderFlushFails,       ///< the second fsync (the folder's) fails with EIO
+    FolderFlushUnsupported, ///< the second fsync fails with EINVAL, as where folders cannot be flushed
     InterruptedReads,       ///< every other read is interrupted by a signal (EINTR), the others give one byte
+#endif
 };
+
+#ifdef _WIN32
+/// The Win32 calls with `fault` in them; `counter` counts calls of the faulty kind.
+inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> counter = std::make_shared<int>(0)) {
+    Kestro::TFileSystemCalls calls;
+    const Kestro::TFileSystemCalls system;
+    const auto failWith = [](DWORD error) { ::SetLastError(error); return FALSE; };
+    switch (fault) {
+    case TFault::NoSpaceOnFirstWrite:
+        calls.Write = [=](void*, const void*, unsigned long, unsigned long*) { return failWith(ERROR_DISK_FULL); };
+        break;
+    case TFault::NoSpaceAfterShortWrite:
+        calls.Write = [=](void* file, const void* data, unsigned long size, unsigned long* written) {
+            if ((*counter)++ == 0) return system.Write(file, data, std::min(size, 3ul), written);
+            return failWith(ERROR_HANDLE_DISK_FULL);
+        };
+        break;
+    case TFault::ShortWritesOnly:
+        calls.Write = [=](void* file, const void* data, unsigned long size, unsigned long* written) {
+            return system.Write(file, data, std::min(size, 3ul), written);
+        };
+        break;
+    case TFault::WriteTakesNothing:
+        calls.Write = [=](void* file, const void* data, unsigned long size, unsigned long* written) {
+            if ((*counter)++ >= 1000) return system.Write(file, data, size, written);
+            *written = 0;
+            return TRUE;
+        };
+        break;
+    case TFault::FileFlushFails:
+        calls.Flush = [=](void*) { return failWith(ERROR_IO_DEVICE); };
+        break;
+    case TFault::RenameFails:
+        calls.Move = [=](const wchar_t*, const wchar_t*, unsigned long) { return failWith(ERROR_IO_DEVICE); };
+        break;
+    case TFault::MoveTargetLocked:
+        calls.Move = [=](const wchar_t*, const wchar_t*, unsigned long) { return failWith(ERROR_SHARING_VIOLATION); };
+        break;
+    case TFault::MoveAccessDenied:
+        calls.Move = [=](const wchar_t*, const wchar_t*, unsigned long) { return failWith(ERROR_ACCESS_DENIED); };
+        break;
+    case TFault::ReadFails:
+        calls.Read = [=](void*, void*, unsigned long, unsigned long*) { return failWith(ERROR_IO_DEVICE); };
+        break;
+    case TFault::ShortReadsOnly:
+        calls.Read = [=](void* file, void* buffer, unsigned long size, unsigned long* read) {
+            return system.Read(file, buffer, std::min(size, 1ul), read);
+        };
+        break;
+    }
+    return calls;
+}
+#else
 
 /// The system's calls with `fault` in them; `counter` counts calls of the faulty kind.
 inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> counter = std::make_shared<int>(0)) {
@@ -129,6 +197,7 @@ inline Kestro::TFileSystemCalls CallsWith(TFault fault, std::shared_ptr<int> cou
     }
     return calls;
 }
+#endif
 
 /// Puts `fault` in force while it lives.
 class TInjectedFault {

@@ -11,14 +11,19 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
+#endif
 
 namespace {
 
 using namespace KestroTest;
 using Kestro::EFileError;
 using Kestro::TFile;
+
+/// The longest name a folder holds: 255 bytes on Linux, 255 UTF-16 units on Windows.
+constexpr std::size_t LongestName = 255;
 
 TEST(FileWrite, WritesUtf8WithoutAByteOrderMarkAndReplacesTheWholeFile) {
     struct TCase {
@@ -38,24 +43,34 @@ TEST(FileWrite, WritesUtf8WithoutAByteOrderMarkAndReplacesTheWholeFile) {
         {"text that begins with U+FEFF", std::nullopt, u"\uFEFFx", "\xEF\xBB\xBF\xEF\xBB\xBFx"},
         // Names up to the longest a folder holds: the temporary file beside them must fit too.
         {"a name of 250 characters", std::nullopt, u"long name", "long name", std::string(246, 'n') + ".txt"},
-        {"a name as long as a name may be, over a file", "old", u"longest", "longest", std::string(NAME_MAX, 'm')},
+        {"a name as long as a name may be, over a file", "old", u"longest", "longest", std::string(LongestName, 'm')},
         {"a long name of characters outside ASCII", "old", u"x", "x", [] {
              std::string leaf;
-             while (leaf.size() + 3 <= NAME_MAX) leaf += "\xE2\x82\xAC";
+             while (leaf.size() + 3 <= LongestName) leaf += "\xE2\x82\xAC";
              return leaf;
          }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TTemporaryFolder folder;
-        const fs::path path = folder / c.Leaf;
-        if (c.Previous) folder.WriteFile(c.Leaf, *c.Previous);
+        const fs::path path = folder / PathOf(c.Leaf);
+        if (c.Previous) folder.WriteFile(PathOf(c.Leaf), *c.Previous);
         TFile::WriteAllText(U16(path), c.Text);
         EXPECT_EQ(ReadBytes(path), c.Bytes);
         EXPECT_EQ(TFile::ReadAllText(U16(path)), c.Text);
         EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{c.Leaf});
     }
 }
+
+#ifdef _WIN32
+// Windows finds no folder where a file stands in the path, and a path that ends in a
+// delimiter names a folder.
+constexpr std::errc FileBelowAFile = std::errc::no_such_file_or_directory;
+constexpr std::errc FileNameWithADelimiter = std::errc::is_a_directory;
+#else
+constexpr std::errc FileBelowAFile = std::errc::not_a_directory;
+constexpr std::errc FileNameWithADelimiter = std::errc::not_a_directory;
+#endif
 
 TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
     struct TCase {
@@ -84,9 +99,9 @@ TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
         {"a new name that ends in a delimiter", [](const TTemporaryFolder& f) { return U16(f / "new.txt") + u"/"; },
          std::errc::is_a_directory},
         {"a file's name that ends in a delimiter", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + u"/"; },
-         std::errc::not_a_directory},
-        {"below a file", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + u"/a.txt"; },
-         std::errc::not_a_directory},
+         FileNameWithADelimiter},
+        {"below a file", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + u"/a.txt"; }, FileBelowAFile},
+#ifndef _WIN32
         {"a pipe",
          [](const TTemporaryFolder& f) {
              ::mkfifo((f / "pipe").c_str(), 0666);
@@ -99,8 +114,10 @@ TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
              return U16(f / "loop");
          },
          std::errc::too_many_symbolic_link_levels},
+        // Windows names may hold one (see the Windows cases below).
         {"path with an unpaired surrogate", [](const TTemporaryFolder& f) { return U16(f.Path()) + u"/\xD800"; },
          std::errc::illegal_byte_sequence},
+#endif
         // The system would stop at the NUL and replace old.txt.
         {"path with a NUL", [](const TTemporaryFolder& f) { return U16(f / "old.txt") + std::u16string(u"\0.bak", 5); },
          std::errc::invalid_argument},
@@ -130,6 +147,7 @@ TEST(FileWrite, FailuresKeepThePreviousFileAndLeaveNoTemporaryFile) {
     }
 }
 
+#ifndef _WIN32
 TEST(FileWrite, ALocationThatNobodyCanWriteFails) {
     for (const std::u16string path : {u"/proc/kestro-test.txt", u"/proc/self/comm", u"/proc/self/nowhere/a.txt"}) {
         SCOPED_TRACE(U8(path));
@@ -140,6 +158,7 @@ TEST(FileWrite, ALocationThatNobodyCanWriteFails) {
         }
     }
 }
+#endif
 
 TEST(FileWrite, AnInjectedFaultKeepsThePreviousFileOrFinishesTheWrite) {
     const std::u16string text = u"new text \u20AC, longer than a short write";
@@ -155,12 +174,17 @@ TEST(FileWrite, AnInjectedFaultKeepsThePreviousFileOrFinishesTheWrite) {
         // The device took no byte and gave no reason: a failure, not a loop for ever.
         {TFault::WriteTakesNothing, true, "old content"},
         {TFault::ShortWritesOnly, false, Kestro::Utf16ToUtf8(text)},
+#ifdef _WIN32
+        {TFault::MoveTargetLocked, true, "old content"},
+        {TFault::MoveAccessDenied, true, "old content"},
+#else
         {TFault::InterruptedWrites, false, Kestro::Utf16ToUtf8(text)},
         // A folder that its file system cannot flush is no failure of the write.
         {TFault::FolderFlushUnsupported, false, Kestro::Utf16ToUtf8(text)},
         // Renamed already: the new text is in place, but it may not survive a crash, so
         // the write still reports the failure.
         {TFault::FolderFlushFails, true, Kestro::Utf16ToUtf8(text)},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Fault));
@@ -176,6 +200,7 @@ TEST(FileWrite, AnInjectedFaultKeepsThePreviousFileOrFinishesTheWrite) {
     }
 }
 
+#ifndef _WIN32
 /// A tmpfs of 64 KiB mounted on a folder while it lives, when the process may mount.
 class TSmallFileSystem {
 public:
@@ -296,6 +321,7 @@ TEST(FileWrite, AnExistingFileKeepsItsOwnerWhenTheProcessMayGiveFilesAway) {
     EXPECT_EQ(status.st_uid, 4321u);
     EXPECT_EQ(status.st_gid, 4321u);
 }
+#endif
 
 TEST(FileWrite, ARelativePathIsResolvedAgainstTheCurrentFolderAtEachWrite) {
     TTemporaryFolder first;

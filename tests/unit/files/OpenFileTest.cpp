@@ -106,6 +106,8 @@ TEST_F(FileCommandsTest, OpenFileKeepsARelativePathAsGivenAndResolvesItAtEachAcc
     EXPECT_EQ(ReadBytes(Folder / "there/docs/a.txt"), "here");
 }
 
+#ifndef _WIN32
+// Making links on Windows needs a privilege that tests do not have (and Wine's lead nowhere).
 TEST_F(FileCommandsTest, OpenFileThroughASymbolicLinkReadsItsTarget) {
     fs::create_symlink(Doc, Folder / "link.txt");
     fs::create_symlink(Folder / "gone.txt", Folder / "dangling.txt");
@@ -114,5 +116,6 @@ TEST_F(FileCommandsTest, OpenFileThroughASymbolicLinkReadsItsTarget) {
     EXPECT_EQ(Editor().FileName(), U16(Folder / "link.txt"));
     EXPECT_FALSE(Editor().OpenFile(U16(Folder / "dangling.txt")));
 }
+#endif
 
 }  // namespace

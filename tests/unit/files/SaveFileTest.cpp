@@ -118,6 +118,8 @@ TEST_F(FileCommandsTest, SavedTextReadsBackUnchanged) {
     }
 }
 
+#ifndef _WIN32
+// Making links on Windows needs a privilege that tests do not have (and Wine's lead nowhere).
 TEST_F(FileCommandsTest, SaveFileThroughASymbolicLinkKeepsTheLinkAndItsTargetsModeBits) {
     fs::permissions(Doc, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(Doc, Folder / "link.txt");
@@ -128,5 +130,6 @@ TEST_F(FileCommandsTest, SaveFileThroughASymbolicLinkKeepsTheLinkAndItsTargetsMo
     EXPECT_EQ(ModeBits(Doc), 0640u);
     EXPECT_EQ(Editor().FileName(), U16(Folder / "link.txt"));
 }
+#endif
 
 }  // namespace
