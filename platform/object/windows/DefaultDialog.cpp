@@ -47,7 +47,9 @@ UINT ButtonSet(TMsgDlgButtons buttons) {
 }  // namespace
 
 int ShowDefaultDialog(const TMessageDialogRequest& request) {
-    const std::wstring text(request.Msg.begin(), request.Msg.end());
+    std::wstring text(request.Msg.begin(), request.Msg.end());
+    // The detail (what was looked for, say) goes below the message, as a box has no field for it.
+    if (!request.Detail.empty()) text.append(L"\n\n").append(request.Detail.begin(), request.Detail.end());
     // No owner window: task-modal keeps the process's own windows from input meanwhile.
     const UINT style = ButtonSet(request.Buttons) | Icon(request.DlgType) | MB_TASKMODAL | MB_SETFOREGROUND;
     // The IDOK, IDCANCEL, ... numbers that MessageBoxW answers are the modal results
@@ -56,6 +58,7 @@ int ShowDefaultDialog(const TMessageDialogRequest& request) {
     if (result > 0) return result;
     // No desktop to show a window on (a service, a session without a display).
     std::fprintf(stderr, "%s: %s\n", DialogKindWord(request.DlgType), Utf16ToUtf8Lossy(request.Msg).c_str());
+    if (!request.Detail.empty()) std::fprintf(stderr, "  %s\n", Utf16ToUtf8Lossy(request.Detail).c_str());
     return mrOk;
 }
 
