@@ -5,6 +5,7 @@
 // that the page parses with JSON.parse), never as script code.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,10 +20,18 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+/// The longest options text the page is given, in UTF-16 units (1 MiB of them).
+inline constexpr std::size_t LongestEditorOptionsText = std::size_t{1} << 20;
+/// The deepest nesting of objects and arrays in an options text (the outermost object
+/// counts 1); the editor library applies options by recursion, and deeper ones exhaust
+/// the page's stack, so that no option at all applies.
+inline constexpr std::size_t DeepestEditorOptionsNesting = 64;
+
 /// Checks that `text` is one JSON object exactly as the page's JSON.parse reads one
 /// (JsonObjectCheck.h: no byte order mark, no comments, nothing after the object but
-/// blanks; numbers of any size). Throws EEditorOptionsError otherwise; the empty text
-/// is refused too.
+/// blanks; numbers of any size), no longer than LongestEditorOptionsText and nested no
+/// deeper than DeepestEditorOptionsNesting. Throws EEditorOptionsError otherwise, with
+/// the reason; the empty text is refused too.
 void CheckEditorOptionsText(std::u16string_view text);
 
 }  // namespace Kestroeditor

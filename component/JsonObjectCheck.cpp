@@ -158,4 +158,30 @@ private:
 
 std::optional<TJsonFault> JsonObjectFault(std::u16string_view text) { return TChecker(text).Run(); }
 
+std::size_t JsonNestingDepth(std::u16string_view text) noexcept {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (inString) {
+            if (c == u'\\') ++i;  // the escaped unit is no quotation mark
+            else if (c == u'"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case u'"': inString = true; break;
+            case u'{':
+            case u'[':
+                if (++depth > deepest) deepest = depth;
+                break;
+            case u'}':
+            case u']':
+                if (depth > 0) --depth;
+                break;
+            default: break;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace Kestroeditor

@@ -24,4 +24,8 @@ struct TJsonFault {
 /// fault. One pass, no recursion (any depth of nesting), memory for the nesting only.
 [[nodiscard]] std::optional<TJsonFault> JsonObjectFault(std::u16string_view text);
 
+/// The deepest nesting of objects and arrays in `text`, a JSON text without fault (the
+/// outermost object counts 1). One pass, no recursion.
+[[nodiscard]] std::size_t JsonNestingDepth(std::u16string_view text) noexcept;
+
 }  // namespace Kestroeditor

@@ -4,6 +4,12 @@
 // that text. Faults (a dropped event, a wrong length, a change beyond the end, broken
 // frames) never leave a wrong copy; a copy that was dropped comes back from a whole
 // text sent in pieces. Arbitrary bytes as a transport message never crash it.
+//
+// The host also hands over new documents while the page's edits of the old one are on
+// their way (those edits never become the content: nothing is due until the new model's
+// whole text has come), and frames no page in step sends (forged stream numbers, any
+// kind) arrive between the page's own: after the page follows the answer with a whole
+// text, the copy is whole again, so no frame stalls the ones after it.
 #include "component/JavaScriptString.h"
 #include "platform/document/PageChangeStream.h"
 #include "tests/unit/changes/ChangeMessages.h"
@@ -47,28 +53,38 @@ struct TPage {
     std::u16string Text;
     std::uint64_t Version = 1;
     std::uint64_t Stream = 0;
+    std::uint64_t Document = 0;  // of the model on show
     bool Bom = false;
     std::map<std::uint64_t, std::u16string> History;  // the text at each version of this stream
 };
 
+// The page sends its whole text as a new stream; when the answer names a stream at or
+// above it (the engine took a forged one), the page follows it and sends once more.
 void Resync(Kestro::TPageChangeStream& copy, TPage& page, TBytes& bytes, bool edited) {
-    ++page.Stream;
-    page.History.clear();
-    page.History[page.Version] = page.Text;
-    std::vector<std::u16string> messages{BeginMessage(page.Stream, page.Version, page.Text.size(), page.Bom, edited)};
-    for (std::size_t at = 0; at < page.Text.size();) {
-        const std::size_t take = 1 + bytes.Below(page.Text.size() - at);
-        messages.push_back(PieceMessage(page.Stream, std::u16string_view(page.Text).substr(at, take)));
-        at += take;
-    }
-    messages.push_back(EndMessage(page.Stream));
-    // Some frames together, some alone.
-    for (std::size_t i = 0; i < messages.size();) {
-        const std::size_t together = 1 + bytes.Below(3);
-        std::vector<std::u16string> batch(messages.begin() + static_cast<std::ptrdiff_t>(i),
-                                          messages.begin() + static_cast<std::ptrdiff_t>(std::min(messages.size(), i + together)));
-        copy.Receive(Frames(batch));
-        i += batch.size();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ++page.Stream;
+        page.History.clear();
+        page.History[page.Version] = page.Text;
+        std::vector<std::u16string> messages{
+            BeginMessage(page.Stream, page.Version, page.Text.size(), page.Bom, edited, u";", page.Document)};
+        for (std::size_t at = 0; at < page.Text.size();) {
+            const std::size_t take = 1 + bytes.Below(page.Text.size() - at);
+            messages.push_back(PieceMessage(page.Stream, std::u16string_view(page.Text).substr(at, take)));
+            at += take;
+        }
+        messages.push_back(EndMessage(page.Stream));
+        // Some frames together, some alone.
+        std::uint64_t follow = 0;
+        for (std::size_t i = 0; i < messages.size();) {
+            const std::size_t together = 1 + bytes.Below(3);
+            std::vector<std::u16string> batch(messages.begin() + static_cast<std::ptrdiff_t>(i),
+                                              messages.begin() + static_cast<std::ptrdiff_t>(std::min(messages.size(), i + together)));
+            const Kestro::TPageChangeStream::TAnswer answer = copy.Receive(Frames(batch));
+            if (answer.NeedsWholeText && answer.Stream >= page.Stream) follow = std::max(follow, answer.Stream);
+            i += batch.size();
+        }
+        if (follow == 0) return;
+        page.Stream = follow;
     }
 }
 
@@ -80,6 +96,7 @@ void Check(Kestro::TPageChangeStream& copy, const TPage& page) {
     const std::u16string text = copy.Copy().Text();
     if (text != known->second) Fail();
     if (copy.ContentDue()) {
+        if (copy.Document() != page.Document) Fail();  // an older document's text is never due
         const std::u16string expected = u"content_change;" + Kestroeditor::JavaScriptStringEncode((page.Bom ? u"\xFEFF" : u"") + text);
         if (copy.TakeContentMessage() != expected) Fail();
     }
@@ -150,6 +167,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail();
         } else if (op == 13) {
             Resync(copy, page, bytes, true);  // a flush, a new model
+        } else if (op == 14) {
+            // The host hands over a new document; edits of the old model still arrive.
+            copy.BeginDocument(copy.Document() + 1);
+            if (copy.ContentDue() || copy.SelectionDue()) Fail();
+            for (std::uint32_t late = bytes.Below(3); late > 0; --late) {
+                const std::u16string typed = bytes.Units(1 + bytes.Below(3));
+                page.Text.insert(0, typed);
+                ++page.Version;
+                copy.Receive(Frames({ChangesMessage(page.Stream, page.Version, page.Text.size(), {{0, 0, typed}})}));
+                if (copy.ContentDue()) Fail();
+            }
+            // The page shows the transferred model: a whole text of the new document.
+            page.Document = copy.Document();
+            page.Text = bytes.Units(bytes.Below(32));
+            page.Version = 1;
+            Resync(copy, page, bytes, false);
+            if (!copy.HasCurrentCopy() || copy.ContentDue()) Fail();
+        } else {
+            // A frame no page in step sends; the page then follows the answer, if any.
+            static constexpr char16_t kinds[] = {u'B', u'P', u'E', u'C', u'S'};
+            const std::uint64_t stream = bytes.Byte() % 2 == 0 ? bytes.Below(page.Stream + 3) : 999999999999999u - bytes.Below(4);
+            std::u16string forged = std::u16string(1, kinds[bytes.Below(5)]) + u";" + Number(stream) + u";" + Number(bytes.Below(3)) +
+                                    u";" + Number(bytes.Below(3)) + u";" + Number(bytes.Below(3)) + u";0;;;0";
+            const Kestro::TPageChangeStream::TAnswer answer = copy.Receive(Frames({forged}));
+            if (answer.NeedsWholeText) {
+                if (answer.Stream > page.Stream) page.Stream = answer.Stream;
+                Resync(copy, page, bytes, true);
+                if (!copy.HasCurrentCopy()) Fail();  // the page's next whole text is always taken
+            }
         }
         Check(copy, page);
         // The page answers a request for the whole text.

@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Kestroeditor::EEditorOptionsError&) {
         thrown = true;
     }
-    if (thrown != fault.has_value()) __builtin_trap();
+    // The grammar's verdict, and the page's limits on a text without fault.
+    const bool refused = fault.has_value() || text.size() > Kestroeditor::LongestEditorOptionsText ||
+                         Kestroeditor::JsonNestingDepth(text) > Kestroeditor::DeepestEditorOptionsNesting;
+    if (thrown != refused) __builtin_trap();
     if (fault || text.size() > 512) return 0;
 
     std::size_t end = text.size();

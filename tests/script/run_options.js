@@ -68,3 +68,18 @@ cases.forEach((c, i) => {
 });
 assert.ok(accepted >= 1000 && refused >= 1000, `${accepted} texts accepted, ${refused} refused: the cases test too little`);
 console.log(`${cases.length} texts: ${accepted} accepted, ${refused} refused, as JSON.parse reads them`);
+
+// Options the editor library cannot apply are reported on the console (which the host
+// reads), and the script still fails.
+{
+  const reported = [];
+  const sandbox = {
+    editor: { updateOptions: () => { throw new RangeError('Maximum call stack size exceeded'); } },
+    diffeditor: null,
+    console: { error: (text) => reported.push(String(text)) },
+  };
+  vm.createContext(sandbox);
+  vm.runInContext(optionsSource, sandbox, { filename: 'options.js' });
+  assert.throws(() => vm.runInContext("kestroSetEditorOptions('{\"a\":1}')", sandbox), /Maximum call stack/);
+  assert.deepEqual(reported, ['The editor options could not be applied: Maximum call stack size exceeded']);
+}

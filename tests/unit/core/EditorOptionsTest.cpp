@@ -5,6 +5,7 @@
 #include "unit/core/ModeScripts.h"
 
 #include "component/JavaScriptString.h"
+#include "component/JsonObjectCheck.h"
 #include "component/PageScripts.h"
 
 namespace {
@@ -155,9 +156,43 @@ TEST_F(EditorOptionsTest, TextsThatAreNotAJsonObjectAreRefusedAndNothingIsSentOr
 TEST(EditorOptionsText, AnyDepthOfNestingIsCheckedWithoutRecursion) {
     const std::size_t depth = 1000000;
     std::u16string deep = u"{\"a\":" + std::u16string(depth, u'[') + std::u16string(depth, u']') + u"}";
-    EXPECT_NO_THROW(Kestroeditor::CheckEditorOptionsText(deep));
+    EXPECT_FALSE(Kestroeditor::JsonObjectFault(deep));
+    EXPECT_EQ(Kestroeditor::JsonNestingDepth(deep), depth + 1);
     deep.pop_back();
-    EXPECT_THROW(Kestroeditor::CheckEditorOptionsText(deep), EEditorOptionsError);
+    EXPECT_TRUE(Kestroeditor::JsonObjectFault(deep));
+}
+
+TEST(EditorOptionsText, OptionsThePageCannotApplyAreRefusedWithTheReason) {
+    const auto nested = [](std::size_t levels) {  // an object nested `levels` deep in all
+        std::u16string text;
+        for (std::size_t i = 1; i < levels; ++i) text += u"{\"a\":";
+        text += u"{\"b\":\"[{\\\"}\"}";  // brackets inside a string do not count
+        for (std::size_t i = 1; i < levels; ++i) text += u"}";
+        return text;
+    };
+    EXPECT_NO_THROW(Kestroeditor::CheckEditorOptionsText(nested(64)));
+    EXPECT_NO_THROW(Kestroeditor::CheckEditorOptionsText(u"{\"a\":[[[[1]]]],\"b\":{}}"));
+    const std::u16string longest = u"{\"a\":\"" + std::u16string(Kestroeditor::LongestEditorOptionsText - 8, u'x') + u"\"}";
+    ASSERT_EQ(longest.size(), Kestroeditor::LongestEditorOptionsText);
+    EXPECT_NO_THROW(Kestroeditor::CheckEditorOptionsText(longest));
+    const struct {
+        std::u16string Text;
+        std::string Says;
+    } cases[] = {
+        {nested(65), "editor options are nested too deeply: 65 levels of objects and arrays, at most 64"},
+        {nested(10000), "editor options are nested too deeply: 10000 levels"},
+        {u"{\"a\":" + std::u16string(64, u'[') + std::u16string(64, u']') + u"}", "editor options are nested too deeply: 65"},
+        {longest + u" ", "editor options are too long: 1048577 UTF-16 units, at most 1048576"},
+        {std::u16string(100000000, u' '), "editor options are too long: 100000000"},
+    };
+    for (const auto& row : cases) {
+        try {
+            Kestroeditor::CheckEditorOptionsText(row.Text);
+            ADD_FAILURE() << "accepted " << row.Says;
+        } catch (const EEditorOptionsError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(row.Says, 0), 0u) << error.what();
+        }
+    }
 }
 
 TEST(EditorOptionsText, RefusalsSayWhatIsWrongAndWhere) {

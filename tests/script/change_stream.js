@@ -1,0 +1,193 @@
+'use strict';
+// The page's change stream (changes.js, with messages.js for the sync) in a plain
+// JavaScript context, with a stand-in for the Qt engine's change channel: the document
+// each whole text names, the streams a host's answer makes the page follow, and the sync
+// marker that names the document on show after the text of a model still to be drawn.
+// No browser is needed.
+//
+// usage: node change_stream.js <folder of the page's sources>
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const test = require('node:test');
+const vm = require('node:vm');
+
+const pageFolder = process.argv[2] || path.join(__dirname, '../../page/src');
+const PAGE_FILES = ['escape.js', 'messages.js', 'changes.js'];
+const sources = PAGE_FILES.map((file) => [file, fs.readFileSync(path.join(pageFolder, file), 'utf8')]);
+
+// A text model with what the change stream reads of one. Positions are plain offsets.
+class StubModel {
+  constructor(text) {
+    this.text = text;
+    this.version = 1;
+    this.disposed = false;
+  }
+  getVersionId() { return this.version; }
+  getValueLength() { return this.text.length; }
+  getOffsetAt(position) { return position; }
+  isDisposed() { return this.disposed; }
+  createSnapshot() {
+    let given = false;
+    return { read: () => { if (given) return null; given = true; return this.text; } };
+  }
+  // One edit, as Monaco reports it to onDidChangeModelContent.
+  edit(offset, length, text) {
+    this.text = this.text.slice(0, offset) + text + this.text.slice(offset + length);
+    this.version += 1;
+    return { versionId: this.version, changes: [{ rangeOffset: offset, rangeLength: length, text }] };
+  }
+}
+
+class StubEditor {
+  constructor(model) { this.model = model; }
+  getModel() { return this.model; }
+  getSelection() { return { getStartPosition: () => 0, getEndPosition: () => 0 }; }
+}
+
+// The page in a fresh context; `frames()` gives the change messages sent so far, each
+// split from its "length;" frame, and `markers` the sync markers.
+function loadPage() {
+  const sent = [];
+  const markers = [];
+  const timers = [];
+  const answers = [];
+  const webview = {
+    postMessage() { return Promise.resolve(); },
+    kestroChanges: { post(text) { sent.push(text); return new Promise((resolve) => answers.push(resolve)); } },
+    kestroSync(marker) { markers.push(String(marker)); return Promise.resolve(); },
+  };
+  const sandbox = {
+    chrome: { webview },
+    setTimeout(callback) { timers.push(callback); return timers.length; },
+    addEventListener() {},
+    performance: { now: () => 0 },
+    console,
+    editor: null,
+    diffeditor: null,
+  };
+  sandbox.window = sandbox;
+  vm.createContext(sandbox);
+  for (const [file, source] of sources) vm.runInContext(source, sandbox, { filename: file });
+  const world = {
+    page: sandbox,
+    stream: sandbox.kestroChangeStream,
+    markers,
+    // Every message sent so far, oldest first, each without its frame length.
+    frames() {
+      const messages = [];
+      for (const transport of sent) {
+        let rest = transport;
+        while (rest.length > 0) {
+          const separator = rest.indexOf(';');
+          const length = Number(rest.slice(0, separator));
+          messages.push(rest.slice(separator + 1, separator + 1 + length));
+          rest = rest.slice(separator + 1 + length);
+        }
+      }
+      return messages;
+    },
+    // The host answers every message sent so far, with `reply` for the last one.
+    async answerAll(reply = '') {
+      while (answers.length > 0) {
+        const resolve = answers.shift();
+        resolve(answers.length === 0 ? reply : '');
+      }
+      await settled();
+    },
+    // One turn of the page's event loop: its timers, then its promises.
+    async nextTurn() {
+      for (const callback of timers.splice(0)) callback();
+      await settled();
+    },
+  };
+  return world;
+}
+
+const settled = () => new Promise((resolve) => setImmediate(resolve));
+
+// The page shows `model` in a new single editor, as the host's scripts make it do; with
+// `document`, as a transfer of that document (the engine begins it first).
+function show(world, model, document) {
+  if (document !== undefined) world.stream.beginDocument(document);
+  const editor = world.page.editor || new StubEditor(null);
+  world.stream.modelSet(model);  // the page's setModel does this first
+  editor.model = model;
+  world.page.editor = editor;
+  world.stream.shown(editor);
+  return editor;
+}
+
+const fieldsOf = (message) => message.split(';');
+
+test('each whole text names its model\'s document: the one begun for it, or the one on show', async () => {
+  const world = loadPage();
+  const first = new StubModel('    ');
+  show(world, first);  // a new view's own first model, before any transfer
+  await world.nextTurn();
+  show(world, new StubModel('int b;\n'), 3);
+  await world.nextTurn();
+  const begins = world.frames().filter((m) => m.startsWith('B;')).map(fieldsOf);
+  assert.deepEqual(begins.map((b) => [b[1], b[2]]), [['1', '0'], ['2', '3']]);
+  // A model set without a transfer (a mode change's new view) belongs to the document on show.
+  world.page.editor = new StubEditor(null);
+  show(world, new StubModel('    '));
+  await world.nextTurn();
+  assert.deepEqual(fieldsOf(world.frames().at(-3)).slice(0, 3), ['B', '3', '3']);
+  assert.equal(first.kestroDocument, 0);
+});
+
+test('an edit of the model a transfer replaces keeps its own stream, and the new model\'s text comes after it', async () => {
+  const world = loadPage();
+  const model = new StubModel('int a;\n');
+  const editor = show(world, model, 1);
+  await world.nextTurn();
+  const e = model.edit(0, 0, 'X');
+  world.stream.contentChanged(editor, e);  // the edit, and in the same task the transfer
+  model.disposed = true;
+  show(world, new StubModel('int b;\n'), 2);
+  await world.nextTurn();
+  const messages = world.frames();
+  const changeAt = messages.findIndex((m) => m.startsWith('C;'));
+  assert.equal(messages[changeAt], 'C;1;2;8;1;0;0;1;X');
+  const lastBegin = fieldsOf(messages.filter((m) => m.startsWith('B;')).at(-1));
+  assert.deepEqual(lastBegin.slice(0, 3), ['B', '2', '2']);
+  assert.ok(messages.indexOf(messages.filter((m) => m.startsWith('B;')).at(-1)) > changeAt);
+});
+
+test('the host\'s answer makes the page send its whole text after the stream it names', async () => {
+  const world = loadPage();
+  const editor = show(world, new StubModel('abc'), 1);
+  await world.nextTurn();
+  const begins = () => world.frames().filter((m) => m.startsWith('B;')).map((m) => fieldsOf(m)[1]);
+  await world.answerAll('resync;40');   // a host ahead of the page: the page follows it
+  assert.deepEqual(begins(), ['1', '41']);
+  await world.answerAll('resync;7');    // about a stream that a newer whole text replaced
+  assert.deepEqual(begins(), ['1', '41']);
+  world.stream.selectionChanged(editor);  // a message for the host to answer
+  await world.nextTurn();
+  await world.answerAll('resync;41');   // about the current one
+  assert.deepEqual(begins(), ['1', '41', '42']);
+  world.stream.selectionChanged(editor);
+  await world.nextTurn();
+  await world.answerAll('resync;' + (world.page.kestroLargestStream + 5));  // beyond any real stream: not taken
+  assert.deepEqual(begins(), ['1', '41', '42', '43']);
+});
+
+test('the sync marker comes after the text of a model still to be drawn and names the document on show', async () => {
+  const world = loadPage();
+  show(world, new StubModel('int a;\n'), 4);  // not drawn yet: its whole text has not gone
+  assert.equal(world.frames().length, 0);
+  assert.equal(world.page.kestroSync(9), true);
+  await world.answerAll();
+  await world.nextTurn();
+  await world.answerAll();
+  assert.deepEqual(world.frames().map((m) => m[0]), ['B', 'P', 'E']);
+  assert.deepEqual(world.markers, ['9;4']);
+  // With no view on show, the marker names no document.
+  world.page.editor = null;
+  world.page.kestroSync(10);
+  await world.nextTurn();
+  assert.deepEqual(world.markers, ['9;4', '10;-1']);
+});
