@@ -2,8 +2,9 @@
 // or the recording engine of tests.
 #pragma once
 
-#include "platform/object/Types.h"
+#include "platform/browser/DocumentChanges.h"
 #include "platform/browser/WebMessage.h"
+#include "platform/object/Types.h"
 
 #include <cstddef>
 #include <limits>
@@ -34,6 +35,11 @@ public:
         (void)byteOrderMark, (void)front, (void)back;
         return true;
     }
+    /// One change event of the shown document, as the engine applied it to its copy, in
+    /// order, before the content message that holds it. Only engines that keep a copy
+    /// call it, and only while the control wants them (TBrowserEngine::
+    /// SetDocumentChangesWanted). The host may move the texts out. The default does nothing.
+    virtual void EngineDocumentChanged(TDocumentChanges& changes) { (void)changes; }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -64,6 +70,11 @@ public:
     /// The longest script, in UTF-16 units, that the page can run; a longer one fails
     /// without running. The default has no limit.
     [[nodiscard]] virtual std::size_t LongestScript() const noexcept { return std::numeric_limits<std::size_t>::max(); }
+    /// Whether the control wants each verified change of the shown document
+    /// (TBrowserEngineHost::EngineDocumentChanged). Off at first: an engine that keeps a
+    /// copy then gathers nothing for it. The default does nothing (an engine without a copy
+    /// has no changes to give).
+    virtual void SetDocumentChangesWanted(bool wanted) { (void)wanted; }
 
     /// Called by the control that owns the engine; null detaches.
     void Attach(TBrowserEngineHost* host) noexcept { fHost = host; }
@@ -88,6 +99,11 @@ protected:
     /// Tells the attached control that the page cannot show its editor; dropped when detached.
     void DeliverPageFailed(const std::u16string& what) {
         if (fHost != nullptr) fHost->EnginePageFailed(what);
+    }
+    /// Hands one change event of the shown document to the attached control; dropped
+    /// when detached.
+    void DeliverDocumentChanges(TDocumentChanges& changes) {
+        if (fHost != nullptr) fHost->EngineDocumentChanged(changes);
     }
     /// Asks the attached control whether its document is the page's shown text; yes
     /// when detached (nobody holds anything else).

@@ -36,6 +36,8 @@ public:
     void BeginDocument();
     /// The longest script the page can run; see TBrowserEngine::LongestScript.
     [[nodiscard]] std::size_t LongestScript() const noexcept;
+    /// Whether DocumentChanged should be called; see TBrowserEngine::SetDocumentChangesWanted.
+    void SetDocumentChangesWanted(bool wanted);
 
     [[nodiscard]] const TWebMessageReceivedEvent& OnWebMessageReceived() const noexcept { return fOnWebMessageReceived; }
     void SetOnWebMessageReceived(TWebMessageReceivedEvent handler) { fOnWebMessageReceived = std::move(handler); }
@@ -59,6 +61,9 @@ protected:
         (void)byteOrderMark, (void)front, (void)back;
         return true;
     }
+    /// One verified change event of the shown document (while wanted); see
+    /// TBrowserEngineHost::EngineDocumentChanged. Does nothing here.
+    virtual void DocumentChanged(TDocumentChanges& changes) { (void)changes; }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -69,6 +74,7 @@ private:
     bool EngineHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) override {
         return HoldsShownText(byteOrderMark, front, back);
     }
+    void EngineDocumentChanged(TDocumentChanges& changes) override { DocumentChanged(changes); }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

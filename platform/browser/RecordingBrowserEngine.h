@@ -29,6 +29,8 @@ public:
     /// Notes where a new document begins; no script is recorded for it.
     void BeginDocument() override { fDocumentBegins.push_back(fScripts.size()); }
     [[nodiscard]] std::size_t LongestScript() const noexcept override { return fLongestScript; }
+    /// Notes whether the control wants the document's changes (DocumentChangesWanted()).
+    void SetDocumentChangesWanted(bool wanted) override { fDocumentChangesWanted = wanted; }
 
     /// Every `Navigate` target so far, oldest first.
     [[nodiscard]] const std::vector<std::u16string>& Navigations() const noexcept { return fNavigations; }
@@ -42,6 +44,8 @@ public:
         fScripts.clear();
         fDocumentBegins.clear();
     }
+    /// What the control last said about the document's changes: true while it wants them.
+    [[nodiscard]] bool DocumentChangesWanted() const noexcept { return fDocumentChangesWanted; }
     /// Makes LongestScript() give `units`, as an engine whose page has that limit.
     void SetLongestScript(std::size_t units) noexcept { fLongestScript = units; }
 
@@ -59,6 +63,10 @@ public:
     void CompleteScript(HRESULT result, const std::u16string& resultAsJson) {
         DeliverScriptCompleted(result, resultAsJson);
     }
+    /// Hands the control one change event of the shown document, as an engine that keeps
+    /// a copy does before the content message that holds it (whether or not the control
+    /// wants them: a test may check that it does).
+    void SimulateDocumentChanges(TDocumentChanges changes) { DeliverDocumentChanges(changes); }
     /// Reports the page as lost, as a real engine does when its renderer ends.
     void SimulatePageLoss() { DeliverPageLost(); }
     /// Reports the page as back after a loss; the control's restore scripts are
@@ -72,6 +80,7 @@ private:
     std::vector<std::u16string> fScripts;
     std::vector<std::size_t> fDocumentBegins;
     std::size_t fLongestScript = std::numeric_limits<std::size_t>::max();
+    bool fDocumentChangesWanted = false;
 };
 
 }  // namespace Kestro

@@ -2,6 +2,8 @@
 
 #include "platform/text/TextEscape.h"
 
+#include <utility>
+
 namespace Kestro {
 namespace {
 
@@ -79,6 +81,7 @@ void TPageChangeStream::Reset() noexcept {
     fText.Clear();
     fContentOwed = fSelectionOwed = fSelectionReady = false;
     fSelection = std::u16string();
+    fApplied.clear();
 }
 
 void TPageChangeStream::BeginDocument(std::uint64_t document) noexcept {
@@ -87,6 +90,7 @@ void TPageChangeStream::BeginDocument(std::uint64_t document) noexcept {
     // What the old document owed belongs to a text the host no longer holds.
     fContentOwed = fSelectionOwed = fSelectionReady = false;
     fSelection = std::u16string();
+    fApplied.clear();
     if (fState != TState::None) {
         fState = TState::Ignored;
         fText.Clear();  // its memory goes now, not when the new text comes
@@ -204,6 +208,7 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop();
     fState = TState::Whole;
     fVersion = fExpectedVersion;
+    if (fGather) GatherWholeText();
     if (fEdited) fContentOwed = true;
     if (fSelectionOwed) {
         fSelectionOwed = false;
@@ -224,16 +229,24 @@ TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields
     if (place == TPlace::Stray || fState != TState::Whole) return Drop();
     if (!reader.Number(version) || !reader.Number(lengthAfter) || !reader.Number(count) || version != fVersion + 1)
         return Drop();
+    TDocumentChanges applied;
+    const std::size_t mark = fByteOrderMark ? 1 : 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t offset = 0, length = 0, textLength = 0;
         std::u16string_view text;
         if (!reader.Number(offset) || !reader.Number(length) || !reader.Number(textLength) || !reader.Units(textLength, text) ||
             !fText.Replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), text))
             return Drop();
+        if (fGather)
+            applied.Changes.push_back({static_cast<std::size_t>(offset) + mark, static_cast<std::size_t>(length), std::u16string(text)});
     }
     if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop();
     fVersion = version;
     fContentOwed = true;
+    if (fGather) {
+        applied.Version = version;
+        fApplied.push_back(std::move(applied));
+    }
     return {};
 }
 
@@ -259,6 +272,25 @@ bool TPageChangeStream::TakeSelection(std::size_t start, std::size_t end) {
     fSelection = fText.Cut(start, end - start);
     fSelectionReady = true;
     return true;
+}
+
+void TPageChangeStream::SetGatherChanges(bool gather) noexcept {
+    fGather = gather;
+    if (!gather) fApplied = std::vector<TDocumentChanges>();
+}
+
+std::vector<TDocumentChanges> TPageChangeStream::TakeAppliedChanges() noexcept { return std::exchange(fApplied, {}); }
+
+void TPageChangeStream::GatherWholeText() {
+    TDocumentChanges whole;
+    whole.Version = fVersion;
+    whole.WholeText = true;
+    std::u16string text;
+    text.reserve((fByteOrderMark ? 1 : 0) + fText.Size());
+    if (fByteOrderMark) text.push_back(u'\xFEFF');
+    text.append(fText.Front()).append(fText.Back());
+    whole.Changes.push_back({0, 0, std::move(text)});
+    fApplied.push_back(std::move(whole));
 }
 
 std::u16string TPageChangeStream::TakeContentMessage() {

@@ -44,13 +44,20 @@
 // come, nothing is delivered; what was owed (the content, the selection) is delivered
 // once the copy is whole again. So a delivered text is always the page's text at some
 // moment, never a wrong one. Standard C++ only; no exception leaves it.
+//
+// Applied changes: while gathering is on, each change event applied to the copy of the
+// current document (and each whole text that makes the copy afresh) is kept, in order,
+// for the engine to hand on after the message (TakeAppliedChanges); offsets count units of
+// the text with its byte order mark. Off, nothing is kept and nothing is copied.
 #pragma once
 
+#include "platform/browser/DocumentChanges.h"
 #include "platform/document/GapText.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kestro {
 
@@ -102,6 +109,13 @@ public:
     /// "selection_change;" and the escaped selected text; no longer due afterwards.
     [[nodiscard]] std::u16string TakeSelectionMessage();
 
+    /// Whether Receive keeps the change events it applies (off at first); turning it off
+    /// forgets what was kept.
+    void SetGatherChanges(bool gather) noexcept;
+    /// The change events applied since the last call, oldest first; none when gathering
+    /// is off. A message that drops the copy keeps what it applied before the drop.
+    [[nodiscard]] std::vector<TDocumentChanges> TakeAppliedChanges() noexcept;
+
 private:
     enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document
     // Where a frame's stream stands against the last one a begin message opened.
@@ -121,6 +135,8 @@ private:
     TAnswer Changes(std::u16string_view fields);
     TAnswer Selection(std::u16string_view fields);
     bool TakeSelection(std::size_t start, std::size_t end);
+    // Keeps the whole text just made into the copy, as one change event.
+    void GatherWholeText();
 
     TState fState = TState::None;
     std::uint64_t fStream = 0;   // the stream the last begin message opened
@@ -140,6 +156,9 @@ private:
     bool fSelectionReady = false;
     std::u16string fSelection;    // the selected text, cut when it came
     std::uint64_t fDrops = 0;
+
+    bool fGather = false;
+    std::vector<TDocumentChanges> fApplied;  // gathered since the last TakeAppliedChanges
 };
 
 }  // namespace Kestro

@@ -249,6 +249,8 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
 
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestPageString - ScriptWrapping; }
 
+void TQtWebEngineBrowserEngine::SetDocumentChangesWanted(bool wanted) { fChanges.SetGatherChanges(wanted); }
+
 void TQtWebEngineBrowserEngine::BeginDocument() {
     ++fDocument;
     fChanges.BeginDocument(fDocument);
@@ -422,6 +424,15 @@ QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QStrin
     const Kestro::TPageChangeStream::TAnswer answer =
         !units.empty() && units.front() == MarkedChangesPrefix ? fChanges.Receive(UnmarkedChanges(units.substr(1))) : fChanges.Receive(units);
     const QString reply = answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
+    // The changes applied go first, until a handler hands over another document.
+    const auto life = fLifetime;
+    const std::uint64_t document = fDocument;
+    for (Kestro::TDocumentChanges& changes : fChanges.TakeAppliedChanges()) {
+        if (fDocument != document) break;
+        TDelivery delivery(life);
+        DeliverDocumentChanges(changes);
+        if (!life->Alive) return reply;
+    }
     if (!fChanges.ContentDue() && !fChanges.SelectionDue()) return reply;
     if (fDeliveredThisTurn) {
         ScheduleDelivery();  // the latest text goes in a later turn

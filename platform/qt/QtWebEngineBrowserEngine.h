@@ -119,6 +119,9 @@ public:
     /// The longest script the page can run: the longest string its script engine holds
     /// (V8: 2^29 - 24 units), less what the engine wraps around a script.
     [[nodiscard]] std::size_t LongestScript() const noexcept override;
+    /// Gathers each change the page's edits make to the copy, and hands them to the
+    /// control after the message that brought them, before the content message.
+    void SetDocumentChangesWanted(bool wanted) override;
 
     /// Runs `script` (queued like ExecuteScript) and calls `done` with its result, read
     /// from its JSON (invalid for none, or when it threw), whatever the script's length.

@@ -241,6 +241,40 @@ TEST(PageChangeStream, ResetForgetsTheCopyAndWhatWasOwed) {
     EXPECT_FALSE(f.Stream.ContentDue());
 }
 
+TEST(PageChangeStream, GatheredChangesAreThoseAppliedToTheCurrentCopyInOrder) {
+    using Kestro::TDocumentChanges;
+    TStreamFixture f(u"abc", /*bom=*/true);
+    f.Send(ChangesMessage(1, 11, 4, {{0, 0, u"x"}}));
+    EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty()) << "nothing is gathered until asked";
+
+    f.Stream.SetGatherChanges(true);
+    // Two events in one transport message; offsets then count the byte order mark.
+    f.Stream.Receive(Frames({ChangesMessage(1, 12, 6, {{4, 0, std::u16string(u"\0\xD800", 2)}}), ChangesMessage(1, 13, 5, {{2, 1, u""}, {0, 1, u"y"}})}));
+    EXPECT_EQ(f.Stream.TakeAppliedChanges(),
+              (std::vector<TDocumentChanges>{{12, false, {{5, 0, std::u16string(u"\0\xD800", 2)}}},
+                                             {13, false, {{3, 1, u""}, {1, 1, u"y"}}}}));
+    EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty());
+
+    // A change that does not fit gives nothing; the whole text that follows is one event.
+    EXPECT_TRUE(f.Send(ChangesMessage(1, 14, 99, {{99, 0, u"z"}})).NeedsWholeText);
+    EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty());
+    f.Stream.Receive(Frames({BeginMessage(2, 20, 4, false, true), PieceMessage(2, u"wh"), PieceMessage(2, u"ol"), EndMessage(2),
+                             ChangesMessage(2, 21, 5, {{4, 0, u"e"}})}));
+    EXPECT_EQ(f.Stream.TakeAppliedChanges(),
+              (std::vector<TDocumentChanges>{{20, true, {{0, 0, u"whol"}}}, {21, false, {{4, 0, u"e"}}}}));
+
+    // Nothing of an older document, and nothing once gathering is off.
+    f.Stream.BeginDocument(1);
+    f.Send(ChangesMessage(2, 22, 6, {{0, 0, u"o"}}));
+    EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty());
+    f.Stream.Receive(Frames({BeginMessage(3, 1, 1, true, false, u";", 1), PieceMessage(3, u"n"), EndMessage(3)}));
+    EXPECT_EQ(f.Stream.TakeAppliedChanges(), (std::vector<TDocumentChanges>{{1, true, {{0, 0, u"\xFEFFn"}}}}));
+    f.Stream.SetGatherChanges(false);
+    f.Send(ChangesMessage(3, 2, 2, {{1, 0, u"!"}}));
+    EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty());
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"\xFEFFn!"));
+}
+
 TEST(GapText, RandomReplacementsMatchAPlainString) {
     std::mt19937 random(7);
     Kestro::TGapText text;

@@ -1,0 +1,38 @@
+// The verified changes of the document the page shows, as an engine that keeps a copy of
+// it applied them (the Qt engine does: PageChangeStream.h). Offsets and lengths count
+// UTF-16 units of the document as the control holds it: a byte order mark that the text
+// begins with counts as its first unit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kestro {
+
+/// One change: the `RemovedLength` units from `Offset` on were replaced by `Text`.
+struct TTextChange {
+    std::size_t Offset = 0;
+    std::size_t RemovedLength = 0;
+    std::u16string Text;
+    friend bool operator==(const TTextChange&, const TTextChange&) = default;
+};
+
+/// One change event of the shown document.
+struct TDocumentChanges {
+    /// The page's version of the document after the changes (Monaco's version id of the
+    /// model; it grows by one with each event of one model and starts again with a new one).
+    std::uint64_t Version = 0;
+    /// The copy was made afresh from the page's whole text (a model came to be shown, the
+    /// page replaced its text, or the copy was in doubt): `Changes` then holds one change,
+    /// the whole text at offset 0, and whatever the copy held before is gone. Its
+    /// RemovedLength is 0 here; the receiver knows how much text it held.
+    bool WholeText = false;
+    /// The changes of the event, in order: each offset counts in the text that the
+    /// changes before it left.
+    std::vector<TTextChange> Changes;
+    friend bool operator==(const TDocumentChanges&, const TDocumentChanges&) = default;
+};
+
+}  // namespace Kestro
