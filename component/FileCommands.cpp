@@ -29,10 +29,15 @@ bool TKestroEditor::SaveFile(std::u16string strFileName) {
     try {
         Kestro::TFile::WriteAllText(strFileName, fContent);
         fFileName = std::move(strFileName);
-        return true;
     } catch (...) {
         return false;
     }
+    try {
+        SetModified(false);  // the document as written is its save point
+    } catch (...) {
+        // The file is written; a save point the page could not be told of stays unknown.
+    }
+    return true;
 }
 
 bool TKestroEditor::SaveFile() { return SaveFile(fFileName); }

@@ -13,9 +13,20 @@
 // browser control and return at once: they never wait for the page and never read a
 // result. Page messages keep `Content`, `SelectedContent` and `Language` current and
 // raise the events. Everything runs on the user-interface thread.
+//
+// Beyond the page contract, the application programs the editor (below, "Programming
+// the editor"): edits that keep the undo history and the cursor, a save point, the
+// document's verified changes, the cursor, selection and view, and actions and keys.
+// An application that uses none of them sends and receives exactly what one without
+// them does.
 #pragma once
 
+#include "component/EditTracking.h"
+#include "component/EditorActions.h"
 #include "component/EditorOptions.h"
+#include "component/MessageFields.h"
+#include "component/TextEdits.h"
+#include "component/TextPositions.h"
 #include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/files/Paths.h"
@@ -28,6 +39,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kestroeditor {
 
@@ -51,6 +63,17 @@ using TEditorMouseEvent =
     std::function<void(TObject& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
 /// A key went up or down.
 using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftState Shift)>;
+/// The document came to differ from its save point (true), or to equal it again (false).
+using TEditorModifiedChangeEvent = std::function<void(TObject& Sender, bool modified)>;
+/// One verified change event of the shown document (see OnEditorTextChanges).
+using TEditorTextChangesEvent = std::function<void(TObject& Sender, const Kestro::TDocumentChanges& changes)>;
+/// The user ran the application's action `actionId` (from its key chord or the menu).
+using TEditorActionEvent = std::function<void(TObject& Sender, std::u16string actionId)>;
+
+/// How RevealLine scrolls: the line to the middle of the view, or only when it is outside it.
+enum class TRevealMode : std::uint8_t { rmCenter, rmCenterIfOutside };
+inline constexpr TRevealMode rmCenter = TRevealMode::rmCenter;
+inline constexpr TRevealMode rmCenterIfOutside = TRevealMode::rmCenterIfOutside;
 
 /// The message shown when the editor page is not installed.
 inline constexpr std::u16string_view MissingPageMessage = u"You have to install Prerequisites_KestroEditor first!";
@@ -192,6 +215,129 @@ public:
     /// on top, as they would have).
     void RestorePage();
 
+    // ---- Programming the editor (beyond the page contract) ------------------------------
+    //
+    // Everything here addresses the editor the user types in: the single editor, or the
+    // modified side of the diff editor. Places count UTF-16 units of Content(); lines and
+    // columns count as TextPositions.h says. A call with a place or an id the editor cannot
+    // take throws (ETextRangeError, std::invalid_argument for overlapping edits,
+    // EKeyChordError, EEditorActionError) before anything is stored or sent.
+    //
+    // How Content() and the page agree. The edits below that give their result (the
+    // range replacements, ApplyEdits, ReplaceContent) change Content() before they return
+    // and send one edit script; the page applies it to the model on show, as one step of
+    // its undo history, and reports it like an edit of the user's, which reaches the
+    // engine's copy of the document. The component takes no content message until the page
+    // has confirmed that everything the edit changed has been reported (a page message of
+    // its own, "kestro_edited"), keeping only the latest; then that text becomes Content().
+    // It is the text the edit left unless the user typed meanwhile, and the content event
+    // fires only when it differs from Content(): an application's own edit raises no
+    // OnEditorContentChange; an edit made while the user types raises one, with the page's
+    // whole text, which holds both. Edits made while the user types are moved along with
+    // the user's edits that the component had not received yet, when the engine reports
+    // the page's versions (the Qt engine does, from the application's first edit on).
+    // InsertAtCursor, Undo and Redo leave Content() as it is; the page decides their result
+    // and the content event brings it, like the user's own edit. Applications that drive
+    // the editor with the recording engine post "kestro_edited;<n>" after the content of
+    // edit n, as the page does.
+
+    /// Replaces the `length` units from `offset` on with `text`, as one step of the undo
+    /// history; the cursor and the rest of the text stay. Content() holds the result at
+    /// once; an edit that changes nothing sends nothing. Throws ETextRangeError for a
+    /// range beyond the text, one that begins or ends inside a CR LF or a surrogate pair,
+    /// or one that touches a leading byte order mark (offset 0).
+    void ReplaceRange(std::size_t offset, std::size_t length, std::u16string text);
+    /// The same for the range from `from` to `to` (lines and columns; `to` not before
+    /// `from`). Throws ETextRangeError for a line beyond the last, a column beyond its
+    /// line's end, or `to` before `from`.
+    void ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text);
+    /// Applies several edits as one step of the undo history. Every offset counts in the
+    /// text before the edits; they must not overlap (insertions at one offset go in the
+    /// order given). Throws as ReplaceRange does, and std::invalid_argument for edits
+    /// that overlap, before anything changes.
+    void ApplyEdits(std::vector<TTextEdit> edits);
+    /// Makes the text `text` by one edit of the document on show, not a new document: only
+    /// the units between the common beginning and end of the two texts change, so the
+    /// undo history, the cursor and the scroll position outside them stay. A text that
+    /// drops or adds a leading byte order mark (which the editor keeps apart) is handed
+    /// over as SetContent does instead.
+    void ReplaceContent(std::u16string text);
+    /// Puts `text` in the place of the selection (each cursor's, with several), as a paste
+    /// does, as one step of the undo history; the cursor ends after it. Nothing happens in
+    /// a read-only editor. Content() follows when the page reports it.
+    void InsertAtCursor(std::u16string text);
+    /// Undoes the last step of the page's undo history (the user's typing, or an
+    /// application edit); Content() follows when the page reports it.
+    void Undo();
+    /// Redoes the last step undone; Content() follows when the page reports it.
+    void Redo();
+
+    /// Whether the document differs from its save point. The save point is the text of a
+    /// new document (every transfer: SetContent, OpenFile, NewFile, CloseFile, CompareFile)
+    /// and the text Content() holds when SaveFile succeeds or SetModified(false) is called.
+    /// While an OnEditorModifiedChange handler is set (from the moment the first one is
+    /// set on), the page compares its own version of the model (Monaco's alternative
+    /// version id) with the save point's, so undoing back to the saved text makes it false
+    /// again; without one the page reports nothing, and Modified() is true from the first
+    /// change after the save point on. The application's own edits make it true at once.
+    [[nodiscard]] bool Modified() const noexcept { return fModified; }
+    /// false: Content() becomes the save point; true: the document counts as modified
+    /// until the next save point.
+    void SetModified(bool modified);
+    [[nodiscard]] const TEditorModifiedChangeEvent& OnEditorModifiedChange() const noexcept { return FOnEditorModifiedChange; }
+    /// Sets the handler; the first non-empty one starts the page's reports (one script).
+    void SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler);
+
+    /// Each verified change event of the shown document, in order, exactly as the engine
+    /// applied it to its copy (Kestro::TDocumentChanges, with the page's version after
+    /// it), before the content message that holds it: for an application that keeps its
+    /// own copy of the text (a language server's incremental sync). A copy made afresh
+    /// (a new model shown, a whole text the engine asked for again) is one change covering
+    /// the document: offset 0, RemovedLength the length that the events before left (or
+    /// Content()'s length when the handler was set), the whole text. Starting from
+    /// Content() when the handler is set and replaying every event gives the page's text.
+    /// Only an engine that keeps a copy (the Qt engine) reports them; while no handler is
+    /// set, the engine gathers nothing for it.
+    [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return FOnEditorTextChanges; }
+    void SetOnEditorTextChanges(TEditorTextChangesEvent handler);
+
+    /// Puts the cursor at `position` (no selection) and scrolls it into view if needed.
+    /// Throws ETextRangeError for a place outside Content().
+    void SetCursorPosition(TTextPosition position);
+    /// Selects from `anchor` to `active` (the cursor's end); either may come first.
+    void SetSelection(TTextPosition anchor, TTextPosition active);
+    /// Scrolls line `line` into the middle of the view (rmCenter), or only when it is
+    /// outside the view (rmCenterIfOutside). Throws ETextRangeError for a line beyond the last.
+    void RevealLine(std::int32_t line, TRevealMode mode = rmCenter);
+    /// Gives the editor the page's keyboard focus (the browser view itself needs the
+    /// toolkit's focus too; the widget gives both).
+    void FocusEditor();
+
+    /// Runs one of the editor's own actions (EditorActionIds()) or an application action
+    /// by its id. Throws EEditorActionError for any other id.
+    void RunAction(std::u16string_view id);
+    /// Adds an application action to the view, and to every view the component creates
+    /// from now on (and a restored page): its key chord runs it while the editor has the
+    /// focus, and the context menu offers it when asked. It belongs to this editor only;
+    /// running it raises OnEditorAction with its id. Throws EEditorActionError for an empty
+    /// id, an id in use (the application's or the editor's own) or an empty label, and
+    /// EKeyChordError for a chord that cannot be read.
+    void AddAction(TEditorAction action);
+    /// Takes the application action `id` away; false when there is none.
+    bool RemoveAction(std::u16string_view id);
+    /// The application's actions, in the order added (chords in the normal form).
+    [[nodiscard]] const std::vector<TEditorAction>& Actions() const noexcept { return fActions; }
+    [[nodiscard]] const TEditorActionEvent& OnEditorAction() const noexcept { return FOnEditorAction; }
+    void SetOnEditorAction(TEditorActionEvent handler) { FOnEditorAction = std::move(handler); }
+    /// Key chords of one stroke that the editor must not take, so that they reach the
+    /// application's shortcuts (the page lets them pass unhandled; the widget also lets
+    /// them past the browser view to Qt's shortcuts). Replaces the list; kept for every
+    /// view and a restored page. Throws EKeyChordError for a chord that cannot be read,
+    /// and then the list stays as it was.
+    void SetHostKeys(const std::vector<std::u16string>& chords);
+    /// The host keys in the normal form (KeyChords.h), without repeats.
+    [[nodiscard]] const std::vector<std::u16string>& HostKeys() const noexcept { return fHostKeys; }
+
 protected:
     /// True when Content() is the page's shown text (a sync of the engine asks).
     bool HoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) override;
@@ -199,6 +345,8 @@ protected:
     void PageRestored() override;
     /// Shows the missing-page dialog with `what` below its text (once per component).
     void PageFailed(const std::u16string& what) override;
+    /// Notes the page's version and hands the changes to OnEditorTextChanges.
+    void DocumentChanged(Kestro::TDocumentChanges& changes) override;
 
 private:
     friend struct TKestroEditorTestAccess;
@@ -214,6 +362,8 @@ private:
         std::u16string OriginalFileName;
         std::u16string Language;
         std::u16string Theme;
+        bool Modified = false;
+        std::uint64_t SavePoint = 0;
     };
     [[nodiscard]] TViewState HeldViewState() const;
     void SendRestoreScripts(const TViewState& state);
@@ -225,11 +375,14 @@ private:
                                                            std::u16string_view content, std::u16string_view fileName);
     // Throws ETextTooLongError when a transfer of `length` units cannot run in the page.
     void CheckTransferFits(std::size_t length) const;
-    // Hands over the transfer `script` of a new document.
-    void HandOverDocument(std::u16string script);
-    void SendEditorContent(const std::u16string& content, const std::u16string& fileName, const std::u16string& language);
+    // Hands over the transfer `script` of a new document, whose save point is `savePoint`
+    // (the document modified against it when `modified`).
+    void HandOverDocument(std::u16string script, std::uint64_t savePoint, bool modified);
+    void SendEditorContent(const std::u16string& content, const std::u16string& fileName, const std::u16string& language,
+                           std::uint64_t savePoint, bool modified);
     void SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
-                            const std::u16string& content, const std::u16string& fileName);
+                            const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
+                            bool modified);
     void SendReadOnly(bool readOnly);
     void SendSideBySide(bool inlineCompare);
     void SendTheme(const std::u16string& theme);
@@ -250,6 +403,25 @@ private:
     // that creates a view calls it once the view and its wiring are there.
     void ApplyEditorOptions();
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
+
+    // Programming the editor.
+    // Sends the state of the additions that every view gets (actions, host keys).
+    void ApplyActionsAndKeys();
+    void SendAction(std::size_t index);
+    void SendHostKeys();
+    // Sends an edit whose result the page decides, `member` its data beyond its number.
+    void SendPageEdit(std::string_view member, std::u16string_view value);
+    // Throws ETextTooLongError when the page cannot run `script`.
+    void CheckScriptFits(const std::u16string& script) const;
+    [[nodiscard]] static std::u16string PositionJson(TTextPosition position);
+    // The application edits from now on: the page's versions matter.
+    void StartEditTracking();
+    void UpdateDocumentChangesWanted();
+    void SetModifiedState(bool modified);
+    void SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint);
+    void ContentMessage(std::u16string_view escaped);
+    void AdditionMessage(TAdditionKind kind, std::u16string_view fields);
+    void SendSelection(TTextPosition anchor, TTextPosition active);
 
     // Page messages.
     void WebMessageReceived(Kestro::TCustomEdgeBrowser& Sender, Kestro::TWebMessageReceivedEventArgs& Args);
@@ -281,6 +453,21 @@ private:
     TEditorMouseEvent FOnEditorMouseMove;
     TEditorKeyEvent FOnEditorKeyUp;
     TEditorKeyEvent FOnEditorKeyDown;
+
+    // Programming the editor.
+    TEditTracking fEdits;
+    bool fEditTracking = false;          // the application has edited, or placed the cursor
+    bool fDocumentChangesWanted = false;  // as last told to the engine
+    bool fModified = false;
+    bool fSavePointTracked = false;       // a modified handler has been set: the page reports
+    std::uint64_t fSavePoint = 0;         // numbers save points; the page's reports name theirs
+    std::size_t fReportedLength = 0;      // the length the change events so far leave
+    std::vector<TEditorAction> fActions;
+    std::vector<std::u16string> fHostKeys;
+    std::u16string fHostKeysJson;
+    TEditorModifiedChangeEvent FOnEditorModifiedChange;
+    TEditorTextChangesEvent FOnEditorTextChanges;
+    TEditorActionEvent FOnEditorAction;
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.

@@ -97,3 +97,24 @@ std::int32_t DecimalToInt32(std::u16string_view field) noexcept {
 }
 
 }  // namespace Kestroeditor
+
+namespace Kestroeditor {
+
+TAdditionKind FindAdditionKind(std::u16string_view field) noexcept {
+    if (field == u"kestro_edited") return TAdditionKind::akEditReported;
+    if (field == u"kestro_modified") return TAdditionKind::akModified;
+    if (field == u"kestro_action") return TAdditionKind::akAction;
+    return TAdditionKind::akNone;
+}
+
+std::optional<std::uint64_t> DecimalToUInt64(std::u16string_view field) noexcept {
+    if (field.empty() || field.size() > 19) return std::nullopt;  // 19 digits always fit
+    std::uint64_t value = 0;
+    for (const char16_t c : field) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+    }
+    return value;
+}
+
+}  // namespace Kestroeditor

@@ -20,6 +20,21 @@ enum class TMessageKind : std::uint8_t {
     mkNone, mkContentChange, mkMouseUp, mkMouseDown, mkMouseMove, mkKeyUp, mkKeyDown, mkLanguageChange, mkSelectionChange
 };
 
+/// What a page message of an addition reports; only an application that uses the
+/// addition receives one. Their kinds hold none of the keywords above.
+enum class TAdditionKind : std::uint8_t {
+    akNone,
+    akEditReported,  ///< "kestro_edited;<edit>": every change of that edit has been reported
+    akModified,      ///< "kestro_modified;<save point>;<0|1>": the document against its save point
+    akAction,        ///< "kestro_action;<id, escaped>": the user ran an application action
+};
+
+/// The addition whose kind `field` is, exactly; akNone for any other text.
+[[nodiscard]] TAdditionKind FindAdditionKind(std::u16string_view field) noexcept;
+
+/// Plain decimal digits (one or more, nothing else) within 64 bits; nothing otherwise.
+[[nodiscard]] std::optional<std::uint64_t> DecimalToUInt64(std::u16string_view field) noexcept;
+
 /// The field separator of page messages.
 inline constexpr char16_t MessageSeparator = u';';
 

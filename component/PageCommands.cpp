@@ -82,6 +82,7 @@ void TKestroEditor::SendViewScripts(TEditorMode mode) {
         SetCompareEditorEvents();
     }
     ApplyEditorOptions();
+    ApplyActionsAndKeys();
 }
 
 void TKestroEditor::SetEditorEvents() {
@@ -124,7 +125,11 @@ void TKestroEditor::CheckTransferFits(std::size_t length) const {
                             std::to_string(length) + " UTF-16 units, and the page runs at most " + std::to_string(longest));
 }
 
-void TKestroEditor::HandOverDocument(std::u16string script) {
+void TKestroEditor::HandOverDocument(std::u16string script, std::uint64_t savePoint, bool modified) {
+    // The page's model of the new document begins at the save point (when the page
+    // reports on it); only the transfer comes after the begin.
+    if (fSavePointTracked) SendSavePoint(modified, true, savePoint);
+    fEdits.NewDocument();
     BeginDocument();
     ExecuteScript(std::move(script));
 }
@@ -132,31 +137,36 @@ void TKestroEditor::HandOverDocument(std::u16string script) {
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent = std::move(content);
-    SendEditorContent(fContent, fFileName, fLanguage);
+    SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
+    SetModifiedState(false);
 }
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
-                                      const std::u16string& language) {
+                                      const std::u16string& language, std::uint64_t savePoint, bool modified) {
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
         HandOverDocument(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(content),
                                       Fixed(PageScripts::FileModelMiddle), Encoded(name),
-                                      Fixed(PageScripts::FileModelEnd)}));
+                                      Fixed(PageScripts::FileModelEnd)}),
+                         savePoint, modified);
     } else {
         HandOverDocument(BuildScript({Fixed(PageScripts::LanguageModelBegin), Encoded(content),
                                       Fixed(PageScripts::LanguageModelMiddle), Encoded(language),
-                                      Fixed(PageScripts::LanguageModelEnd)}));
+                                      Fixed(PageScripts::LanguageModelEnd)}),
+                         savePoint, modified);
     }
 }
 
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent = std::move(content);
-    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName);
+    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
+    SetModifiedState(false);
 }
 
 void TKestroEditor::SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
-                                       const std::u16string& content, const std::u16string& fileName) {
+                                       const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
+                                       bool modified) {
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
     HandOverDocument(BuildScript({
@@ -167,7 +177,7 @@ void TKestroEditor::SendCompareContent(const std::u16string& originalContent, co
         Fixed(PageScripts::ModelExpressionBegin), Encoded(content),
         Fixed(PageScripts::ModelExpressionMiddle), Encoded(modifiedName), Fixed(PageScripts::ModelExpressionEnd),
         Fixed(PageScripts::DiffModelEnd),
-    }));
+    }), savePoint, modified);
 }
 
 void TKestroEditor::SetReadOnly(bool readOnly) {

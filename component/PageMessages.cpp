@@ -5,6 +5,9 @@
 #include "component/JavaScriptString.h"
 #include "component/MessageFields.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace Kestroeditor {
 
 void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs& Args) {
@@ -23,14 +26,18 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         TMouseButton Button = Kestro::mbLeft;
         TShiftState Shift;
         const TMessageKind kind = FindMessageKind(KindField(message));
-        if (kind == TMessageKind::mkNone) return;
+        if (kind == TMessageKind::mkNone) {
+            // The messages of the additions, which only an application that uses them gets.
+            if (const TAdditionKind addition = FindAdditionKind(KindField(message)); addition != TAdditionKind::akNone)
+                AdditionMessage(addition, TextAfterSeparator(message));
+            return;
+        }
         std::u16string_view remainder = TextAfterSeparator(message);
 
         // Each slot is called through a copy, so that a handler may replace it while it runs.
         switch (kind) {
         case TMessageKind::mkContentChange:
-            AssignJavaScriptStringDecoded(fContent, remainder);
-            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+            ContentMessage(remainder);
             break;
         case TMessageKind::mkMouseUp:
         case TMessageKind::mkMouseDown:
@@ -69,6 +76,49 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         }
     } catch (...) {
         // Discarded on purpose: the page gets no answer and the control sees nothing.
+    }
+}
+
+void TKestroEditor::ContentMessage(std::u16string_view escaped) {
+    if (fEdits.Awaiting()) {
+        // A text from before the application's edit is all reported: the latest waits
+        // for the edit's confirmation (EditTracking.h).
+        fEdits.Hold(JavaScriptStringDecode(escaped));
+        return;
+    }
+    AssignJavaScriptStringDecoded(fContent, escaped);
+    fEdits.ContentTaken();
+    if (!fSavePointTracked) fModified = true;
+    if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+}
+
+void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fields) {
+    switch (kind) {
+    case TAdditionKind::akEditReported: {
+        const std::optional<std::uint64_t> edit = DecimalToUInt64(fields);
+        if (!edit) return;
+        std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
+        if (!held || *held == fContent) return;  // the edit's own report: Content() had it
+        fContent = std::move(*held);
+        if (!fSavePointTracked) fModified = true;
+        if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+        return;
+    }
+    case TAdditionKind::akModified: {
+        const std::optional<std::uint64_t> savePoint = DecimalToUInt64(TakeField(fields));
+        if (!savePoint || *savePoint != fSavePoint || !fSavePointTracked) return;  // of a save point gone by
+        if (fields == u"1" || fields == u"0") SetModifiedState(fields == u"1");
+        return;
+    }
+    case TAdditionKind::akAction: {
+        std::u16string id = JavaScriptStringDecode(fields);
+        const bool own = std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
+        if (!own) return;
+        if (auto handler = FOnEditorAction) handler(*this, std::move(id));
+        return;
+    }
+    case TAdditionKind::akNone:
+        return;
     }
 }
 

@@ -8,7 +8,7 @@ namespace Kestroeditor {
 
 TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
     return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
-                      fFileName, fOriginalFileName, fLanguage, fTheme};
+                      fFileName, fOriginalFileName, fLanguage, fTheme,    fModified, fSavePoint};
 }
 
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
@@ -16,9 +16,10 @@ void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
     SendViewScripts(state.Mode);
     if (state.Mode == emEditor) {
-        SendEditorContent(state.Content, state.FileName, state.Language);
+        SendEditorContent(state.Content, state.FileName, state.Language, state.SavePoint, state.Modified);
     } else {
-        SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName);
+        SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName, state.SavePoint,
+                           state.Modified);
         if (state.InlineCompare) SendSideBySide(true);
     }
     SendTheme(state.Theme);
@@ -38,6 +39,7 @@ void TKestroEditor::PageLost() {
     // Everything handed over so far is part of this state; what is handed over from now
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
+    fEdits.PageLost();
 }
 
 void TKestroEditor::PageRestored() {

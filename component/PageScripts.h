@@ -71,6 +71,16 @@ inline constexpr std::u16string_view SideBySideEnd = u"'});";
 // kestroSetEditorOptions('<options, a JSON object text>');
 inline constexpr std::u16string_view EditorOptionsBegin = u"kestroSetEditorOptions('";
 inline constexpr std::u16string_view EditorOptionsEnd = u"');";
+// Additions: page calls whose one argument is a JSON object text (PageData.h), and one without.
+inline constexpr std::u16string_view HostEditCall = u"kestroHostEdit";
+inline constexpr std::u16string_view SavePointCall = u"kestroSavePoint";
+inline constexpr std::u16string_view SelectCall = u"kestroSelect";
+inline constexpr std::u16string_view RevealLineCall = u"kestroRevealLine";
+inline constexpr std::u16string_view FocusEditor = u"kestroFocusEditor();";
+inline constexpr std::u16string_view RunActionCall = u"kestroRunAction";
+inline constexpr std::u16string_view AddActionCall = u"kestroAddAction";
+inline constexpr std::u16string_view RemoveActionCall = u"kestroRemoveAction";
+inline constexpr std::u16string_view HostKeysCall = u"kestroSetHostKeys";
 // monaco.editor.setTheme('<theme>');
 inline constexpr std::u16string_view ThemeBegin = u"monaco.editor.setTheme('";
 inline constexpr std::u16string_view ThemeEnd = u"');";

@@ -1,0 +1,123 @@
+// The application's edits of the document on show: replacements whose result Content()
+// holds at once, and the edits whose result the page decides (an insertion at the
+// cursor, undo, redo). See "How Content() and the page agree" in KestroEditor.h.
+#include "component/KestroEditor.h"
+
+#include "component/PageData.h"
+#include "component/PageScripts.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Kestroeditor {
+namespace {
+
+constexpr char16_t ByteOrderMark = 0xFEFF;
+
+bool BeginsWithByteOrderMark(std::u16string_view text) { return !text.empty() && text.front() == ByteOrderMark; }
+
+std::u16string Decimal(std::int64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::u16string TKestroEditor::PositionJson(TTextPosition position) {
+    return u"[" + Decimal(position.Line) + u"," + Decimal(position.Column) + u"]";
+}
+
+void TKestroEditor::CheckScriptFits(const std::u16string& script) const {
+    if (script.size() <= LongestScript()) return;
+    throw ETextTooLongError("the edit is too long for the editor page: a script of " + std::to_string(script.size()) +
+                            " UTF-16 units, and the page runs at most " + std::to_string(LongestScript()));
+}
+
+void TKestroEditor::StartEditTracking() {
+    if (fEditTracking) return;
+    fEditTracking = true;
+    UpdateDocumentChangesWanted();
+}
+
+void TKestroEditor::ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
+    std::vector<TTextEdit> edits;
+    edits.push_back({offset, length, std::move(text)});
+    ApplyEdits(std::move(edits));
+}
+
+void TKestroEditor::ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
+    const std::size_t start = OffsetOfPosition(fContent, from);
+    const std::size_t end = OffsetOfPosition(fContent, to);
+    if (end < start)
+        throw ETextRangeError("the range ends at line " + std::to_string(to.Line) + ", column " + std::to_string(to.Column) +
+                              ", before it begins at line " + std::to_string(from.Line) + ", column " +
+                              std::to_string(from.Column));
+    ReplaceRange(start, end - start, std::move(text));
+}
+
+void TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
+    std::vector<TTextEdit> ordered = OrderedEdits(fContent, std::move(edits));
+    std::erase_if(ordered, [&](const TTextEdit& edit) {
+        return std::u16string_view(fContent).substr(edit.Offset, edit.Length) == edit.Text;
+    });
+    if (ordered.empty()) return;
+    std::vector<std::size_t> offsets;
+    offsets.reserve(2 * ordered.size());
+    for (const TTextEdit& edit : ordered) {
+        offsets.push_back(edit.Offset);
+        offsets.push_back(edit.Offset + edit.Length);
+    }
+    const std::vector<TTextPosition> positions = PositionsOfOffsets(fContent, offsets);
+
+    // {"edit":3,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}
+    std::u16string list = u"[";
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (i > 0) list += u",";
+        list += TJsonObject()
+                    .Raw("from", PositionJson(positions[2 * i]))
+                    .Raw("to", PositionJson(positions[2 * i + 1]))
+                    .Text("text", ordered[i].Text)
+                    .Json();
+    }
+    list += u"]";
+    TJsonObject data;
+    data.Number("edit", static_cast<std::int64_t>(fEdits.NextEdit()));
+    fEdits.AddBasis(data);
+    data.Raw("edits", list);
+    std::u16string script = PageCallScript(PageScripts::HostEditCall, data.Json());
+    CheckScriptFits(script);
+    std::u16string result = AppliedEdits(fContent, ordered);
+
+    // Nothing can fail from here on: the state first, then the page.
+    StartEditTracking();
+    fContent = std::move(result);
+    fEdits.OwnEditSent();
+    ExecuteScript(std::move(script));
+    SetModifiedState(true);
+}
+
+void TKestroEditor::ReplaceContent(std::u16string text) {
+    if (BeginsWithByteOrderMark(fContent) != BeginsWithByteOrderMark(text)) {
+        SetContent(std::move(text));
+        return;
+    }
+    ApplyEdits({SmallestEdit(fContent, text, BeginsWithByteOrderMark(text) ? 1 : 0)});
+}
+
+void TKestroEditor::SendPageEdit(std::string_view member, std::u16string_view value) {
+    TJsonObject data;
+    data.Number("edit", static_cast<std::int64_t>(fEdits.NextEdit())).Text(member, value);
+    std::u16string script = PageCallScript(PageScripts::HostEditCall, data.Json());
+    CheckScriptFits(script);
+    StartEditTracking();
+    fEdits.PageEditSent();
+    ExecuteScript(std::move(script));
+}
+
+void TKestroEditor::InsertAtCursor(std::u16string text) { SendPageEdit("insert", text); }
+
+void TKestroEditor::Undo() { SendPageEdit("command", u"undo"); }
+
+void TKestroEditor::Redo() { SendPageEdit("command", u"redo"); }
+
+}  // namespace Kestroeditor

@@ -1,0 +1,39 @@
+// The data that the additions hand to the page: one JSON object text per call, placed in
+// the call's script as an escaped string literal that the page parses with JSON.parse,
+//     kestroHostEdit('{\"edit\":3,\"edits\":[...]}');
+// so that no part of a text the application gives ever runs as code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Kestroeditor {
+
+/// Appends `text` as a JSON string literal: the quotation mark, the backslash, the
+/// controls below U+0020 and unpaired surrogates as \uXXXX escapes (JSON.parse gives each
+/// back as the same unit), every other unit as it is.
+void AppendJsonString(std::u16string& out, std::u16string_view text);
+
+/// Builds one JSON object text, member by member, in the order added. Names are plain
+/// ASCII and are written as they are.
+class TJsonObject {
+public:
+    TJsonObject& Number(std::string_view name, std::int64_t value);
+    TJsonObject& Flag(std::string_view name, bool value);
+    TJsonObject& Text(std::string_view name, std::u16string_view value);
+    TJsonObject& Null(std::string_view name);
+    /// A member whose value is `json`, a JSON value text built elsewhere.
+    TJsonObject& Raw(std::string_view name, std::u16string_view json);
+    /// The object text.
+    [[nodiscard]] std::u16string Json() const;
+
+private:
+    void Name(std::string_view name);
+    std::u16string fMembers;
+};
+
+/// The script `function('<json>');` with `json` escaped for the quoted string literal.
+[[nodiscard]] std::u16string PageCallScript(std::u16string_view function, std::u16string_view json);
+
+}  // namespace Kestroeditor

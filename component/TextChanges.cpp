@@ -1,0 +1,40 @@
+// The verified changes of the shown document, as the engine reports them: the page's
+// version for the application's edits, and the change lists for its handler.
+#include "component/KestroEditor.h"
+
+#include <algorithm>
+
+namespace Kestroeditor {
+
+void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
+    const bool had = static_cast<bool>(FOnEditorTextChanges);
+    FOnEditorTextChanges = std::move(handler);
+    if (!had && FOnEditorTextChanges) fReportedLength = fContent.size();
+    UpdateDocumentChangesWanted();
+}
+
+void TKestroEditor::UpdateDocumentChangesWanted() {
+    const bool wanted = fEditTracking || fSavePointTracked || static_cast<bool>(FOnEditorTextChanges);
+    if (wanted == fDocumentChangesWanted) return;
+    fDocumentChangesWanted = wanted;
+    fEdits.VersionsReported(wanted);
+    SetDocumentChangesWanted(wanted);
+}
+
+void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
+    // Nothing may reach the engine: a handler's exception ends this event only.
+    try {
+        fEdits.VersionNoted(changes.Version);
+        if (changes.WholeText) {
+            if (!changes.Changes.empty()) changes.Changes.front().RemovedLength = fReportedLength;
+            fReportedLength = 0;
+        }
+        for (const Kestro::TTextChange& change : changes.Changes)
+            fReportedLength = fReportedLength - std::min(change.RemovedLength, fReportedLength) + change.Text.size();
+        if (auto handler = FOnEditorTextChanges) handler(*this, changes);
+    } catch (...) {
+        // Discarded on purpose, as for page messages.
+    }
+}
+
+}  // namespace Kestroeditor
