@@ -8,12 +8,12 @@ namespace Kestroeditor {
 namespace {
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// True when a cut just before `at` in `text` splits a surrogate pair or a CR LF.
+// True when a cut just before `at` in `text` falls after a high surrogate (the editor
+// takes it as inside a pair) or between a CR and its LF.
 bool CutsUnitPair(std::u16string_view text, std::size_t at) {
-    if (at == 0 || at >= text.size()) return false;
-    return (IsHigh(text[at - 1]) && IsLow(text[at])) || (text[at - 1] == u'\r' && text[at] == u'\n');
+    if (at == 0 || at > text.size()) return false;
+    return IsHigh(text[at - 1]) || (at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n');
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ struct TTextEdit {
 [[nodiscard]] std::u16string AppliedEdits(std::u16string_view text, const std::vector<TTextEdit>& ordered);
 
 /// The one edit that turns `from` into `to`, keeping their common beginning and end,
-/// never cutting a surrogate pair or a CR LF in two; an empty edit at the end when they
-/// are equal. `keepFirst` units of `from` are always kept (a byte order mark).
+/// never beginning or ending just after a high surrogate or inside a CR LF; an empty
+/// edit at the end when they are equal (a place the edit could not have ends at 0). `keepFirst` units of `from` are always kept (a byte order mark).
 [[nodiscard]] TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::size_t keepFirst = 0);
 
 }  // namespace Kestroeditor

@@ -10,9 +10,10 @@ constexpr char16_t ByteOrderMark = 0xFEFF;
 
 std::size_t TextStart(std::u16string_view text) noexcept { return !text.empty() && text.front() == ByteOrderMark ? 1 : 0; }
 
-bool SplitsSurrogatePair(std::u16string_view text, std::size_t offset) noexcept {
-    return offset > 0 && offset < text.size() && text[offset - 1] >= 0xD800 && text[offset - 1] <= 0xDBFF &&
-           text[offset] >= 0xDC00 && text[offset] <= 0xDFFF;
+// The editor takes a place just after a high surrogate as one inside a surrogate pair,
+// paired or not, and moves it; such a place is refused rather than moved.
+bool FollowsHighSurrogate(std::u16string_view text, std::size_t offset) noexcept {
+    return offset > 0 && offset <= text.size() && text[offset - 1] >= 0xD800 && text[offset - 1] <= 0xDBFF;
 }
 
 // The length of the line break at `i` (0 when none starts there).
@@ -66,9 +67,9 @@ std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position) {
         throw ETextRangeError("column " + std::to_string(position.Column) + " is beyond the end of line " +
                               std::to_string(position.Line) + ", which ends at column " + std::to_string(end - start + 1));
     const std::size_t offset = start + column - 1;
-    if (SplitsSurrogatePair(text, offset))
+    if (FollowsHighSurrogate(text, offset))
         throw ETextRangeError("column " + std::to_string(position.Column) + " of line " + std::to_string(position.Line) +
-                              " splits a surrogate pair");
+                              " follows a high surrogate, inside what the editor takes as a surrogate pair");
     return offset;
 }
 
@@ -85,7 +86,9 @@ std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const st
         if (offset < textStart) throw ETextRangeError("offset 0 is the byte order mark, which the editor keeps apart from the text");
         if (offset > 0 && text[offset - 1] == u'\r' && offset < text.size() && text[offset] == u'\n')
             throw ETextRangeError("offset " + std::to_string(offset) + " lies between the CR and the LF of a line break");
-        if (SplitsSurrogatePair(text, offset)) throw ETextRangeError("offset " + std::to_string(offset) + " splits a surrogate pair");
+        if (FollowsHighSurrogate(text, offset))
+            throw ETextRangeError("offset " + std::to_string(offset) +
+                                  " follows a high surrogate, inside what the editor takes as a surrogate pair");
         if (offset < scanned) throw std::invalid_argument("offsets must ascend");
         while (scanned < offset) {
             const std::size_t length = BreakAt(text, scanned);

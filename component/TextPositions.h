@@ -25,8 +25,10 @@ struct TTextPosition {
 /// A place or range that is not in the document. The message says which and why: "line
 /// 12 is beyond the last line, 10", "column 9 is beyond the end of line 3, which ends at
 /// column 5", "offset 40 is beyond the end of the text, 35", "offset 6 lies between the
-/// CR and the LF of a line break", "offset 3 splits a surrogate pair", "offset 0 is the
-/// byte order mark, which the editor keeps apart from the text".
+/// CR and the LF of a line break", "offset 3 follows a high surrogate, inside what the
+/// editor takes as a surrogate pair" (the editor moves such a place, so it is refused,
+/// whether the surrogate is paired or not), "offset 0 is the byte order mark, which the
+/// editor keeps apart from the text".
 class ETextRangeError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
@@ -34,12 +36,12 @@ public:
 
 /// The offset of `position` in `text`. Throws ETextRangeError for a line below 1 or
 /// beyond the last, or a column below 1, beyond the line's end (its length plus one) or
-/// between the two halves of a surrogate pair.
+/// just after a high surrogate.
 [[nodiscard]] std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position);
 
 /// The positions of `offsets`, which must ascend (equal ones allowed). Throws
 /// ETextRangeError for an offset beyond the text, between the CR and the LF of a line
-/// break, between the halves of a surrogate pair, or on a leading byte order mark.
+/// break, just after a high surrogate, or on a leading byte order mark.
 [[nodiscard]] std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets);
 
 /// The number of lines of `text` (an empty text has one).

@@ -42,6 +42,8 @@ function KestroChangeStream() {
   this.outgoingUnits = 0;
   this.unanswered = 0;    // messages handed to the host that it has not answered yet
   this.flushing = false;
+  this.settledWaiters = [];  // called once everything sent is answered, oldest first
+  this.settling = false;     // a check for them is under way
   /** Units of a whole text per message, and the time one task of sending it may take. */
   this.pieceUnits = 1 << 19;
   this.taskMilliseconds = 8;
@@ -105,21 +107,38 @@ KestroChangeStream.prototype.idle = function () {
 /**
  * Calls `done` once every change so far has been handed to the host and answered, and
  * no whole text is on its way (a model still waiting to be drawn has nothing the host
- * lacks: its text came from the host). Hands over queued messages at once.
+ * lacks: its text came from the host). Hands over queued messages at once. Those who
+ * wait are called in the order they asked (at once when nothing is on its way and
+ * nobody waits before them), so that what they post reaches the host in that order.
  */
 KestroChangeStream.prototype.whenSettled = function (done) {
-  var self = this;
   // A model waiting to be drawn goes now: the host checks its text against its own.
   if (this.coming !== null) this.startComing();
-  var check = function () {
-    if (!self.available() || (self.reading === null && self.outgoing.length === 0 && self.unanswered === 0)) {
+  this.settledWaiters.push(done);
+  if (!this.settling) this.checkSettled();
+};
+
+KestroChangeStream.prototype.settled = function () {
+  return !this.available() || (this.reading === null && this.outgoing.length === 0 && this.unanswered === 0);
+};
+
+KestroChangeStream.prototype.checkSettled = function () {
+  this.settling = true;
+  while (this.settledWaiters.length > 0 && this.settled()) {
+    var done = this.settledWaiters.shift();
+    try {
       done();
-      return;
+    } catch (error) {
+      console.error(error);
     }
-    if (self.outgoing.length > 0) self.flush();
-    setTimeout(check, 0);
-  };
-  check();
+  }
+  if (this.settledWaiters.length === 0) {
+    this.settling = false;
+    return;
+  }
+  if (this.outgoing.length > 0) this.flush();
+  var self = this;
+  setTimeout(function () { self.checkSettled(); }, 0);
 };
 
 /** Sends `text` now, or after the whole text being sent. */

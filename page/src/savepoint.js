@@ -1,0 +1,86 @@
+// The save point, for a host that asks (kestroSavePoint): whether the model on show differs
+// from the text last saved or handed over, by Monaco's alternative version id, which
+// returns to its old value when an undo brings the old text back. Until the host's first
+// call, nothing here posts anything.
+//
+//   kestroSavePoint('{"savePoint":s,"modified":m,"base":b,"prior":p}')
+//       the host's text (on the basis b, with p edits of its own on top: edits.js) is
+//       the save point s; none when m (the document counts as modified until the next)
+//   kestroSavePoint('{"savePoint":s,"modified":m,"document":true}')
+//       the model of the document handed over next begins at the save point s (none when m)
+// Reports (when the state changes, or under a new save point): "kestro_modified;s;1"
+// when the model on show differs from save point s, "kestro_modified;s;0" when not.
+'use strict';
+
+var kestroSavePointState = {
+  tracking: false,  // the host asked
+  savePoint: 0,     // the host's number of the save point in force
+  pending: null,    // {modified} for the model of the next document
+  reported: null    // the last report, "s;m"
+};
+
+/**
+ * The alternative version id of the model at the host's text, or null when no version of
+ * the model is that text (the user typed before the host's own edits were applied) or the
+ * log cannot tell.
+ */
+function kestroSavedAlternative(model, base, prior) {
+  var log = model.kestroLog;
+  var at = log ? kestroBasisIn(log, base) : null;
+  if (!at) return null;
+  var alternative = at.alternative;
+  var own = 0;
+  for (var i = at.index; i < log.entries.length && own < prior; i++) {
+    if (!log.entries[i].own) return null;
+    own++;
+    alternative = log.entries[i].alternative;
+  }
+  return own === prior ? alternative : null;
+}
+
+/** Reports the model on show against the save point, when that changed. */
+function kestroReportModified() {
+  var state = kestroSavePointState;
+  if (!state.tracking) return;
+  var codeEditor = kestroTypingEditor();
+  var model = codeEditor ? codeEditor.getModel() : null;
+  if (!model || model.kestroSaved === undefined) return;  // a model the host never handed over
+  var modified = model.kestroSaved === null || model.getAlternativeVersionId() !== model.kestroSaved;
+  var report = state.savePoint + ';' + (modified ? '1' : '0');
+  if (report === state.reported) return;
+  state.reported = report;
+  kestroPost('kestro_modified;' + report);
+}
+
+/** The host's save point (see the top of this file). */
+function kestroSavePoint(text) {
+  var request = JSON.parse(text);
+  var state = kestroSavePointState;
+  state.tracking = true;
+  state.savePoint = request.savePoint;
+  state.reported = null;
+  if (request.document) {
+    state.pending = { modified: !!request.modified };
+    return;
+  }
+  var codeEditor = kestroTypingEditor();
+  var model = codeEditor ? codeEditor.getModel() : null;
+  if (!model) return;
+  model.kestroSaved = request.modified ? null : kestroSavedAlternative(model, request.base, request.prior | 0);
+  kestroReportModified();
+}
+
+/** Follows the save point in `codeEditor`, the editor the user types in. */
+function kestroWatchSavePoint(codeEditor) {
+  codeEditor.onDidChangeModel(function () {
+    var state = kestroSavePointState;
+    var model = codeEditor.getModel();
+    if (model && state.pending && model.kestroSaved === undefined) {
+      model.kestroSaved = state.pending.modified ? null : model.getAlternativeVersionId();
+      state.pending = null;
+    }
+    kestroReportModified();
+  });
+  codeEditor.onDidChangeModelContent(kestroReportModified);
+  return codeEditor;
+}
