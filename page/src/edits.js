@@ -62,6 +62,9 @@ function kestroLogChange(model, e) {
     log.units -= kestroChangeUnits(old);
     log.from = old.version;
   }
+  // The model's own event comes once its version ids are final (an undo sets the
+  // alternative one after the editor's event): the save point is checked from here.
+  kestroReportModified();
 }
 
 /**

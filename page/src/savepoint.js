@@ -81,6 +81,5 @@ function kestroWatchSavePoint(codeEditor) {
     }
     kestroReportModified();
   });
-  codeEditor.onDidChangeModelContent(kestroReportModified);
   return codeEditor;
 }
