@@ -14,7 +14,9 @@ namespace Kestroeditor {
 namespace {
 
 // The editor library's own actions (Monaco 0.58) that an application may want to run.
-constexpr std::array<std::u16string_view, 54> ActionIds = {
+// The clipboard's are not among them: run from a script, the browser refuses them (the
+// widget offers cut, copy and paste through the browser view instead).
+constexpr std::array<std::u16string_view, 51> ActionIds = {
     u"undo",
     u"redo",
     u"actions.find",
@@ -41,9 +43,6 @@ constexpr std::array<std::u16string_view, 54> ActionIds = {
     u"editor.foldAllMarkerRegions",
     u"editor.unfoldAllMarkerRegions",
     u"editor.action.selectAll",
-    u"editor.action.clipboardCutAction",
-    u"editor.action.clipboardCopyAction",
-    u"editor.action.clipboardPasteAction",
     u"editor.action.indentLines",
     u"editor.action.outdentLines",
     u"editor.action.reindentlines",
