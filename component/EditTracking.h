@@ -48,6 +48,8 @@ public:
         if (!reported) fNotedVersion.reset();
     }
 
+    /// The number of the last edit sent (0 before the first).
+    [[nodiscard]] std::uint64_t LastEdit() const noexcept { return fLastEdit; }
     /// The number the next edit sent will have.
     [[nodiscard]] std::uint64_t NextEdit() const noexcept { return fLastEdit + 1; }
     /// An edit whose result Content() holds already was sent (numbered NextEdit()).

@@ -25,7 +25,8 @@ enum class TMessageKind : std::uint8_t {
 enum class TAdditionKind : std::uint8_t {
     akNone,
     akEditReported,  ///< "kestro_edited;<edit>": every change of that edit has been reported
-    akModified,      ///< "kestro_modified;<save point>;<0|1>": the document against its save point
+    akModified,      ///< "kestro_modified;<save point>;<0|1>;<edit>": the document against its save
+                     ///< point, after the page took the edit numbered <edit>
     akAction,        ///< "kestro_action;<id, escaped>": the user ran an application action
 };
 

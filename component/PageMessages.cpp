@@ -106,8 +106,12 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
     }
     case TAdditionKind::akModified: {
         const std::optional<std::uint64_t> savePoint = DecimalToUInt64(TakeField(fields));
-        if (!savePoint || *savePoint != fSavePoint || !fSavePointTracked) return;  // of a save point gone by
-        if (fields == u"1" || fields == u"0") SetModifiedState(fields == u"1");
+        const std::u16string_view flag = TakeField(fields);
+        const std::optional<std::uint64_t> edit = DecimalToUInt64(fields);
+        // A report of a save point gone by, or from before the page took the last edit
+        // sent (whose result the component already holds), is out of date.
+        if (!savePoint || !edit || *savePoint != fSavePoint || *edit < fEdits.LastEdit() || !fSavePointTracked) return;
+        if (flag == u"1" || flag == u"0") SetModifiedState(flag == u"1");
         return;
     }
     case TAdditionKind::akAction: {

@@ -33,11 +33,14 @@ void TKestroEditor::SetModifiedState(bool modified) {
 }
 
 void TKestroEditor::SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint) {
-    // {"savePoint":4,"modified":false,"base":"initial","prior":1}: the text Content()
-    // holds, on that basis, is the save point (none when modified); with "document", the
-    // model of the document handed over next begins at it.
+    // {"savePoint":4,"modified":false,"edit":2,"base":"initial","prior":1}: the text
+    // Content() holds, on that basis, is the save point (none when modified); with
+    // "document", the model of the document handed over next begins at it. "edit" is the
+    // last edit sent, which the page's reports name (a reloaded page learns it here).
     TJsonObject data;
-    data.Number("savePoint", static_cast<std::int64_t>(savePoint)).Flag("modified", modified);
+    data.Number("savePoint", static_cast<std::int64_t>(savePoint))
+        .Flag("modified", modified)
+        .Number("edit", static_cast<std::int64_t>(fEdits.LastEdit()));
     if (newDocument) data.Flag("document", true);
     else fEdits.AddBasis(data);
     ExecuteScript(PageCallScript(PageScripts::SavePointCall, data.Json()));

@@ -24,6 +24,9 @@
 var kestroLogEvents = 4096;
 var kestroLogUnits = 1 << 22;
 
+/** The number of the host's last edit the page has taken. */
+var kestroLastHostEdit = 0;
+
 /** The model a host edit is being applied to, while it is: its changes are the host's own. */
 var kestroApplyingHostEdit = null;
 
@@ -196,6 +199,7 @@ function kestroConfirmEdit(edit, done, codeEditor, model) {
 /** The host's edit (see the top of this file). */
 function kestroHostEdit(text) {
   var request = JSON.parse(text);
+  if (request.edit > kestroLastHostEdit) kestroLastHostEdit = request.edit;
   var codeEditor = kestroTypingEditor();
   var model = codeEditor ? codeEditor.getModel() : null;
   var done = false;

@@ -3,20 +3,23 @@
 // returns to its old value when an undo brings the old text back. Until the host's first
 // call, nothing here posts anything.
 //
-//   kestroSavePoint('{"savePoint":s,"modified":m,"base":b,"prior":p}')
+//   kestroSavePoint('{"savePoint":s,"modified":m,"edit":e,"base":b,"prior":p}')
 //       the host's text (on the basis b, with p edits of its own on top: edits.js) is
 //       the save point s; none when m (the document counts as modified until the next)
-//   kestroSavePoint('{"savePoint":s,"modified":m,"document":true}')
+//   kestroSavePoint('{"savePoint":s,"modified":m,"edit":e,"document":true}')
 //       the model of the document handed over next begins at the save point s (none when m)
-// Reports (when the state changes, or under a new save point): "kestro_modified;s;1"
-// when the model on show differs from save point s, "kestro_modified;s;0" when not.
+// "e" is the number of the host's last edit (edits.js), which a reloaded page learns so.
+// Reports (when the state changes, under a new save point, or after a host edit):
+// "kestro_modified;s;1;e" when the model on show differs from save point s,
+// "kestro_modified;s;0;e" when not, e the host's last edit the page had taken then: the
+// host knows a report from before its last edit for what it is.
 'use strict';
 
 var kestroSavePointState = {
   tracking: false,  // the host asked
   savePoint: 0,     // the host's number of the save point in force
   pending: null,    // {modified} for the model of the next document
-  reported: null    // the last report, "s;m"
+  reported: null    // the last report, "s;m;e"
 };
 
 /**
@@ -46,7 +49,7 @@ function kestroReportModified() {
   var model = codeEditor ? codeEditor.getModel() : null;
   if (!model || model.kestroSaved === undefined) return;  // a model the host never handed over
   var modified = model.kestroSaved === null || model.getAlternativeVersionId() !== model.kestroSaved;
-  var report = state.savePoint + ';' + (modified ? '1' : '0');
+  var report = state.savePoint + ';' + (modified ? '1' : '0') + ';' + kestroLastHostEdit;
   if (report === state.reported) return;
   state.reported = report;
   kestroPost('kestro_modified;' + report);
@@ -59,6 +62,7 @@ function kestroSavePoint(text) {
   state.tracking = true;
   state.savePoint = request.savePoint;
   state.reported = null;
+  if (request.edit > kestroLastHostEdit) kestroLastHostEdit = request.edit;
   if (request.document) {
     state.pending = { modified: !!request.modified };
     return;
