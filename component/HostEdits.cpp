@@ -47,7 +47,7 @@ void TKestroEditor::ReplaceRange(std::size_t offset, std::size_t length, std::u1
 
 void TKestroEditor::ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
     const std::size_t start = OffsetOfPosition(fContent, from);
-    const std::size_t end = OffsetOfPosition(fContent, to);
+    const std::size_t end = OffsetOfPosition(fContent, to, !(to == from));
     if (end < start)
         throw ETextRangeError("the range ends at line " + std::to_string(to.Line) + ", column " + std::to_string(to.Column) +
                               ", before it begins at line " + std::to_string(from.Line) + ", column " +
@@ -62,12 +62,15 @@ void TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
     });
     if (ordered.empty()) return;
     std::vector<std::size_t> offsets;
+    std::vector<bool> ends;
     offsets.reserve(2 * ordered.size());
     for (const TTextEdit& edit : ordered) {
         offsets.push_back(edit.Offset);
         offsets.push_back(edit.Offset + edit.Length);
+        ends.push_back(false);
+        ends.push_back(edit.Length != 0);
     }
-    const std::vector<TTextPosition> positions = PositionsOfOffsets(fContent, offsets);
+    const std::vector<TTextPosition> positions = PositionsOfOffsets(fContent, offsets, ends);
 
     // {"edit":3,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}
     std::u16string list = u"[";

@@ -64,6 +64,7 @@ TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::si
     while (prefix > keepFirst && (CutsUnitPair(from, prefix) || CutsUnitPair(to, prefix))) --prefix;
     std::size_t suffix = 0;
     while (suffix < most - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix]) ++suffix;
+    // (The end may follow a high surrogate at the end of a line; backing off is as good.)
     while (suffix > 0 && (CutsUnitPair(from, from.size() - suffix) || CutsUnitPair(to, to.size() - suffix))) --suffix;
     return TTextEdit{prefix, from.size() - prefix - suffix, std::u16string(to.substr(prefix, to.size() - prefix - suffix))};
 }

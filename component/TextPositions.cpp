@@ -12,8 +12,11 @@ std::size_t TextStart(std::u16string_view text) noexcept { return !text.empty() 
 
 // The editor takes a place just after a high surrogate as one inside a surrogate pair,
 // paired or not, and moves it; such a place is refused rather than moved.
-bool FollowsHighSurrogate(std::u16string_view text, std::size_t offset) noexcept {
-    return offset > 0 && offset <= text.size() && text[offset - 1] >= 0xD800 && text[offset - 1] <= 0xDBFF;
+// The end of a range at the end of its line is left where it is.
+bool FollowsHighSurrogate(std::u16string_view text, std::size_t offset, bool rangeEnd = false) noexcept {
+    if (offset == 0 || offset > text.size() || text[offset - 1] < 0xD800 || text[offset - 1] > 0xDBFF) return false;
+    const bool lineEnd = offset == text.size() || text[offset] == u'\r' || text[offset] == u'\n';
+    return !(rangeEnd && lineEnd);
 }
 
 // The length of the line break at `i` (0 when none starts there).
@@ -52,7 +55,7 @@ std::int32_t LineCount(std::u16string_view text) noexcept {
                                                                                        : static_cast<std::int32_t>(lines);
 }
 
-std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position) {
+std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, bool rangeEnd) {
     if (position.Line < 1) throw ETextRangeError("line " + std::to_string(position.Line) + " is below 1");
     if (position.Column < 1) throw ETextRangeError("column " + std::to_string(position.Column) + " is below 1");
     std::size_t start = TextStart(text);
@@ -67,26 +70,28 @@ std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position) {
         throw ETextRangeError("column " + std::to_string(position.Column) + " is beyond the end of line " +
                               std::to_string(position.Line) + ", which ends at column " + std::to_string(end - start + 1));
     const std::size_t offset = start + column - 1;
-    if (FollowsHighSurrogate(text, offset))
+    if (FollowsHighSurrogate(text, offset, rangeEnd))
         throw ETextRangeError("column " + std::to_string(position.Column) + " of line " + std::to_string(position.Line) +
                               " follows a high surrogate, inside what the editor takes as a surrogate pair");
     return offset;
 }
 
-std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets) {
+std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
+                                              const std::vector<bool>& rangeEnds) {
     std::vector<TTextPosition> positions;
     positions.reserve(offsets.size());
     const std::size_t textStart = TextStart(text);
     std::size_t line = 1;
     std::size_t lineStart = textStart;
     std::size_t scanned = textStart;  // every break before this has been counted
-    for (const std::size_t offset : offsets) {
+    for (std::size_t index = 0; index < offsets.size(); ++index) {
+        const std::size_t offset = offsets[index];
         if (offset > text.size())
             throw ETextRangeError("offset " + std::to_string(offset) + " is beyond the end of the text, " + std::to_string(text.size()));
         if (offset < textStart) throw ETextRangeError("offset 0 is the byte order mark, which the editor keeps apart from the text");
         if (offset > 0 && text[offset - 1] == u'\r' && offset < text.size() && text[offset] == u'\n')
             throw ETextRangeError("offset " + std::to_string(offset) + " lies between the CR and the LF of a line break");
-        if (FollowsHighSurrogate(text, offset))
+        if (FollowsHighSurrogate(text, offset, index < rangeEnds.size() && rangeEnds[index]))
             throw ETextRangeError("offset " + std::to_string(offset) +
                                   " follows a high surrogate, inside what the editor takes as a surrogate pair");
         if (offset < scanned) throw std::invalid_argument("offsets must ascend");

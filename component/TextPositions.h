@@ -36,13 +36,17 @@ public:
 
 /// The offset of `position` in `text`. Throws ETextRangeError for a line below 1 or
 /// beyond the last, or a column below 1, beyond the line's end (its length plus one) or
-/// just after a high surrogate.
-[[nodiscard]] std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position);
+/// just after a high surrogate; the end of a range (`rangeEnd`) may follow one at the end
+/// of its line, as the editor allows.
+[[nodiscard]] std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, bool rangeEnd = false);
 
-/// The positions of `offsets`, which must ascend (equal ones allowed). Throws
+/// The positions of `offsets`, which must ascend (equal ones allowed); `rangeEnds[i]`
+/// (when given) marks offsets[i] as the end of a range that is not empty. Throws
 /// ETextRangeError for an offset beyond the text, between the CR and the LF of a line
-/// break, just after a high surrogate, or on a leading byte order mark.
-[[nodiscard]] std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets);
+/// break, just after a high surrogate (but for a range's end at the end of its line), or
+/// on a leading byte order mark.
+[[nodiscard]] std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
+                                                            const std::vector<bool>& rangeEnds = {});
 
 /// The number of lines of `text` (an empty text has one).
 [[nodiscard]] std::int32_t LineCount(std::u16string_view text) noexcept;

@@ -1,0 +1,63 @@
+// Places, groups of edits and the smallest edit, as pure functions on texts.
+#include "support/TestSupport.h"
+
+#include "component/TextEdits.h"
+#include "component/TextPositions.h"
+
+#include <random>
+
+namespace {
+
+using namespace KestroTest;
+using Kestroeditor::TTextEdit;
+using Kestroeditor::TTextPosition;
+
+TEST(TextPlaces, OffsetsAndLinesAndColumnsMapBothWays) {
+    const std::u16string text = u"\uFEFFab\r\n\r\nc\U0001F600\u2028d\re";
+    // Every place the editor has, and back.
+    const std::vector<std::size_t> offsets = {1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14};
+    const std::vector<TTextPosition> positions = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {3, 1}, {3, 2}, {3, 4}, {3, 5}, {3, 6}, {4, 1}, {4, 2}};
+    EXPECT_EQ(Kestroeditor::PositionsOfOffsets(text, offsets), positions);
+    for (std::size_t i = 0; i < offsets.size(); ++i) EXPECT_EQ(Kestroeditor::OffsetOfPosition(text, positions[i]), offsets[i]);
+    EXPECT_EQ(Kestroeditor::LineCount(text), 4);
+    EXPECT_EQ(Kestroeditor::LineCount(u""), 1);
+    EXPECT_EQ(Kestroeditor::LineCount(u"\n"), 2);
+    EXPECT_EQ(Kestroeditor::PositionsOfOffsets(u"", {0}), (std::vector<TTextPosition>{{1, 1}}));
+}
+
+TEST(TextPlaces, GroupsAreOrderedAndAppliedInOnePass) {
+    const std::u16string text = u"0123456789";
+    const auto ordered = Kestroeditor::OrderedEdits(text, {{8, 2, u"EIGHT"}, {3, 0, u"a"}, {0, 1, u"Z"}, {3, 0, u"b"}, {3, 2, u""}, {10, 0, u"!"}});
+    EXPECT_EQ(ordered, (std::vector<TTextEdit>{{0, 1, u"Z"}, {3, 0, u"a"}, {3, 0, u"b"}, {3, 2, u""}, {8, 2, u"EIGHT"}, {10, 0, u"!"}}));
+    EXPECT_EQ(Kestroeditor::AppliedEdits(text, ordered), u"Z12ab567EIGHT!");
+    EXPECT_THROW((void)Kestroeditor::OrderedEdits(text, {{2, 3, u""}, {4, 0, u"x"}}), std::invalid_argument);
+    EXPECT_THROW((void)Kestroeditor::OrderedEdits(text, {{2, 3, u""}, {2, 1, u"x"}}), std::invalid_argument);
+    EXPECT_NO_THROW((void)Kestroeditor::OrderedEdits(text, {{2, 3, u""}, {5, 1, u"x"}}));
+}
+
+TEST(TextPlaces, TheSmallestEditTurnsOneTextIntoTheOtherAndCutsNoPair) {
+    std::mt19937 random(5);
+    const std::u16string pieces[] = {u"a", u"b", u"\r\n", u"\r", u"\n", u"\U0001F600", std::u16string(1, char16_t{0xD800}), u"\u00e9"};
+    const auto someText = [&] {
+        std::u16string text;
+        for (int n = std::uniform_int_distribution<int>(0, 8)(random); n > 0; --n) text += pieces[random() % std::size(pieces)];
+        return text;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const std::u16string common = someText();
+        const std::u16string from = common + someText() + common;
+        const std::u16string to = common + someText() + common;
+        const TTextEdit edit = Kestroeditor::SmallestEdit(from, to);
+        ASSERT_EQ(Kestroeditor::AppliedEdits(from, {edit}), to) << U8(from) << " -> " << U8(to);
+        // Every edit it gives is one an application may make.
+        EXPECT_NO_THROW((void)Kestroeditor::PositionsOfOffsets(
+            from, {edit.Offset, edit.Offset + edit.Length}, {false, edit.Length != 0}))
+            << U8(from) << " -> " << U8(to);
+    }
+    // The common beginning and end stay: only what differs is replaced.
+    EXPECT_EQ(Kestroeditor::SmallestEdit(u"int a = 1;\n", u"int a = 22;\n"), (TTextEdit{8, 1, u"22"}));
+    EXPECT_EQ(Kestroeditor::SmallestEdit(u"same", u"same"), (TTextEdit{4, 0, u""}));
+    EXPECT_EQ(Kestroeditor::SmallestEdit(u"\uFEFFx", u"\uFEFFy", 1), (TTextEdit{1, 1, u"y"}));
+}
+
+}  // namespace
