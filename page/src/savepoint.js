@@ -24,21 +24,28 @@ var kestroSavePointState = {
 
 /**
  * The alternative version id of the model at the host's text, or null when no version of
- * the model is that text (the user typed before the host's own edits were applied) or the
- * log cannot tell.
+ * the model is that text or the log cannot tell. The host's text is the basis with its
+ * `prior` own edits on top; each of them must have been applied to the host's text, which
+ * holds when the changes before it that are not the host's own left the model as it was
+ * (the user typed and undid it: the same alternative version id).
  */
 function kestroSavedAlternative(model, base, prior) {
   var log = model.kestroLog;
   var at = log ? kestroBasisIn(log, base) : null;
-  if (!at) return null;
-  var alternative = at.alternative;
+  if (!at || at.alternative === null) return null;
+  var hosts = at.alternative;  // the host's text
+  var shown = at.alternative;  // the model's text as the log goes on
   var own = 0;
   for (var i = at.index; i < log.entries.length && own < prior; i++) {
-    if (!log.entries[i].own) return null;
-    own++;
-    alternative = log.entries[i].alternative;
+    var entry = log.entries[i];
+    if (entry.own) {
+      if (shown !== hosts) return null;
+      hosts = entry.alternative;
+      own++;
+    }
+    shown = entry.alternative;
   }
-  return own === prior ? alternative : null;
+  return own === prior ? hosts : null;
 }
 
 /** Reports the model on show against the save point, when that changed. */
