@@ -143,6 +143,7 @@ void TKestroEditor::SetEditorContent(std::u16string content) {
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
                                       const std::u16string& language, std::uint64_t savePoint, bool modified) {
+    fReportedLength = content.size();  // the change lists start afresh from the text handed over
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
         HandOverDocument(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(content),
@@ -167,6 +168,7 @@ void TKestroEditor::SetCompareEditorContent(std::u16string content) {
 void TKestroEditor::SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
                                        const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
                                        bool modified) {
+    fReportedLength = content.size();
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
     HandOverDocument(BuildScript({

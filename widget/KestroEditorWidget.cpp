@@ -6,10 +6,17 @@
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "platform/qt/QuietWebEngineLog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <stdexcept>
 #include <utility>
 
 namespace KestroQt {
@@ -32,6 +39,32 @@ Qt::KeyboardModifiers ToQtModifiers(Kestro::TShiftState shift) {
     return modifiers;
 }
 
+// Runs `call`, one of the component's programming calls; false, with the reason in Qt's
+// log, when it refuses what it was given (its refusals are all logic errors).
+template <class TCall>
+bool Refusing(const char* what, TCall&& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::logic_error& error) {
+        qWarning("TKestroEditorWidget: %s refused, %s", what, error.what());
+        return false;
+    }
+}
+
+// The key of a host key, as Qt's key events carry it ("Enter" is the main keyboard's
+// Return key, also the keypad's Enter).
+QList<QKeyCombination> QtKeysOf(const QString& chord) {
+    QList<QKeyCombination> keys;
+    const bool enter = chord.endsWith(QLatin1String("Enter"));
+    const QString text = enter ? chord.left(chord.size() - 5) + QStringLiteral("Return") : chord;
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (sequence.isEmpty()) return keys;
+    keys.append(sequence[0]);
+    if (enter) keys.append(QKeyCombination(sequence[0].keyboardModifiers(), Qt::Key_Enter));
+    return keys;
+}
+
 }  // namespace
 
 void UseQtMessageDialogsUnlessChosen() {
@@ -47,6 +80,11 @@ struct TKestroEditorWidget::Private {
     std::unique_ptr<Kestroeditor::TKestroEditor> editor;
     TCursorPosition cursor;  // as the page last reported it
     bool lastSaveSynced = true;
+    bool pageReady = false;
+    bool followingSavePoint = false;
+    bool followingChanges = false;
+    QList<QKeyCombination> hostKeys;   // as Qt's key events carry them
+    QPointer<QWidget> keysWatched;     // the view's input widget the filter sits on
 };
 
 TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
@@ -90,14 +128,73 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
             if (self && d->editor->SelectedContent() != before) emit selectedContentChanged(selectedContent());
         });
 
+    editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { emit actionTriggered(ToQString(id)); });
+
     d->engine->SetPageEventHandler([this](TPageEvent event, const QString& detail) {
         switch (event) {
-            case TPageEvent::Lost: emit pageLost(detail); break;
-            case TPageEvent::Restored: emit pageRestored(); break;
+            case TPageEvent::Lost:
+                d->pageReady = false;
+                emit pageLost(detail);
+                break;
+            case TPageEvent::Restored: {
+                const QPointer<TKestroEditorWidget> self(this);
+                emit pageRestored();
+                if (self) WatchReadiness();
+                break;
+            }
             case TPageEvent::Abandoned: emit pageAbandoned(detail); break;
             case TPageEvent::Failed: break;  // the component shows the missing-page dialog
         }
     });
+    WatchReadiness();
+}
+
+void TKestroEditorWidget::WatchReadiness() {
+    // Runs behind everything handed over so far: once it answers, the page has run it all.
+    const QPointer<TKestroEditorWidget> self(this);
+    d->engine->EvaluateScript(u"true", [self](const QVariant& answer) {
+        if (!self || answer != QVariant(true) || !self->d->engine->IsPageReady()) return;
+        self->d->pageReady = true;
+        self->WatchHostKeys();  // a new renderer brings a new input widget
+        emit self->pageReady();
+    });
+}
+
+void TKestroEditorWidget::WatchHostKeys() {
+    QWidget* input = view() != nullptr ? view()->focusProxy() : nullptr;
+    if (input == d->keysWatched) return;
+    if (d->keysWatched) d->keysWatched->removeEventFilter(this);
+    d->keysWatched = input;
+    if (input != nullptr) input->installEventFilter(this);
+}
+
+bool TKestroEditorWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || watched != d->keysWatched || d->hostKeys.isEmpty())
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key->key()));
+    if (!d->hostKeys.contains(pressed)) return QWidget::eventFilter(watched, event);
+    // Not taken by the view: Qt's shortcut map gets the key.
+    event->ignore();
+    return true;
+}
+
+void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
+    QWidget::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::modifiedChanged) && !d->followingSavePoint) {
+        d->followingSavePoint = true;
+        d->editor->SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { emit modifiedChanged(modified); });
+    } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentChanged) && !d->followingChanges) {
+        d->followingChanges = true;
+        d->editor->SetOnEditorTextChanges([this](Kestro::TObject&, const Kestro::TDocumentChanges& changes) {
+            QList<TTextChange> list;
+            list.reserve(static_cast<qsizetype>(changes.Changes.size()));
+            for (const Kestro::TTextChange& change : changes.Changes)
+                list.append(TTextChange{static_cast<qsizetype>(change.Offset), static_cast<qsizetype>(change.RemovedLength),
+                                        ToQString(change.Text)});
+            emit documentChanged(list, changes.Version, changes.WholeText);
+        });
+    }
 }
 
 TKestroEditorWidget::~TKestroEditorWidget() {
@@ -197,6 +294,98 @@ bool TKestroEditorWidget::compareFile(const QString& originalPath) {
         return false;
     }
 }
+
+bool TKestroEditorWidget::isModified() const { return d->editor->Modified(); }
+void TKestroEditorWidget::setModified(bool modified) { d->editor->SetModified(modified); }
+bool TKestroEditorWidget::isPageReady() const { return d->pageReady && d->engine->IsPageReady(); }
+
+QStringList TKestroEditorWidget::hostKeys() const {
+    QStringList keys;
+    for (const std::u16string& key : d->editor->HostKeys()) keys.append(ToQString(key));
+    return keys;
+}
+
+bool TKestroEditorWidget::setHostKeys(const QStringList& chords) {
+    std::vector<std::u16string> keys;
+    for (const QString& chord : chords) keys.push_back(ToU16String(chord));
+    if (!Refusing("HostKeys", [&] { d->editor->SetHostKeys(keys); })) return false;
+    d->hostKeys.clear();
+    for (const std::u16string& key : d->editor->HostKeys()) d->hostKeys.append(QtKeysOf(ToQString(key)));
+    WatchHostKeys();
+    return true;
+}
+
+bool TKestroEditorWidget::replaceRange(int offset, int length, const QString& text) {
+    if (offset < 0 || length < 0) {
+        qWarning("TKestroEditorWidget: replaceRange refused, offset %d and length %d must not be negative", offset, length);
+        return false;
+    }
+    return Refusing("replaceRange", [&] {
+        d->editor->ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
+    });
+}
+
+bool TKestroEditorWidget::replaceLineRange(int fromLine, int fromColumn, int toLine, int toColumn, const QString& text) {
+    return Refusing("replaceLineRange", [&] {
+        d->editor->ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
+                                ToU16String(text));
+    });
+}
+
+bool TKestroEditorWidget::replaceContent(const QString& text) {
+    return Refusing("replaceContent", [&] { d->editor->ReplaceContent(ToU16String(text)); });
+}
+
+bool TKestroEditorWidget::insertText(const QString& text) {
+    return Refusing("insertText", [&] { d->editor->InsertAtCursor(ToU16String(text)); });
+}
+
+void TKestroEditorWidget::undo() { d->editor->Undo(); }
+void TKestroEditorWidget::redo() { d->editor->Redo(); }
+
+void TKestroEditorWidget::cut() {
+    if (view() != nullptr) view()->page()->triggerAction(QWebEnginePage::Cut);
+}
+void TKestroEditorWidget::copy() {
+    if (view() != nullptr) view()->page()->triggerAction(QWebEnginePage::Copy);
+}
+void TKestroEditorWidget::paste() {
+    // The view's own paste command does not reach the editor (seen with Qt 6.4): the
+    // clipboard's text goes in as an insertion at the cursor, which is what a paste is.
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty()) insertText(text);
+}
+
+bool TKestroEditorWidget::setCursorPosition(int line, int column) {
+    return Refusing("setCursorPosition", [&] { d->editor->SetCursorPosition(Kestroeditor::TTextPosition{line, column}); });
+}
+
+bool TKestroEditorWidget::setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn) {
+    return Refusing("setSelection", [&] {
+        d->editor->SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn}, Kestroeditor::TTextPosition{activeLine, activeColumn});
+    });
+}
+
+bool TKestroEditorWidget::revealLine(int line, bool onlyIfOutside) {
+    return Refusing("revealLine", [&] { d->editor->RevealLine(line, onlyIfOutside ? Kestroeditor::rmCenterIfOutside : Kestroeditor::rmCenter); });
+}
+
+void TKestroEditorWidget::focusEditor() {
+    if (view() != nullptr) view()->setFocus();
+    d->editor->FocusEditor();
+}
+
+bool TKestroEditorWidget::runAction(const QString& id) {
+    return Refusing("runAction", [&] { d->editor->RunAction(ToU16String(id)); });
+}
+
+bool TKestroEditorWidget::addEditorAction(const QString& id, const QString& label, const QString& keyChord, bool contextMenu) {
+    return Refusing("addEditorAction", [&] {
+        d->editor->AddAction(Kestroeditor::TEditorAction{ToU16String(id), ToU16String(label), ToU16String(keyChord), contextMenu});
+    });
+}
+
+bool TKestroEditorWidget::removeEditorAction(const QString& id) { return d->editor->RemoveAction(ToU16String(id)); }
 
 void TKestroEditorWidget::closeFile() { d->editor->CloseFile(); }
 void TKestroEditorWidget::newFile(const QString& language) { d->editor->NewFile(ToU16String(language)); }

@@ -17,6 +17,15 @@
 // (pageLost, then pageRestored); after three losses within a minute it stops
 // (pageAbandoned), and content() can still be saved. The widget may be deleted from
 // inside any of its own signals.
+//
+// Beyond the published properties, the application programs the editor (the
+// component's "Programming the editor", KestroEditor.h): edits that keep the undo
+// history and the cursor (replaceRange, applyEdits through editor(), replaceContent,
+// insertText, undo, redo), the save point (Modified, modifiedChanged), the document's
+// verified changes (documentChanged), the cursor, selection and view, the editor's own
+// actions and the application's (runAction, addEditorAction, actionTriggered), host keys,
+// and the page's readiness (PageReady, pageReady). The page reports the save point and the
+// changes only once something is connected to modifiedChanged or documentChanged.
 #pragma once
 
 // What a program with the widget calls besides it: PrepareWebEngineProcess() before
@@ -25,7 +34,10 @@
 #include "platform/qt/QtMessageDialog.h"
 #include "platform/qt/WebEngineProcess.h"
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -44,6 +56,14 @@ struct TCursorPosition;
 /// Routes the component's dialogs to Qt message boxes, unless the process has already
 /// installed a dialog handler of its own (a test that records dialogs, for example).
 void UseQtMessageDialogsUnlessChosen();
+
+/// One verified change of the document: `removedLength` UTF-16 units of content() from
+/// `offset` on were replaced by `text` (documentChanged).
+struct TTextChange {
+    qsizetype offset = 0;
+    qsizetype removedLength = 0;
+    QString text;
+};
 
 class TKestroEditorWidget : public QWidget {
     Q_OBJECT
@@ -69,6 +89,11 @@ class TKestroEditorWidget : public QWidget {
     Q_PROPERTY(int CursorLine READ cursorLine NOTIFY cursorPositionChanged DESIGNABLE false STORED false)
     Q_PROPERTY(int CursorColumn READ cursorColumn NOTIFY cursorPositionChanged DESIGNABLE false STORED false)
     Q_PROPERTY(int SelectionLength READ selectionLength NOTIFY selectionLengthChanged DESIGNABLE false STORED false)
+    // The save point and the page's readiness are states of a running page, not of a form.
+    Q_PROPERTY(bool Modified READ isModified WRITE setModified NOTIFY modifiedChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(bool PageReady READ isPageReady NOTIFY pageReady DESIGNABLE false STORED false)
+    // Key chords are the application's, set with its shortcuts at run time.
+    Q_PROPERTY(QStringList HostKeys READ hostKeys WRITE setHostKeys DESIGNABLE false STORED false)
 
 public:
     /// The view: a single editor, or a diff editor of an original against the document.
@@ -143,6 +168,26 @@ public:
     /// The length of the primary selection in UTF-16 units; 0 when nothing is selected.
     [[nodiscard]] int selectionLength() const;
 
+    /// Whether the document differs from its save point (the text last opened, saved or
+    /// handed over); see the component's Modified(). Once something is connected to
+    /// modifiedChanged, the page follows its undo history: undoing back to the saved text
+    /// makes it false again.
+    [[nodiscard]] bool isModified() const;
+    /// false: content() becomes the save point; true: modified until the next save point.
+    void setModified(bool modified);
+    /// True once the page has run the editor's start-up (and again once a lost page is
+    /// back); false before, while a lost page loads again, and when the page cannot run.
+    [[nodiscard]] bool isPageReady() const;
+    /// The host keys in their normal form ("Ctrl+D"): chords the editor leaves to the
+    /// application's shortcuts.
+    [[nodiscard]] QStringList hostKeys() const;
+    /// Sets the host keys: chords of one stroke in Qt's portable text ("Ctrl+D", "F7")
+    /// that neither the browser view nor the editor takes, so that the window's
+    /// QShortcut or QAction for them fires while the editor has the focus (the view takes
+    /// the editing keys, Ctrl+Z, Ctrl+C, ..., for itself otherwise). False, with a warning
+    /// in Qt's log saying why, for a chord that cannot be read; the keys then stay as they were.
+    bool setHostKeys(const QStringList& chords);
+
     /// How long saveFile waits for the page at most, in milliseconds.
     static constexpr int DefaultSyncTimeout = 5000;
     /// Whether the sync before the last saveFile succeeded (true before any save). When
@@ -188,6 +233,57 @@ public slots:
     /// Makes the single editor read-only or editable until the next mode change.
     void setReadOnly(bool readOnly);
 
+    // The slots below address the editor the user types in (compare mode: the modified
+    // side). Each one that takes a place, an id or a chord gives false, with a warning in
+    // Qt's log that says why, when the editor cannot take it, and then nothing changes.
+
+    /// Replaces the `length` units from `offset` on (UTF-16 units of content()) with
+    /// `text`, as one step of the undo history; content() holds the result at once, and
+    /// contentChanged does not fire for it (see the component's "How Content() and the
+    /// page agree").
+    bool replaceRange(int offset, int length, const QString& text);
+    /// The same for lines and columns from 1 (columns in UTF-16 units).
+    bool replaceLineRange(int fromLine, int fromColumn, int toLine, int toColumn, const QString& text);
+    /// Makes the text `text` by one smallest edit of the document on show (undo history,
+    /// cursor and scroll position outside it stay); not a new document, unlike setContent.
+    bool replaceContent(const QString& text);
+    /// Puts `text` in the place of the selection, as a paste does; content() follows when
+    /// the page reports it (contentChanged).
+    bool insertText(const QString& text);
+    /// Undoes the last step of the editor's history; content() follows (contentChanged).
+    void undo();
+    /// Redoes the last step undone; content() follows (contentChanged).
+    void redo();
+    /// Cuts or copies the selection to the system clipboard, through the browser view, as
+    /// the keys do.
+    void cut();
+    void copy();
+    /// Puts the clipboard's text in the place of the selection (insertText); nothing in a
+    /// read-only editor.
+    void paste();
+    /// Puts the cursor at `line`, `column` (from 1) and scrolls it into view.
+    bool setCursorPosition(int line, int column);
+    /// Selects from the anchor to the active end (where the cursor goes).
+    bool setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
+    /// Scrolls `line` into the middle of the view; only when it is outside the view with
+    /// `onlyIfOutside`.
+    bool revealLine(int line, bool onlyIfOutside = false);
+    /// Gives the editor the keyboard focus: the browser view Qt's, the editor the page's.
+    void focusEditor();
+    /// Runs one of the editor's own actions (Kestroeditor::EditorActionIds(): "actions.find",
+    /// "editor.action.startFindReplaceAction", "editor.action.gotoLine",
+    /// "editor.action.formatDocument", "editor.action.commentLine", "editor.foldAll", ...)
+    /// or one added with addEditorAction.
+    bool runAction(const QString& id);
+    /// Adds an action of the application's to the editor (and to every view it makes and a
+    /// restored page): `keyChord` (Qt's portable text, one or two strokes, "Ctrl+Shift+K",
+    /// "Ctrl+K, Ctrl+C"; empty: none) runs it while the editor has the focus, and with
+    /// `contextMenu` the editor's context menu offers it. Running it emits
+    /// actionTriggered(id), from this widget only.
+    bool addEditorAction(const QString& id, const QString& label, const QString& keyChord = QString(), bool contextMenu = false);
+    /// Takes the application's action `id` away; false when there is none.
+    bool removeEditorAction(const QString& id);
+
 signals:
     /// The user changed the text in the page: its whole new text. Texts the application
     /// hands over (setContent, openFile, ...) raise nothing, as with the component.
@@ -222,12 +318,38 @@ signals:
     /// The page was lost too often and is not loaded again (`why` says so); the editor
     /// shows nothing, and content() can still be saved.
     void pageAbandoned(const QString& why);
+    /// The document came to differ from its save point (true) or to equal it again (false).
+    void modifiedChanged(bool modified);
+    /// The user ran the application's action `id` (its key chord or its menu entry).
+    void actionTriggered(const QString& id);
+    /// The page has run the editor's start-up, or a lost page is back and has run the
+    /// restore: scripts and slots now take effect at once.
+    void pageReady();
+    /// One verified change event of the document, exactly as the engine applied it, before
+    /// the contentChanged that holds it: `version` is the page's version after it; with
+    /// `wholeText` the one change replaces all of the text the events before left (a new
+    /// model shown, or the copy made afresh). Replaying every event on a copy that starts
+    /// from content() when the first connection is made, and again whenever the
+    /// application hands over a text (setContent, openFile, ...), gives the page's text.
+    /// Nothing is gathered for it while nothing is connected.
+    void documentChanged(const QList<KestroQt::TTextChange>& changes, qulonglong version, bool wholeText);
+
+protected:
+    /// Starts the page's reports of the save point or of the changes once their signal
+    /// has a receiver.
+    void connectNotify(const QMetaMethod& signal) override;
+    /// Leaves the host keys' ShortcutOverride events to Qt's shortcuts.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CursorReported(const TCursorPosition& position);
+    void WatchReadiness();
+    void WatchHostKeys();
 
     struct Private;
     std::unique_ptr<Private> d;
 };
 
 }  // namespace KestroQt
+
+Q_DECLARE_METATYPE(KestroQt::TTextChange)

@@ -108,7 +108,8 @@ TEST_F(TextChangesTest, ChangesReplayedOnACopyGiveThePagesTextAfterRandomEditsOf
         if (mode == Kestroeditor::emCompare) {
             editor.SetMode(Kestroeditor::emCompare);
             editor.SetOriginalContent(u"original\n");
-            editor.SetContent(u"modified\nside\n");  // a new document: one whole text
+            editor.SetContent(u"modified\nside\n");  // a new document: the copy starts from it again
+            Copy = editor.Content();
             ASSERT_TRUE(CopyIsThePagesText());
         }
         for (int round = 0; round < 24; ++round) {

@@ -28,7 +28,8 @@ constexpr TPropertyRow PropertyRows[] = {
     {"Content", false, true},         {"OriginalContent", false, true}, {"ModifiedContent", false, true},
     {"SelectedContent", false, false}, {"Version", false, false},
     {"EditorOptions", true, true},    {"CursorLine", false, false},     {"CursorColumn", false, false},
-    {"SelectionLength", false, false},
+    {"SelectionLength", false, false}, {"Modified", false, true},      {"PageReady", false, false},
+    {"HostKeys", false, true},
 };
 
 TEST(WidgetMetaTest, PublishedPropertiesAreDesignableAndStoredTheRestRunTimeOnly) {
