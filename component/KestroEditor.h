@@ -297,7 +297,8 @@ public:
     /// Content()'s length when the handler was set), the whole text. Starting from
     /// Content() when the handler is set and replaying every event gives the page's text.
     /// Only an engine that keeps a copy (the Qt engine) reports them; while no handler is
-    /// set, the engine gathers nothing for it.
+    /// set, the engine copies no text for them (the application's edits and the save point
+    /// take only the page's versions, and nothing at all is gathered without them).
     [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return FOnEditorTextChanges; }
     void SetOnEditorTextChanges(TEditorTextChangesEvent handler);
 
@@ -457,7 +458,7 @@ private:
     // Programming the editor.
     TEditTracking fEdits;
     bool fEditTracking = false;          // the application has edited, or placed the cursor
-    bool fDocumentChangesWanted = false;  // as last told to the engine
+    Kestro::TDocumentChangesWanted fDocumentChangesWanted = Kestro::TDocumentChangesWanted::None;  // as told to the engine
     bool fModified = false;
     bool fSavePointTracked = false;       // a modified handler has been set: the page reports
     std::uint64_t fSavePoint = 0;         // numbers save points; the page's reports name theirs

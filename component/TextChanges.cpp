@@ -14,10 +14,15 @@ void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
 }
 
 void TKestroEditor::UpdateDocumentChangesWanted() {
-    const bool wanted = fEditTracking || fSavePointTracked || static_cast<bool>(FOnEditorTextChanges);
+    // The application's edits and the save point need the page's versions; only a
+    // handler needs the changes' texts.
+    using Kestro::TDocumentChangesWanted;
+    const TDocumentChangesWanted wanted = FOnEditorTextChanges                ? TDocumentChangesWanted::Changes
+                                          : fEditTracking || fSavePointTracked ? TDocumentChangesWanted::Versions
+                                                                               : TDocumentChangesWanted::None;
     if (wanted == fDocumentChangesWanted) return;
     fDocumentChangesWanted = wanted;
-    fEdits.VersionsReported(wanted);
+    fEdits.VersionsReported(wanted != TDocumentChangesWanted::None);
     SetDocumentChangesWanted(wanted);
 }
 

@@ -70,11 +70,11 @@ public:
     /// The longest script, in UTF-16 units, that the page can run; a longer one fails
     /// without running. The default has no limit.
     [[nodiscard]] virtual std::size_t LongestScript() const noexcept { return std::numeric_limits<std::size_t>::max(); }
-    /// Whether the control wants each verified change of the shown document
-    /// (TBrowserEngineHost::EngineDocumentChanged). Off at first: an engine that keeps a
-    /// copy then gathers nothing for it. The default does nothing (an engine without a copy
-    /// has no changes to give).
-    virtual void SetDocumentChangesWanted(bool wanted) { (void)wanted; }
+    /// What the control wants of each verified change of the shown document
+    /// (TBrowserEngineHost::EngineDocumentChanged): nothing at first, and then an engine
+    /// that keeps a copy gathers nothing for it; the versions only; or the changes. The
+    /// default does nothing (an engine without a copy has no changes to give).
+    virtual void SetDocumentChangesWanted(TDocumentChangesWanted wanted) { (void)wanted; }
 
     /// Called by the control that owns the engine; null detaches.
     void Attach(TBrowserEngineHost* host) noexcept { fHost = host; }

@@ -19,7 +19,12 @@ struct TTextChange {
     friend bool operator==(const TTextChange&, const TTextChange&) = default;
 };
 
-/// One change event of the shown document.
+/// What a control wants of the shown document's verified changes: none, only the page's
+/// version after each change event (no text is copied for it), or the changes themselves.
+enum class TDocumentChangesWanted : std::uint8_t { None, Versions, Changes };
+
+/// One change event of the shown document (with TDocumentChangesWanted::Versions, without
+/// its changes).
 struct TDocumentChanges {
     /// The page's version of the document after the changes (Monaco's version id of the
     /// model; it grows by one with each event of one model and starts again with a new one).

@@ -23,7 +23,7 @@ void TCustomEdgeBrowser::BeginDocument() { fEngine->BeginDocument(); }
 
 std::size_t TCustomEdgeBrowser::LongestScript() const noexcept { return fEngine->LongestScript(); }
 
-void TCustomEdgeBrowser::SetDocumentChangesWanted(bool wanted) { fEngine->SetDocumentChangesWanted(wanted); }
+void TCustomEdgeBrowser::SetDocumentChangesWanted(TDocumentChangesWanted wanted) { fEngine->SetDocumentChangesWanted(wanted); }
 
 void TCustomEdgeBrowser::EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) {
     // A copy, so that a handler may replace the slot (or run a nested event loop that

@@ -37,7 +37,7 @@ public:
     /// The longest script the page can run; see TBrowserEngine::LongestScript.
     [[nodiscard]] std::size_t LongestScript() const noexcept;
     /// Whether DocumentChanged should be called; see TBrowserEngine::SetDocumentChangesWanted.
-    void SetDocumentChangesWanted(bool wanted);
+    void SetDocumentChangesWanted(TDocumentChangesWanted wanted);
 
     [[nodiscard]] const TWebMessageReceivedEvent& OnWebMessageReceived() const noexcept { return fOnWebMessageReceived; }
     void SetOnWebMessageReceived(TWebMessageReceivedEvent handler) { fOnWebMessageReceived = std::move(handler); }

@@ -30,7 +30,7 @@ public:
     void BeginDocument() override { fDocumentBegins.push_back(fScripts.size()); }
     [[nodiscard]] std::size_t LongestScript() const noexcept override { return fLongestScript; }
     /// Notes whether the control wants the document's changes (DocumentChangesWanted()).
-    void SetDocumentChangesWanted(bool wanted) override { fDocumentChangesWanted = wanted; }
+    void SetDocumentChangesWanted(TDocumentChangesWanted wanted) override { fDocumentChangesWanted = wanted; }
 
     /// Every `Navigate` target so far, oldest first.
     [[nodiscard]] const std::vector<std::u16string>& Navigations() const noexcept { return fNavigations; }
@@ -44,8 +44,8 @@ public:
         fScripts.clear();
         fDocumentBegins.clear();
     }
-    /// What the control last said about the document's changes: true while it wants them.
-    [[nodiscard]] bool DocumentChangesWanted() const noexcept { return fDocumentChangesWanted; }
+    /// What the control last said it wants of the document's changes.
+    [[nodiscard]] TDocumentChangesWanted DocumentChangesWanted() const noexcept { return fDocumentChangesWanted; }
     /// Makes LongestScript() give `units`, as an engine whose page has that limit.
     void SetLongestScript(std::size_t units) noexcept { fLongestScript = units; }
 
@@ -80,7 +80,7 @@ private:
     std::vector<std::u16string> fScripts;
     std::vector<std::size_t> fDocumentBegins;
     std::size_t fLongestScript = std::numeric_limits<std::size_t>::max();
-    bool fDocumentChangesWanted = false;
+    TDocumentChangesWanted fDocumentChangesWanted = TDocumentChangesWanted::None;
 };
 
 }  // namespace Kestro

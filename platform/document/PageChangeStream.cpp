@@ -208,7 +208,7 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop();
     fState = TState::Whole;
     fVersion = fExpectedVersion;
-    if (fGather) GatherWholeText();
+    if (fGather != TDocumentChangesWanted::None) GatherWholeText();
     if (fEdited) fContentOwed = true;
     if (fSelectionOwed) {
         fSelectionOwed = false;
@@ -237,13 +237,13 @@ TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields
         if (!reader.Number(offset) || !reader.Number(length) || !reader.Number(textLength) || !reader.Units(textLength, text) ||
             !fText.Replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), text))
             return Drop();
-        if (fGather)
+        if (fGather == TDocumentChangesWanted::Changes)
             applied.Changes.push_back({static_cast<std::size_t>(offset) + mark, static_cast<std::size_t>(length), std::u16string(text)});
     }
     if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop();
     fVersion = version;
     fContentOwed = true;
-    if (fGather) {
+    if (fGather != TDocumentChangesWanted::None) {
         applied.Version = version;
         fApplied.push_back(std::move(applied));
     }
@@ -274,9 +274,9 @@ bool TPageChangeStream::TakeSelection(std::size_t start, std::size_t end) {
     return true;
 }
 
-void TPageChangeStream::SetGatherChanges(bool gather) noexcept {
+void TPageChangeStream::SetGatherChanges(TDocumentChangesWanted gather) noexcept {
     fGather = gather;
-    if (!gather) fApplied = std::vector<TDocumentChanges>();
+    if (gather == TDocumentChangesWanted::None) fApplied = std::vector<TDocumentChanges>();
 }
 
 std::vector<TDocumentChanges> TPageChangeStream::TakeAppliedChanges() noexcept { return std::exchange(fApplied, {}); }
@@ -285,6 +285,10 @@ void TPageChangeStream::GatherWholeText() {
     TDocumentChanges whole;
     whole.Version = fVersion;
     whole.WholeText = true;
+    if (fGather != TDocumentChangesWanted::Changes) {
+        fApplied.push_back(std::move(whole));  // the version only: no copy of the text
+        return;
+    }
     std::u16string text;
     text.reserve((fByteOrderMark ? 1 : 0) + fText.Size());
     if (fByteOrderMark) text.push_back(u'\xFEFF');

@@ -48,7 +48,8 @@
 // Applied changes: while gathering is on, each change event applied to the copy of the
 // current document (and each whole text that makes the copy afresh) is kept, in order,
 // for the engine to hand on after the message (TakeAppliedChanges); offsets count units of
-// the text with its byte order mark. Off, nothing is kept and nothing is copied.
+// the text with its byte order mark. Gathering versions keeps each event without its
+// changes; off, nothing is kept and nothing is copied.
 #pragma once
 
 #include "platform/browser/DocumentChanges.h"
@@ -109,9 +110,9 @@ public:
     /// "selection_change;" and the escaped selected text; no longer due afterwards.
     [[nodiscard]] std::u16string TakeSelectionMessage();
 
-    /// Whether Receive keeps the change events it applies (off at first); turning it off
-    /// forgets what was kept.
-    void SetGatherChanges(bool gather) noexcept;
+    /// What Receive keeps of the change events it applies (nothing at first); turning it
+    /// off forgets what was kept.
+    void SetGatherChanges(TDocumentChangesWanted gather) noexcept;
     /// The change events applied since the last call, oldest first; none when gathering
     /// is off. A message that drops the copy keeps what it applied before the drop.
     [[nodiscard]] std::vector<TDocumentChanges> TakeAppliedChanges() noexcept;
@@ -157,7 +158,7 @@ private:
     std::u16string fSelection;    // the selected text, cut when it came
     std::uint64_t fDrops = 0;
 
-    bool fGather = false;
+    TDocumentChangesWanted fGather = TDocumentChangesWanted::None;
     std::vector<TDocumentChanges> fApplied;  // gathered since the last TakeAppliedChanges
 };
 

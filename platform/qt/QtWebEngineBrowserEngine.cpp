@@ -249,7 +249,7 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
 
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestPageString - ScriptWrapping; }
 
-void TQtWebEngineBrowserEngine::SetDocumentChangesWanted(bool wanted) { fChanges.SetGatherChanges(wanted); }
+void TQtWebEngineBrowserEngine::SetDocumentChangesWanted(Kestro::TDocumentChangesWanted wanted) { fChanges.SetGatherChanges(wanted); }
 
 void TQtWebEngineBrowserEngine::BeginDocument() {
     ++fDocument;

@@ -121,7 +121,7 @@ public:
     [[nodiscard]] std::size_t LongestScript() const noexcept override;
     /// Gathers each change the page's edits make to the copy, and hands them to the
     /// control after the message that brought them, before the content message.
-    void SetDocumentChangesWanted(bool wanted) override;
+    void SetDocumentChangesWanted(Kestro::TDocumentChangesWanted wanted) override;
 
     /// Runs `script` (queued like ExecuteScript) and calls `done` with its result, read
     /// from its JSON (invalid for none, or when it threw), whatever the script's length.

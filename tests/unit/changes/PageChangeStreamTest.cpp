@@ -247,7 +247,7 @@ TEST(PageChangeStream, GatheredChangesAreThoseAppliedToTheCurrentCopyInOrder) {
     f.Send(ChangesMessage(1, 11, 4, {{0, 0, u"x"}}));
     EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty()) << "nothing is gathered until asked";
 
-    f.Stream.SetGatherChanges(true);
+    f.Stream.SetGatherChanges(Kestro::TDocumentChangesWanted::Changes);
     // Two events in one transport message; offsets then count the byte order mark.
     f.Stream.Receive(Frames({ChangesMessage(1, 12, 6, {{4, 0, std::u16string(u"\0\xD800", 2)}}), ChangesMessage(1, 13, 5, {{2, 1, u""}, {0, 1, u"y"}})}));
     EXPECT_EQ(f.Stream.TakeAppliedChanges(),
@@ -269,10 +269,14 @@ TEST(PageChangeStream, GatheredChangesAreThoseAppliedToTheCurrentCopyInOrder) {
     EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty());
     f.Stream.Receive(Frames({BeginMessage(3, 1, 1, true, false, u";", 1), PieceMessage(3, u"n"), EndMessage(3)}));
     EXPECT_EQ(f.Stream.TakeAppliedChanges(), (std::vector<TDocumentChanges>{{1, true, {{0, 0, u"\xFEFFn"}}}}));
-    f.Stream.SetGatherChanges(false);
-    f.Send(ChangesMessage(3, 2, 2, {{1, 0, u"!"}}));
+    // Versions only: each event without its texts.
+    f.Stream.SetGatherChanges(Kestro::TDocumentChangesWanted::Versions);
+    f.Stream.Receive(Frames({ChangesMessage(3, 2, 2, {{1, 0, u"!"}}), BeginMessage(4, 9, 2, false, false, u";", 1), PieceMessage(4, u"n!"), EndMessage(4)}));
+    EXPECT_EQ(f.Stream.TakeAppliedChanges(), (std::vector<TDocumentChanges>{{2, false, {}}, {9, true, {}}}));
+    f.Stream.SetGatherChanges(Kestro::TDocumentChangesWanted::None);
+    f.Send(ChangesMessage(4, 10, 3, {{2, 0, u"?"}}));
     EXPECT_TRUE(f.Stream.TakeAppliedChanges().empty());
-    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"\xFEFFn!"));
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"n!?"));
 }
 
 TEST(GapText, RandomReplacementsMatchAPlainString) {

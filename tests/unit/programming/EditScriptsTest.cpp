@@ -18,14 +18,14 @@ using EditScriptsTest = ProgrammingTest;
 
 TEST_F(EditScriptsTest, AnEditChangesContentAtOnceAndHandsThePageOneScriptOfData) {
     auto& editor = Showing(u"abcd");
-    EXPECT_FALSE(Page().DocumentChangesWanted());
+    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::None);
     editor.ReplaceRange(1, 2, u"x");
     EXPECT_EQ(editor.Content(), u"axd");
     EXPECT_EQ(Scripts(), std::vector<std::u16string>{
         u"kestroHostEdit('{\\\"edit\\\":1,\\\"base\\\":\\\"initial\\\",\\\"prior\\\":0,"
         u"\\\"edits\\\":[{\\\"from\\\":[1,2],\\\"to\\\":[1,4],\\\"text\\\":\\\"x\\\"}]}');"});
     EXPECT_TRUE(Page().DocumentBegins().empty()) << "an edit is no new document";
-    EXPECT_TRUE(Page().DocumentChangesWanted()) << "the page's versions matter from the first edit on";
+    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::Versions) << "the page's versions matter from the first edit on";
     EXPECT_TRUE(Contents.empty());
     EXPECT_TRUE(editor.Modified());
 }
@@ -135,7 +135,7 @@ TEST_F(EditScriptsTest, PlacesOutsideTheTextAreRefusedWithNothingSentOrChanged) 
     EXPECT_TRUE(Scripts().empty());
     EXPECT_EQ(editor.Content(), text);
     EXPECT_FALSE(editor.Modified());
-    EXPECT_FALSE(Page().DocumentChangesWanted());
+    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::None);
 
     // An edit too long for the page is refused the same way.
     Page().SetLongestScript(200);

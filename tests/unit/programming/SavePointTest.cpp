@@ -33,7 +33,7 @@ TEST_F(SavePointTest, TheHandlerStartsThePagesReportsAndOnlyCurrentOnesAreTaken)
     editor.SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
     EXPECT_EQ(DataOfAll(Scripts::SavePointCall),
               std::vector<std::u16string>{u"{\"savePoint\":2,\"modified\":false,\"edit\":0,\"base\":\"initial\",\"prior\":0}"});
-    EXPECT_TRUE(Page().DocumentChangesWanted());
+    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::Versions);
     editor.SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
     EXPECT_EQ(Scripts().size(), 1u) << "the reports start once";
 

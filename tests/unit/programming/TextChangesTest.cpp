@@ -12,16 +12,18 @@ using TextChangesTest = ProgrammingTest;
 
 TEST_F(TextChangesTest, TheEngineGathersChangesOnlyWhileSomeoneNeedsThem) {
     auto& editor = Showing(u"abc");
-    EXPECT_FALSE(Page().DocumentChangesWanted()) << "no cost for an application that does not listen";
+    using Kestro::TDocumentChangesWanted;
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::None) << "no cost for an application that does not listen";
     editor.SetOnEditorTextChanges([](Kestro::TObject&, const TDocumentChanges&) {});
-    EXPECT_TRUE(Page().DocumentChangesWanted());
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
     editor.SetOnEditorTextChanges({});
-    EXPECT_FALSE(Page().DocumentChangesWanted());
-    editor.ReplaceRange(0, 0, u"x");  // the application's edits need the page's versions from now on
-    EXPECT_TRUE(Page().DocumentChangesWanted());
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::None);
+    editor.ReplaceRange(0, 0, u"x");  // the application's edits need the page's versions from now on, not its texts
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
     editor.SetOnEditorTextChanges([](Kestro::TObject&, const TDocumentChanges&) {});
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
     editor.SetOnEditorTextChanges({});
-    EXPECT_TRUE(Page().DocumentChangesWanted());
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
 }
 
 TEST_F(TextChangesTest, ReplayedFromContentTheEventsGiveTheTextAndAWholeTextRemovesWhatWasThere) {
