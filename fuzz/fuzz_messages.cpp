@@ -75,6 +75,16 @@ void SetHandlers(Kestroeditor::TKestroEditor& editor, Kestro::TRecordingBrowserE
     };
     editor.SetOnEditorKeyUp(key);
     editor.SetOnEditorKeyDown(key);
+    // The additions: an action of the application's, the save point, an edit awaited.
+    editor.AddAction(Kestroeditor::TEditorAction{u"app.x", u"X", u"Ctrl+K", true});
+    editor.SetOnEditorAction([&editor](Kestro::TObject& sender, std::u16string id) {
+        Require(&sender == &editor && id == u"app.x");
+        throw std::runtime_error("action handler fails");
+    });
+    editor.SetOnEditorModifiedChange([&editor](Kestro::TObject& sender, bool modified) {
+        Require(&sender == &editor && modified == editor.Modified());
+    });
+    editor.ReplaceRange(0, 0, u"x");
 }
 
 }  // namespace
