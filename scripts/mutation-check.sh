@@ -36,6 +36,12 @@ page/src/callbacks.js	if (buttons & 4) return 'middle';	if (buttons & 4) return 
 page/src/messages.js	else setTimeout(taken, 0);	else {}	without acknowledgement only the first text is ever posted
 page/src/messages.js	answer.then(taken, taken)	answer.then(taken)	a message the host failed to take stops all later texts
 page/src/escape.js	'&': '\\u0026',	<nothing>	an ampersand travels unescaped
+component/PageMessages.cpp	if (!held || *held == fContent) return;	if (!held) return;	an application's own edit raises a content event
+component/PageMessages.cpp	*edit < fEdits.LastEdit() || 	<nothing>	a save-point report from before an application's edit undoes its state
+component/EditTracking.h	fHeld = THeld{std::move(text), fNotedVersion};	fHeld.reset();	the user's keys typed during an application's edit never reach Content
+component/TextPositions.cpp	return !(rangeEnd && lineEnd);	return false;	an edit next to a high surrogate is moved by the editor, and Content no longer matches
+page/src/edits.js	if (entry.own) continue;	<nothing>	an application's edit is moved along its own earlier edits
+page/src/actions.js	if (kestroHostKeys.length > 0 && kestroIsHostKey(event)) event.stopImmediatePropagation();	<nothing>	host keys reach the editor
 EOF
 )
 

@@ -219,6 +219,14 @@ test('the host edit lands where the host meant it, moved along the edits it had 
   assert.deepEqual(world.errors, []);
 });
 
+test("the host's own earlier edits do not move its later places: its text has them", () => {
+  const world = loadPage();
+  world.show('a\nb\n');
+  world.call('kestroHostEdit', { edit: 1, base: 'initial', prior: 0, edits: [{ from: [1, 1], to: [1, 1], text: 'X\n' }] });
+  world.call('kestroHostEdit', { edit: 2, base: 'initial', prior: 1, edits: [{ from: [2, 1], to: [2, 2], text: 'A' }] });
+  assert.equal(world.model.text, 'X\nA\nb\n');
+});
+
 test('an edit the page cannot apply is still confirmed, after the whole text, so the host takes the page\'s', () => {
   const world = loadPage();
   world.show('text');
