@@ -42,8 +42,9 @@ enum class TEditorMode : std::uint8_t { emEditor, emCompare };
 inline constexpr TEditorMode emEditor = TEditorMode::emEditor;
 inline constexpr TEditorMode emCompare = TEditorMode::emCompare;
 
-/// The page's whole text after a change.
-using TEditorContentChangeEvent = std::function<void(TObject& Sender, std::u16string content)>;
+/// The page's whole text after a change: Content() itself, lent for the call (a handler
+/// that takes the text by value gets its own copy).
+using TEditorContentChangeEvent = std::function<void(TObject& Sender, const std::u16string& content)>;
 /// The document's language after a change (the new language, despite the name).
 using TEditorLanguageChangeEvent = std::function<void(TObject& Sender, std::u16string oldLanguage)>;
 /// A mouse button went up or down, or the pointer moved, at X, Y.
@@ -241,6 +242,9 @@ private:
     // Page commands.
     void SetEditorContent(std::u16string content);
     void SetCompareEditorContent(std::u16string content);
+    // Sends fContent as a content transfer of the current mode, as SetContent(fContent)
+    // does, without a copy of the text; the caller has checked that it fits.
+    void TransferContent();
     void SetEditorMode();
     void SetCompareEditorMode();
     void SetEditorEvents();

@@ -131,8 +131,13 @@ void TKestroEditor::HandOverDocument(std::u16string script) {
 
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
-    fContent = std::move(content);
+    fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
     SendEditorContent(fContent, fFileName, fLanguage);
+}
+
+void TKestroEditor::TransferContent() {
+    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage);
+    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName);
 }
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
@@ -151,7 +156,7 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
-    fContent = std::move(content);
+    fContent.swap(content);
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName);
 }
 
@@ -201,12 +206,14 @@ void TKestroEditor::SendTheme(const std::u16string& theme) {
 }
 
 void TKestroEditor::CloseFile() {
+    // The texts' memory goes with them (clear(), or assigning an empty string, would
+    // keep it).
     fFileName.clear();
-    fContent.clear();
+    std::u16string().swap(fContent);
     fOriginalFileName.clear();
-    fOriginalContent.clear();
+    std::u16string().swap(fOriginalContent);
     SetMode(emEditor);
-    SetContent(fContent);
+    SetContent(std::u16string());
 }
 
 void TKestroEditor::NewFile(std::u16string strLanguage) {

@@ -13,23 +13,41 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
     // only, and what was stored before it stays stored.
     try {
         // The text is read where the arguments hold it: a content message carries the
-        // whole document, and copying it first would cost as much as decoding it.
+        // whole document, and copying it first would cost as much as decoding it. An
+        // engine that holds the text plainly hands it over so, and the message string is
+        // never built: the same text is stored, without an escape and a decode between.
+        std::u16string_view plainKind;
+        Kestro::TPlainText plain;
+        const bool isPlain = Args.TryGetPlainText(plainKind, plain);
         std::u16string_view message;
-        if (!Args.TryGetWebMessageAsStringView(message)) return;
+        if (!isPlain && !Args.TryGetWebMessageAsStringView(message)) return;
 
         // Everything below is local to this call, so a handler that runs an event loop
         // of its own may receive the next message from inside an event. Calling the
         // event is the last step of each kind: nothing reads the message after it.
         TMouseButton Button = Kestro::mbLeft;
         TShiftState Shift;
-        const TMessageKind kind = FindMessageKind(KindField(message));
+        const TMessageKind kind = FindMessageKind(KindField(isPlain ? plainKind : message));
         if (kind == TMessageKind::mkNone) return;
-        std::u16string_view remainder = TextAfterSeparator(message);
+        const bool plainText = isPlain && (kind == TMessageKind::mkContentChange || kind == TMessageKind::mkLanguageChange ||
+                                           kind == TMessageKind::mkSelectionChange);
+        if (isPlain && !plainText && !Args.TryGetWebMessageAsStringView(message)) return;
+        std::u16string_view remainder = plainText ? std::u16string_view() : TextAfterSeparator(message);
+        // Stores a text field: plainly, or decoded (held at its length: the decode
+        // reserves for the escaped length).
+        const auto store = [&](std::u16string& field) {
+            if (plainText) {
+                plain.AssignTo(field);
+                return;
+            }
+            AssignJavaScriptStringDecoded(field, remainder);
+            if (field.capacity() > field.size() + field.size() / 10 + 64) field.shrink_to_fit();
+        };
 
         // Each slot is called through a copy, so that a handler may replace it while it runs.
         switch (kind) {
         case TMessageKind::mkContentChange:
-            AssignJavaScriptStringDecoded(fContent, remainder);
+            store(fContent);
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
         case TMessageKind::mkMouseUp:
@@ -58,11 +76,11 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             break;
         }
         case TMessageKind::mkLanguageChange:
-            AssignJavaScriptStringDecoded(fLanguage, remainder);
+            store(fLanguage);
             if (auto handler = FOnEditorLanguageChange) handler(*this, fLanguage);
             break;
         case TMessageKind::mkSelectionChange:
-            AssignJavaScriptStringDecoded(fSelectedContent, remainder);
+            store(fSelectedContent);
             break;
         case TMessageKind::mkNone:
             break;

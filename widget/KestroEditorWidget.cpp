@@ -63,7 +63,7 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     d->editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
     Kestroeditor::TKestroEditor& editor = *d->editor;
 
-    editor.SetOnEditorContentChange([this](Kestro::TObject&, std::u16string text) { emit contentChanged(ToQString(text)); });
+    editor.SetOnEditorContentChange([this](Kestro::TObject&, const std::u16string& text) { emit contentChanged(ToQString(text)); });
     editor.SetOnEditorLanguageChange([this](Kestro::TObject&, std::u16string language) { emit languageChanged(ToQString(language)); });
     editor.SetOnEditorMouseUp([this](Kestro::TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
         emit mouseUp(ToQtButton(button), ToQtModifiers(shift), x, y);

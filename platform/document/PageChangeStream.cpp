@@ -276,6 +276,11 @@ std::u16string TPageChangeStream::TakeContentMessage() {
     return message;
 }
 
+TPlainText TPageChangeStream::TakeContent() noexcept {
+    fContentOwed = false;
+    return TPlainText{fByteOrderMark, fText.Front(), fText.Back()};
+}
+
 std::u16string TPageChangeStream::TakeSelectionMessage() {
     std::u16string message = u"selection_change;";
     AppendEscapedText(message, fSelection);

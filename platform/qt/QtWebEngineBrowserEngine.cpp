@@ -249,7 +249,14 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
 
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestPageString - ScriptWrapping; }
 
+void TQtWebEngineBrowserEngine::KeepLentText() {
+    // A handler that hands over a new document (or a page that reloads) inside the
+    // delivery of the content: the arguments still out keep their message themselves.
+    if (fLentArgs != nullptr) fLentArgs->OwnText();
+}
+
 void TQtWebEngineBrowserEngine::BeginDocument() {
+    KeepLentText();
     ++fDocument;
     fChanges.BeginDocument(fDocument);
     TPendingScript begin;
@@ -288,6 +295,7 @@ void TQtWebEngineBrowserEngine::LoadStarted() {
     // that the view refuses changes nothing).
     if (fShowing) return;
     fReady = false;
+    KeepLentText();
     fChanges.Reset();  // the new document sends its whole text
 }
 
@@ -324,6 +332,7 @@ void TQtWebEngineBrowserEngine::PageAnnouncedReady(const QUrl& pageUrl) {
 void TQtWebEngineBrowserEngine::PageNotice(const QUrl& pageUrl, TWebEngineBridge::TNotice notice, const QString& text) {
     if (!FromNavigatedPage(pageUrl)) return;
     if (notice == TWebEngineBridge::TNotice::Started) {
+        KeepLentText();
         fChanges.Reset();  // a new document: its changes build on a whole text of its own
         // A new document while the page showed itself: loaded again from outside the
         // engine, it has lost what it showed.
@@ -418,6 +427,14 @@ void TQtWebEngineBrowserEngine::PageMessage(const QUrl& pageUrl, const QString& 
 
 QString TQtWebEngineBrowserEngine::PageChanges(const QUrl& pageUrl, const QString& text) {
     if (!FromNavigatedPage(pageUrl)) return QString();
+    if (fCopyLent > 0) {
+        fHeldChanges.push_back(text);  // taken once the control has the text it was lent
+        return QString();
+    }
+    return AnswerChanges(text);
+}
+
+QString TQtWebEngineBrowserEngine::AnswerChanges(const QString& text) {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
     const Kestro::TPageChangeStream::TAnswer answer =
         !units.empty() && units.front() == MarkedChangesPrefix ? fChanges.Receive(UnmarkedChanges(units.substr(1))) : fChanges.Receive(units);
@@ -448,10 +465,25 @@ void TQtWebEngineBrowserEngine::DeliverPendingNow() {
     const auto life = fLifetime;
     for (const bool content : {true, false}) {
         if (content ? !fChanges.ContentDue() : !fChanges.SelectionDue()) continue;
+        if (content) {
+            // The content goes as the plain text of the copy, lent to the control: the
+            // page's changes that arrive meanwhile (a handler that runs an event loop)
+            // wait, so that the text stays as it is until the delivery is over.
+            auto args = Kestro::TWebMessageReceivedEventArgs::FromPlainText(u"content_change", fChanges.TakeContent());
+            ++fCopyLent;
+            Kestro::TWebMessageReceivedEventArgs* const outer = std::exchange(fLentArgs, &args);
+            {
+                TDelivery delivery(life);
+                DeliverWebMessage(args);
+            }
+            if (!life->Alive) return;
+            fLentArgs = outer;
+            if (--fCopyLent == 0 && !fHeldChanges.empty()) Later([this] { TakeHeldChanges(); });
+            continue;
+        }
         std::optional<Kestro::TWebMessageReceivedEventArgs> args;
         try {
-            args = Kestro::TWebMessageReceivedEventArgs::FromString(content ? fChanges.TakeContentMessage()
-                                                                            : fChanges.TakeSelectionMessage());
+            args = Kestro::TWebMessageReceivedEventArgs::FromString(fChanges.TakeSelectionMessage());
         } catch (const std::bad_alloc&) {
             continue;  // still due: the next change tries again
         }
@@ -459,6 +491,18 @@ void TQtWebEngineBrowserEngine::DeliverPendingNow() {
         DeliverWebMessage(*args);
         if (!life->Alive) return;
     }
+}
+
+void TQtWebEngineBrowserEngine::TakeHeldChanges() {
+    if (fCopyLent > 0) return;
+    std::vector<QString> held = std::exchange(fHeldChanges, {});
+    for (const QString& text : held) {
+        const QString reply = AnswerChanges(text);
+        // The page waited for no answer; a request for its whole text goes as a script.
+        if (!reply.isEmpty())
+            Enqueue({QStringLiteral("window.kestroChangeStream && kestroChangeStream.answered('%1');").arg(reply), [](const QVariant&) {}});
+    }
+    if (fChanges.ContentDue() || fChanges.SelectionDue()) ScheduleDelivery();
 }
 
 void TQtWebEngineBrowserEngine::RunQueued() {

@@ -204,6 +204,12 @@ private:
     void PageAnnouncedReady(const QUrl& pageUrl);
     void PageMessage(const QUrl& pageUrl, const QString& text, TWebEngineBridge::TPosted posted);
     QString PageChanges(const QUrl& pageUrl, const QString& text);
+    // Applies one message of the page's change stream and gives the answer for the page.
+    QString AnswerChanges(const QString& text);
+    // Applies the change messages that arrived while the copy was lent to the control.
+    void TakeHeldChanges();
+    // Makes the content message under way, if any, hold its own text (the copy changes).
+    void KeepLentText();
     void ScheduleDelivery();
     // Delivers the content and selection messages that the page's changes have made
     // due, now (each at most once; nothing when none is due or the copy is in doubt).
@@ -250,6 +256,9 @@ private:
     Kestro::TPageChangeStream fChanges;  // the copy of the shown document
     std::uint64_t fDocument = 0;         // the document begun last
     long long fShownDocument = -1;       // the document the page showed at its last sync marker
+    int fCopyLent = 0;                   // deliveries under way that view the copy's text
+    std::vector<QString> fHeldChanges;   // change messages that wait until the copy is back
+    Kestro::TWebMessageReceivedEventArgs* fLentArgs = nullptr;  // the content delivery under way, if any
     std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
     std::map<quint64, TCallInFlight> fInFlight;  // sent, outcomes not back yet
     quint64 fNextCall = 1;
