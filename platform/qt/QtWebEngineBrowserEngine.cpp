@@ -11,6 +11,8 @@
 #include "platform/qt/PageSync.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ScriptRunner.h"
+#include "platform/qt/TextScheme.h"
+#include "platform/text/ScriptLiterals.h"
 #include "platform/qt/WebEngineBridge.h"
 
 #include <QFileInfo>
@@ -119,6 +121,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                                    return true;
                                });
     Secure(*fPage->settings());
+    // The scheme for long texts is in place before the first text needs it: installed
+    // late, a request may reach the profile before its handler does.
+    if (TextSchemeRegistered()) TTextScheme::Of(*fPage->profile());
     fPage->setUrlRequestInterceptor(fInterceptor.get());
     fPage->setWebChannel(fChannel.get(), QWebEngineScript::MainWorld);
 
@@ -232,9 +237,11 @@ void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) {
         Enqueue({RefusedScript(script.size()), {}});
         return;
     }
-    // A long script (a content transfer) becomes its call at once, copied once, and its
-    // text goes: the engine holds one copy of it, not two.
+    // A long script (a content transfer) hands its long texts over out of band, or
+    // becomes its call at once, copied once, and its text goes: the engine holds one copy
+    // of it, not two.
     if (static_cast<qsizetype>(script.size()) >= LongScriptLength) {
+        if (EnqueueOutOfBand(script)) return;
         QString call = LongScriptCall(script);
         script = std::u16string();
         Enqueue({std::move(call), {}, true});
@@ -248,6 +255,37 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
 }
 
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestPageString - ScriptWrapping; }
+
+bool TQtWebEngineBrowserEngine::EnqueueOutOfBand(std::u16string& script) {
+    if (!fPage || !TextSchemeRegistered()) return false;
+    std::vector<QString> tokens;
+    Kestro::TLiteralsOutOfBand split;
+    try {
+        split = Kestro::TakeLongLiterals(script, OutOfBandLiteralUnits, [&tokens](std::size_t) {
+            tokens.push_back(TTextScheme::NewToken());
+            return OutOfBandReference(tokens.back());
+        });
+    } catch (const std::bad_alloc&) {
+        return false;  // the script goes as it is
+    }
+    if (split.Texts.empty()) return false;
+    TTextScheme& scheme = TTextScheme::Of(*fPage->profile());
+    for (std::size_t i = 0; i < tokens.size(); ++i) scheme.Put(tokens[i], std::move(split.Texts[i]));
+    script = std::u16string();  // the texts are with the scheme now
+    TPendingScript pending{ToQString(split.Script), {}};
+    pending.Texts = std::move(tokens);
+    Enqueue(std::move(pending));
+    return true;
+}
+
+void TQtWebEngineBrowserEngine::ForgetTexts(TPendingScript& pending) {
+    if (pending.Texts.empty()) return;
+    if (fPage && TextSchemeRegistered()) {
+        TTextScheme& scheme = TTextScheme::Of(*fPage->profile());
+        for (const QString& token : pending.Texts) scheme.Forget(token);
+    }
+    pending.Texts.clear();
+}
 
 void TQtWebEngineBrowserEngine::KeepLentText() {
     // A handler that hands over a new document (or a page that reloads) inside the
@@ -547,6 +585,7 @@ void TQtWebEngineBrowserEngine::CallReturned(quint64 id, const QVariant& value) 
     for (std::size_t i = 0; i < call.Count; ++i) {
         if (!life->Alive) return;  // a handler destroyed the engine
         TPendingScript& pending = (*call.Batch)[call.First + i];
+        ForgetTexts(pending);  // a text a failed script never read
         const TScriptOutcome& outcome = outcomes[i];
         if (pending.Done) pending.Done(outcome.Succeeded ? JsonToVariant(outcome.ResultAsJson) : QVariant());
         else DeliverScriptCompleted(outcome.Succeeded ? Kestro::S_OK : ScriptFailedResult, outcome.ResultAsJson);

@@ -189,6 +189,7 @@ private:
         std::function<void(const QVariant&)> Done;  // empty: report to the host
         bool IsCall = false;                        // Script is already the call of a long script
         std::uint64_t Document = 0;                 // not 0: tells the page this document begins
+        std::vector<QString> Texts{};               // the tokens of its texts out of band (TextScheme.h)
     };
 
     // A call into the page whose outcomes have not come back yet.
@@ -210,6 +211,11 @@ private:
     void TakeHeldChanges();
     // Makes the content message under way, if any, hold its own text (the copy changes).
     void KeepLentText();
+    // Hands the long literals of `script` to the page out of band; false (and nothing
+    // queued) when the script keeps them.
+    bool EnqueueOutOfBand(std::u16string& script);
+    // Lets go of the texts out of band of a script that has run or failed.
+    void ForgetTexts(TPendingScript& pending);
     void ScheduleDelivery();
     // Delivers the content and selection messages that the page's changes have made
     // due, now (each at most once; nothing when none is due or the copy is in doubt).

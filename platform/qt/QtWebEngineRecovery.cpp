@@ -90,6 +90,7 @@ bool TQtWebEngineBrowserEngine::FailOutstanding(const std::shared_ptr<TLifetime>
     TDelivery delivery(life);
     const std::u16string why(result.empty() ? std::u16string_view(LostResult) : result);
     const auto fail = [this, &why](TPendingScript& pending) {
+        ForgetTexts(pending);
         if (pending.Done) pending.Done(QVariant());
         else DeliverScriptCompleted(ScriptFailedResult, why);
     };

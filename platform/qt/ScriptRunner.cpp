@@ -29,7 +29,15 @@ constexpr char Helpers[] =
     "  }"
     "  function succeeded() { outcomes.push([true, 'null']); }"
     "  function take() { var taken = outcomes; outcomes = []; return taken; }"
-    "  return Object.freeze({ run: run, succeeded: succeeded, failed: failed, take: take });"
+    // A text the engine handed over out of band (TextScheme.h), read once, in order.
+    "  function text(token) {"
+    "   var request = new XMLHttpRequest();"
+    "   request.open('GET', 'kestro-text:' + token, false);"
+    "   request.overrideMimeType('text/plain; charset=utf-8');"
+    "   request.send();"
+    "   return request.responseText;"
+    "  }"
+    "  return Object.freeze({ run: run, succeeded: succeeded, failed: failed, take: take, text: text });"
     " })() });"
     "true";
 
@@ -92,6 +100,10 @@ QString LongScriptCall(std::u16string_view script) {
 }
 
 QString ScriptHelpers() { return QString::fromLatin1(Helpers); }
+
+std::u16string OutOfBandReference(const QString& token) {
+    return u"kestroScripts.text('" + token.toStdU16String() + u"')";
+}
 
 std::vector<TScriptCall> ScriptCalls(std::vector<TScriptText> scripts) {
     std::vector<TScriptCall> calls;

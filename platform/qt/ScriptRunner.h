@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,9 @@ inline constexpr qsizetype LongScriptLength = 64 * 1024;
 inline constexpr Kestro::HRESULT ScriptFailedResult = static_cast<Kestro::HRESULT>(0x80004005u);
 
 /// The script that gives the page the helpers the calls of ScriptCalls use (once per
-/// document; running it again changes nothing). It must run before them.
+/// document; running it again changes nothing). It must run before them. Among them is
+/// `kestroScripts.text(token)`, which reads a text the engine handed over out of band
+/// (TextScheme.h), and OutOfBandReference gives the call.
 [[nodiscard]] QString ScriptHelpers();
 
 /// One call into the page and how many of the scripts it runs.
@@ -42,6 +45,12 @@ struct TScriptText {
     bool KeepsResult = false;
     bool IsCall = false;  ///< Text is already the call of a long script (LongScriptCall)
 };
+
+/// The expression that stands for the text of `token` in a script (TextScheme.h).
+[[nodiscard]] std::u16string OutOfBandReference(const QString& token);
+
+/// Literals of at least this many units in a long script go out of band.
+inline constexpr std::size_t OutOfBandLiteralUnits = 32 * 1024;
 
 /// The call that runs the long script `script` as it is, built straight from its units
 /// (one copy): what ScriptCalls makes of a long script that does not keep its result.

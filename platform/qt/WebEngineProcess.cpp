@@ -2,6 +2,7 @@
 #include "platform/qt/WebEngineProcess.h"
 
 #include "platform/qt/QuietWebEngineLog.h"
+#include "platform/qt/TextScheme.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ void PrepareWebEngineProcess() {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all);
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Long texts reach the page by the engine's own scheme instead of the script parser.
+    RegisterTextScheme();
     InstallQuietWebEngineLog();
 }
 
