@@ -230,7 +230,7 @@ void TEditorWindow::GoToLine() {
 // EditorOptions).
 void TEditorWindow::ApplyViewOptions() {
     fEditor->setTheme(fChoices.Theme);
-    if (fOverwrite) RunPageScript(OverwriteScript(true));
+    RunPageScript(OverwriteScript(fOverwrite));  // also lets the Insert key switch it in the new view
     if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare) {
         if (fInline) fEditor->setInlineCompare(true);
         if (fReadOnly) RunPageScript(ReadOnlyScript(true));

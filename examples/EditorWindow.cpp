@@ -7,6 +7,7 @@
 #include "EventLog.h"
 #include "FileDrops.h"
 #include "FileProblems.h"
+#include "PageActions.h"
 #include "RecentFiles.h"
 #include "StatusPanel.h"
 
@@ -79,6 +80,7 @@ TEditorWindow::TEditorWindow(QWidget* parent)
         if (message.isEmpty()) statusBar()->setToolTip(QString());
     });
     FollowPage();
+    RunPageScript(OverwriteScript(fOverwrite));
     AskPageForLanguageNames();
     fStatus->ShowLanguage(fLanguageNames.Name(fLanguage));
     fStatus->ShowEncoding(EncodingName(fEncoding));

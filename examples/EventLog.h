@@ -26,8 +26,8 @@ public:
     /// The lines shown, oldest first.
     [[nodiscard]] QStringList Lines() const;
 
-    /// "Ctrl+Shift+A (65)": the modifiers and the page's key code, with its letter or
-    /// digit when it stands for one.
+    /// "Ctrl+Shift+A (65)", "Home (36)", "Ctrl (17)": the modifiers and the page's key
+    /// code, with the key's letter, digit or name when it has one.
     [[nodiscard]] static QString KeyText(quint16 key, Qt::KeyboardModifiers modifiers);
 
 private:

@@ -2,8 +2,10 @@
 // place of the one after the cursor instead of pushing it on, as the Insert key does
 // in gedit and Kate. Monaco's standalone editor cannot switch its own overtype mode,
 // so this does it with the editor's public calls, on the editor the user types in (the
-// single editor, or the modified side of the diff editor). The window runs this file
-// followed by a call of kestroExampleSetOverwrite(on) after every new view.
+// single editor, or the modified side of the diff editor). The Insert key switches it
+// at once, in the page, so that no key typed right after it goes the old way; the
+// window follows the page's key event. The window runs this file followed by a call of
+// kestroExampleSetOverwrite(on) after every new view and when it switches the mode.
 (function () {
   'use strict';
 
@@ -49,19 +51,34 @@
     });
   }
 
-  // Switches overwrite mode on or off for the editor the user types in; false when
-  // there is none yet.
+  function showMode(target, on) {
+    target.updateOptions({ cursorStyle: on ? 'block' : 'line' });
+  }
+
+  // Sets overwrite mode on or off for the editor the user types in, and lets the
+  // Insert key switch it; false when there is no editor yet.
   window.kestroExampleSetOverwrite = function (on) {
-    const state = window.kestroExampleOverwrite || (window.kestroExampleOverwrite = { target: null, listener: null });
+    const state = window.kestroExampleOverwrite || (window.kestroExampleOverwrite = { on: false, target: null, listener: null });
     const target = activeEditor();
-    if (state.listener && (!on || state.target !== target)) {
+    if (state.listener && state.target !== target) {
       state.listener.dispose();
       state.listener = null;
     }
     state.target = target;
+    state.on = on;
     if (target == null) return false;
-    target.updateOptions({ cursorStyle: on ? 'block' : 'line' });
-    if (on && !state.listener) state.listener = target.onKeyDown(function (event) { typeOver(target, event); });
+    showMode(target, on);
+    if (!state.listener) {
+      state.listener = target.onKeyDown(function (event) {
+        const plain = !event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
+        if (event.keyCode === monaco.KeyCode.Insert && plain) {
+          state.on = !state.on;
+          showMode(target, state.on);
+        } else if (state.on) {
+          typeOver(target, event);
+        }
+      });
+    }
     return true;
   };
 })();

@@ -20,8 +20,9 @@ namespace KestroExample {
 [[nodiscard]] QString LanguageQueryScript();
 /// Makes the editor the user types in (also the modified side of a diff) read-only or editable.
 [[nodiscard]] QString ReadOnlyScript(bool readOnly);
-/// Switches overwrite mode on or off in the editor the user types in (Overwrite.js);
-/// it stays with that view, so a new view needs it again.
+/// Switches overwrite mode on or off in the editor the user types in, and lets the
+/// Insert key there switch it (Overwrite.js); it stays with that view, so a new view
+/// needs it again.
 [[nodiscard]] QString OverwriteScript(bool on);
 /// The language identifiers the Language menu offers first; the others Monaco knows
 /// follow in a submenu.

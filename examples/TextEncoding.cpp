@@ -114,9 +114,9 @@ std::optional<QByteArray> EncodeText(const QString& text, TTextEncoding encoding
     using Flag = QStringConverter::Flag;
     switch (encoding) {
         case TTextEncoding::Utf8: return encode(QStringEncoder(QStringConverter::Utf8, Flag::Stateless));
-        case TTextEncoding::Utf8Bom: return encode(QStringEncoder(QStringConverter::Utf8, Flag::Stateless | Flag::WriteBom));
-        case TTextEncoding::Utf16LE: return encode(QStringEncoder(QStringConverter::Utf16LE, Flag::Stateless | Flag::WriteBom));
-        case TTextEncoding::Utf16BE: return encode(QStringEncoder(QStringConverter::Utf16BE, Flag::Stateless | Flag::WriteBom));
+        case TTextEncoding::Utf8Bom: return encode(QStringEncoder(QStringConverter::Utf8, Flag::WriteBom));
+        case TTextEncoding::Utf16LE: return encode(QStringEncoder(QStringConverter::Utf16LE, Flag::WriteBom));
+        case TTextEncoding::Utf16BE: return encode(QStringEncoder(QStringConverter::Utf16BE, Flag::WriteBom));
         case TTextEncoding::Windows1252: return encode(QStringEncoder(Windows1252Name, Flag::Stateless));
     }
     return std::nullopt;
