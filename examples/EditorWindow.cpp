@@ -172,6 +172,8 @@ bool TEditorWindow::ComparePath(const QString& originalPath) {
     ApplyViewOptions();
     AskPageForLanguage();
     UpdateTitle();
+    ShowMessage(QStringLiteral("Comparing %1 with %2").arg(DisplayName(document), DisplayName(original)),
+                document + QLatin1Char('\n') + original, 4000);
     return true;
 }
 
