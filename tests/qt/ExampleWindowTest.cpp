@@ -9,6 +9,7 @@
 #include "EditorWindow.h"
 #include "EventLog.h"
 #include "RecentFiles.h"
+#include "TextEncoding.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -340,6 +341,59 @@ TEST_F(ExampleWindowTest, FilesWithAByteOrderMarkSaveBackWithIt) {
                                                                             : std::string("b");
         EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), row.Bytes + added);
     }
+}
+
+TEST_F(ExampleWindowTest, AWindows1252FileChangedOnDiskReloadsAsWindows1252) {
+    const QString path = WriteBytes("latin1.txt", Windows1252File);
+    TEditorWindow& window = Window();
+    {
+        TBoxAnswer open(QMessageBox::Open);
+        ASSERT_TRUE(window.OpenPath(path));
+    }
+    TBoxAnswer reload(QMessageBox::Yes);
+    WriteBytes("latin1.txt", "\xe0 la carte\r\n");
+    ASSERT_TRUE(WaitFor([&] { return reload.Shown; }, 20)) << "no notice of the change";
+    ASSERT_TRUE(WaitFor([&] { return window.Editor().content() == QStringLiteral("\u00e0 la carte\r\n"); }))
+        << window.Editor().content().toStdString();
+    EXPECT_EQ(window.Encoding(), KestroExample::TTextEncoding::Windows1252);
+    EXPECT_FALSE(window.isWindowModified());
+}
+
+// Where the example's own check of UTF-8 stops: the first byte of a sequence that is not
+// a well-formed character (the editor's read refuses the same files).
+TEST(ExampleTextEncoding, FirstInvalidUtf8FindsTheFirstMalformedByte) {
+    const std::pair<std::string, qsizetype> cases[] = {
+        {"plain ascii", -1},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", -1},  // two-, three- and four-byte characters
+        {"ab\xe9", 2},                                          // a Latin-1 byte
+        {"\xc0\xaf", 0},                                        // overlong "/"
+        {"x\xe0\x80\xaf", 1},                                  // overlong, three bytes
+        {"\xed\xa0\x80", 0},                                    // a surrogate
+        {"\xf4\x90\x80\x80", 0},                                // above U+10FFFF
+        {"ok\xe2\x82", 2},                                      // cut short at the end
+        {"\xc3\xa9\x80", 2},                                    // a lone continuation byte
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(KestroExample::FirstInvalidUtf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))).value_or(-1), expected);
+    }
+}
+
+TEST(ExampleTextEncoding, EveryByteOfWindows1252ReadsAndWritesBack) {
+    if (!KestroExample::CanUseWindows1252()) GTEST_SKIP() << "this Qt converts no Windows-1252";
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const std::optional<QString> text = KestroExample::DecodeText(all, KestroExample::TTextEncoding::Windows1252);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), 256);
+    EXPECT_FALSE(KestroExample::FirstUnencodable(*text, KestroExample::TTextEncoding::Windows1252));
+    EXPECT_EQ(KestroExample::EncodeText(*text, KestroExample::TTextEncoding::Windows1252), std::optional<QByteArray>(all));
+    // What it cannot hold is found, never written as a substitute.
+    const QString arrow = QStringLiteral("a\u2192b");
+    EXPECT_EQ(KestroExample::FirstUnencodable(arrow, KestroExample::TTextEncoding::Windows1252), std::optional<qsizetype>(1));
+    EXPECT_FALSE(KestroExample::EncodeText(arrow, KestroExample::TTextEncoding::Windows1252));
+    EXPECT_EQ(KestroExample::FirstUnencodable(QStringLiteral("\U0001F600"), KestroExample::TTextEncoding::Windows1252),
+              std::optional<qsizetype>(0));
 }
 
 TEST_F(ExampleWindowTest, AChangeOnDiskOffersAReload) {
