@@ -59,7 +59,8 @@ const TMoment Moments[] = {
     {"ready", "editor: page ready (editor made, waiting scripts in)"},
     {"model", "editor: the file's text in Monaco's model"},
     {"seen", "the line is in the page's drawn text"},
-    {"drawn", "first drawn line (the frame after it)"},
+    {"frame", "the next animation frame begins"},
+    {"drawn", "first drawn line (that frame made)"},
     {"loaded", "page: load event"},
 };
 
@@ -83,7 +84,8 @@ const TPhase ExamplePhases[] = {
     {"monaco", "ready", "  the editor made, the scripts that waited handed over"},
     {"ready", "model", "  the 1 MiB content transfer run into a model"},
     {"model", "seen", "  its first lines laid out"},
-    {"seen", "drawn", "  the frame that shows them"},
+    {"seen", "frame", "  waiting for the next frame"},
+    {"frame", "drawn", "  making the frame that shows them"},
 };
 
 // The stretch of `moments` that `at` falls in: the last moment at or before it.
@@ -125,8 +127,8 @@ void PrintStartupReport(std::ostream& out, const TStartupResults& results) {
 
     const TRun& last = results.Example.LastRun();
     if (!last.Tasks.empty()) {
-        out << "\nThe page's long tasks (50 ms or more) in the example's last run: start after the process start, length, the\n"
-               "last moment before it:\n";
+        out << "\nThe page's long tasks (50 ms or more) in the example's last run, until 0.4 s after the line was drawn: start\n"
+               "after the process start, length, the last moment before it:\n";
         for (const TTask& task : last.Tasks) {
             char line[160];
             std::snprintf(line, sizeof line, "  %8.1f ms  %7.1f ms  after %s\n", task.Start, task.Duration,
