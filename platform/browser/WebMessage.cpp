@@ -7,12 +7,14 @@ namespace Kestro {
 void TPlainText::AssignTo(std::u16string& out) const {
     static constexpr char16_t Mark = 0xFEFF;
     const std::size_t size = Size();
-    // Room to spare up to a tenth of the text (and a little for short texts) is kept.
+    // Room to spare up to a tenth of the text (and a little for short texts) is kept; a
+    // new buffer has a sixteenth to spare, so that the next edits (a key, a paste) fit
+    // into it instead of taking and filling fresh memory each time.
     const bool reuse = out.capacity() >= size && out.capacity() <= size + size / 10 + 64;
     std::u16string fresh;
     std::u16string& target = reuse ? out : fresh;
     target.clear();
-    if (!reuse) target.reserve(size);
+    if (!reuse) target.reserve(size + size / 16);
     if (ByteOrderMark) target.push_back(Mark);
     target.append(Front);
     target.append(Back);

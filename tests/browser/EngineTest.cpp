@@ -165,10 +165,18 @@ TEST_F(EngineTest, AMissingPageAfterAShownOneLeavesTheOldPage) {
 TEST_F(EngineTest, ANewDocumentMakesThePageNotReadyAndScriptsWaitForItInOrder) {
     Open("<p>plain page</p>");
     EXPECT_EQ(Evaluate(u"window.marker = 'old document'"), QVariant(QStringLiteral("old document")));
+    // The scripts are handed over as the engine hears of the new document (a window too
+    // short to catch by polling on a plain page).
+    bool wasReady = true;
+    Engine().SetPageEventHandler([&](KestroQt::TPageEvent event, const QString&) {
+        if (event != KestroQt::TPageEvent::Lost) return;
+        wasReady = Engine().IsPageReady();
+        Browser().ExecuteScript(u"var order = [typeof window.marker]; order.length");
+        Browser().ExecuteScript(u"order.push('second'); order.join()");
+    });
     Engine().View()->page()->load(Engine().PageUrl());
-    ASSERT_TRUE(WaitFor([&] { return !Engine().IsPageReady(); }, 30));
-    Browser().ExecuteScript(u"var order = [typeof window.marker]; order.length");
-    Browser().ExecuteScript(u"order.push('second'); order.join()");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
+    EXPECT_FALSE(wasReady);
     ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
     EXPECT_TRUE(Engine().IsPageReady());
     const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {{Kestro::S_OK, u"1"},
