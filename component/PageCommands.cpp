@@ -2,9 +2,9 @@
 // content transfers, read-only, inline compare, theme, and the document commands.
 #include "component/KestroEditor.h"
 
-#include "component/JavaScriptString.h"
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
+#include "platform/text/TextEscape.h"
 
 #include <initializer_list>
 
@@ -22,11 +22,11 @@ TPiece Encoded(std::u16string_view text) { return {text, true}; }
 /// Joins the pieces into one script, allocated once at its final size.
 std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
     std::size_t length = 0;
-    for (const TPiece& piece : pieces) length += piece.Encoded ? JavaScriptStringEncodedLength(piece.Text) : piece.Text.size();
+    for (const TPiece& piece : pieces) length += piece.Encoded ? Kestro::EscapedTextLength(piece.Text) : piece.Text.size();
     std::u16string script;
-    ReserveEncodedText(script, length);
+    Kestro::ReserveEscapedText(script, length);
     for (const TPiece& piece : pieces) {
-        if (piece.Encoded) AppendJavaScriptStringEncodedInPlace(script, piece.Text);
+        if (piece.Encoded) Kestro::AppendEscapedTextInPlace(script, piece.Text);
         else script.append(piece.Text);
     }
     return script;
@@ -34,7 +34,7 @@ std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
 
 }  // namespace
 
-std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return Kestroeditor::JavaScriptStringEncode(s); }
+std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return Kestro::EscapeText(s); }
 
 std::u16string TKestroEditor::ModelName(std::u16string_view fileName) {
     std::uniform_int_distribution<std::uint32_t> draw(0, 999999);
@@ -142,10 +142,11 @@ void TKestroEditor::SendReadOnly(bool readOnly) {
 void TKestroEditor::SetInlineCompare(bool value) {
     if (fMode != emCompare) return;
     fInlineCompare = value;
-    SendSideBySide(value);
+    SendInlineCompare(value);
 }
 
-void TKestroEditor::SendSideBySide(bool inlineCompare) {
+void TKestroEditor::SendInlineCompare(bool inlineCompare) {
+    // The page's option is the opposite one: side by side.
     ExecuteScript(BuildScript({Fixed(PageScripts::SideBySideBegin), Fixed(inlineCompare ? u"false" : u"true"),
                                Fixed(PageScripts::SideBySideEnd)}));
 }

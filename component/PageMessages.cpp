@@ -2,8 +2,8 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
-#include "component/JavaScriptString.h"
 #include "component/MessageFields.h"
+#include "platform/text/TextEscape.h"
 
 namespace Kestroeditor {
 
@@ -29,7 +29,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         // Each slot is called through a copy, so that a handler may replace it while it runs.
         switch (kind) {
         case TMessageKind::mkContentChange:
-            AssignJavaScriptStringDecoded(fContent, remainder);
+            Kestro::AssignUnescapedText(fContent, remainder);
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
         case TMessageKind::mkMouseUp:
@@ -58,11 +58,12 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             break;
         }
         case TMessageKind::mkLanguageChange:
-            AssignJavaScriptStringDecoded(fLanguage, remainder);
+            Kestro::AssignUnescapedText(fLanguage, remainder);
             if (auto handler = FOnEditorLanguageChange) handler(*this, fLanguage);
             break;
         case TMessageKind::mkSelectionChange:
-            AssignJavaScriptStringDecoded(fSelectedContent, remainder);
+            Kestro::AssignUnescapedText(fSelectedContent, remainder);
+            if (auto handler = FOnEditorSelectionChange) handler(*this, fSelectedContent);
             break;
         case TMessageKind::mkNone:
             break;
@@ -72,7 +73,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
     }
 }
 
-std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestroeditor::JavaScriptStringDecode(s); }
+std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestro::UnescapeText(s); }
 
 std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
     try {

@@ -4,7 +4,7 @@
 // that text. Faults (a dropped event, a wrong length, a change beyond the end, broken
 // frames) never leave a wrong copy; a copy that was dropped comes back from a whole
 // text sent in pieces. Arbitrary bytes as a transport message never crash it.
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "platform/document/PageChangeStream.h"
 #include "tests/unit/changes/ChangeMessages.h"
 
@@ -80,7 +80,7 @@ void Check(Kestro::TPageChangeStream& copy, const TPage& page) {
     const std::u16string text = copy.Copy().Text();
     if (text != known->second) Fail();
     if (copy.ContentDue()) {
-        const std::u16string expected = u"content_change;" + Kestroeditor::JavaScriptStringEncode((page.Bom ? u"\xFEFF" : u"") + text);
+        const std::u16string expected = u"content_change;" + Kestro::EscapeText((page.Bom ? u"\xFEFF" : u"") + text);
         if (copy.TakeContentMessage() != expected) Fail();
     }
     if (copy.SelectionDue()) (void)copy.TakeSelectionMessage();
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint64_t end = start + bytes.Below(page.Text.size() - start + 1);
             copy.Receive(Frames({SelectionMessage(page.Stream, page.Version, start, end)}));
             if (copy.SelectionDue() && copy.HasCopy() && copy.Version() == page.Version &&
-                copy.TakeSelectionMessage() != u"selection_change;" + Kestroeditor::JavaScriptStringEncode(page.Text.substr(start, end - start)))
+                copy.TakeSelectionMessage() != u"selection_change;" + Kestro::EscapeText(page.Text.substr(start, end - start)))
                 Fail();
         } else if (op == 13) {
             Resync(copy, page, bytes, true);  // a flush, a new model
