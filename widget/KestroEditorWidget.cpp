@@ -199,3 +199,5 @@ void TKestroEditorWidget::newFile(const QString& language) { d->editor->NewFile(
 void TKestroEditorWidget::setReadOnly(bool readOnly) { d->editor->SetReadOnly(readOnly); }
 
 }  // namespace KestroQt
+
+#include "moc_KestroEditorWidget.cpp"
