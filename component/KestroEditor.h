@@ -242,6 +242,8 @@ private:
     // Sends the editor options to the view on show, when there are any; every place
     // that creates a view calls it once the view and its wiring are there.
     void ApplyEditorOptions();
+    // The escape and its inverse are the platform's text codec (platform/text/TextEscape.h);
+    // these two are its names in the component.
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
     // Page messages.
