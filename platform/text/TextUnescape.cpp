@@ -8,7 +8,9 @@
 #include "platform/text/EscapeTable.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace Kestro {
@@ -43,42 +45,49 @@ constexpr std::array<TTwoUnitSequence, TwoUnitCount> TwoUnitSequences = [] {
     return sequences;
 }();
 
-// The character that a backslash and the unit after it stand for, by that unit.
-struct TShortSequence {
-    char16_t Character = 0;
-    bool Found = false;
-};
-constexpr std::array<TShortSequence, 128> ShortSequences = [] {
-    std::array<TShortSequence, 128> table{};
-    for (const TTwoUnitSequence& sequence : TwoUnitSequences) {
-        if (sequence.Letter >= 128) throw "a two-unit sequence ends beyond ASCII";  // fails the build
-        table[sequence.Letter] = {sequence.Character, true};
-        if (sequence.ReadBack == TLetterCase::Either) table[Capital(sequence.Letter)] = {sequence.Character, true};
-    }
-    return table;
-}();
-
-// The six-unit sequences ("\u" and four digits), by their last unit: the four digits as
-// one number, to be compared at once.
+// The six-unit sequences ("\u" and four digits) are told by their four digits read as
+// one number, compared at once.
 constexpr std::uint64_t Digits(const char16_t* digits) noexcept {
     return std::uint64_t{digits[0]} | std::uint64_t{digits[1]} << 16 | std::uint64_t{digits[2]} << 32 |
            std::uint64_t{digits[3]} << 48;
 }
-struct TLongSequence {
-    std::uint64_t Digits = 0;
-    char16_t Character = 0;
-    bool Found = false;
-    TLetterCase ReadBack = TLetterCase::Exact;
+// The same number read from the text: one load where the units lie in memory in that order.
+inline std::uint64_t DigitsAt(const char16_t* digits) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t number;
+        std::memcpy(&number, digits, sizeof number);
+        return number;
+    } else {
+        return Digits(digits);
+    }
+}
+
+// What a backslash begins, looked up by the unit after it (0: no two-unit sequence; none
+// stands for character 0), and by the last unit of a six-unit sequence. One object, so
+// that the decoding loop keeps one address for both.
+struct TSequenceTables {
+    std::array<char16_t, 128> ByLetter{};
+    struct TLong {
+        std::uint64_t Digits = ~std::uint64_t{0};  // no text matches: its last unit is below 128
+        char16_t Character = 0;
+        TLetterCase ReadBack = TLetterCase::Exact;
+    };
+    std::array<TLong, 128> ByLastUnit{};
 };
-constexpr std::array<TLongSequence, 128> LongSequences = [] {
-    std::array<TLongSequence, 128> table{};
+constexpr TSequenceTables Sequences = [] {
+    TSequenceTables tables;
+    for (const TTwoUnitSequence& sequence : TwoUnitSequences) {
+        if (sequence.Letter >= 128 || sequence.Character == 0) throw "a two-unit sequence the table cannot hold";  // fails the build
+        tables.ByLetter[sequence.Letter] = sequence.Character;
+        if (sequence.ReadBack == TLetterCase::Either) tables.ByLetter[Capital(sequence.Letter)] = sequence.Character;
+    }
     for (const TEscapeRow& row : EscapeTable) {
         if (row.Sequence.size() != 6) continue;
-        TLongSequence& entry = table[row.Sequence[5] & 0x7F];
-        if (entry.Found) throw "two six-unit sequences end in the same unit";  // fails the build
-        entry = {Digits(row.Sequence.data() + 2), row.Character, true, row.ReadBack};
+        TSequenceTables::TLong& entry = tables.ByLastUnit[row.Sequence[5] & 0x7F];
+        if (entry.Character != 0 || entry.Digits != ~std::uint64_t{0}) throw "two six-unit sequences end in the same unit";  // fails the build
+        entry = {Digits(row.Sequence.data() + 2), row.Character, row.ReadBack};
     }
-    return table;
+    return tables;
 }();
 
 // Decodes the escape sequence that begins with the backslash at `p`: writes its character
@@ -88,13 +97,13 @@ inline const char16_t* DecodeSequence(const char16_t* p, const char16_t* end, ch
     const std::size_t available = static_cast<std::size_t>(end - p);
     if (available >= 2) {
         const char16_t letter = p[1];
-        if (letter < 128 && ShortSequences[letter].Found) {
-            *out++ = ShortSequences[letter].Character;
+        if (letter < 128 && Sequences.ByLetter[letter] != 0) {
+            *out++ = Sequences.ByLetter[letter];
             return p + 2;
         }
         if ((letter == u'u' || letter == u'U') && available >= 6 && p[5] < 128) {
-            const TLongSequence& sequence = LongSequences[p[5]];
-            if (sequence.Found && Digits(p + 2) == sequence.Digits && (letter == u'u' || sequence.ReadBack == TLetterCase::Either)) {
+            const TSequenceTables::TLong& sequence = Sequences.ByLastUnit[p[5]];
+            if (DigitsAt(p + 2) == sequence.Digits && (letter == u'u' || sequence.ReadBack == TLetterCase::Either)) {
                 *out++ = sequence.Character;
                 return p + 6;
             }
@@ -140,7 +149,6 @@ constexpr std::array<TGather, 256> MakeGathers() {
     }
     return gathers;
 }
-alignas(16) constexpr std::array<TGather, 256> Gathers = MakeGathers();
 
 // The backslashes that begin a sequence, among those of an 8-bit mask, when every
 // sequence is two units long: in a run of backslashes every second one is a letter.
@@ -155,6 +163,7 @@ constexpr std::array<std::uint8_t, 256> MakeSequenceStarts() {
     }
     return starts;
 }
+alignas(16) constexpr std::array<TGather, 256> Gathers = MakeGathers();
 constexpr std::array<std::uint8_t, 256> SequenceStarts = MakeSequenceStarts();
 
 KESTRO_AVX2_CODE inline void Copy8(char16_t* to, const char16_t* from) noexcept {
