@@ -46,6 +46,9 @@ inline constexpr std::array<TEscapeRow, 10> EscapeTable{{
     {u'\0', u"\\u0000", TLetterCase::Exact},    // null character
 }};
 
+/// The capital of a small ASCII letter: the other case a row read back in either case takes.
+constexpr char16_t CapitalOf(char16_t smallLetter) { return static_cast<char16_t>(smallLetter - u'a' + u'A'); }
+
 /// The longest sequence of the table: an escaped text is at most this many times as long.
 inline constexpr std::size_t MaxEscapeSequenceLength = [] {
     std::size_t longest = 0;
@@ -109,7 +112,7 @@ constexpr std::array<TReadBackForm, 2 * EscapeTable.size()> ReadBackForms() {
             f.Length = s.size() < f.Units.size() ? s.size() : f.Units.size();
             for (std::size_t i = 0; i < f.Length; ++i) f.Units[i] = s[i];
             if (form == 1 && EscapeTable[row].ReadBack == TLetterCase::Either)
-                f.Units[1] = static_cast<char16_t>(f.Units[1] - u'a' + u'A');
+                f.Units[1] = CapitalOf(f.Units[1]);
         }
     }
     return forms;

@@ -22,8 +22,6 @@ std::u16string_view Unquote(std::u16string_view s) noexcept {
     return s;
 }
 
-constexpr char16_t Capital(char16_t letter) { return static_cast<char16_t>(letter - u'a' + u'A'); }
-
 // ---- What the table gives the inverse --------------------------------------------------
 
 // The two-unit sequences: a backslash and a letter.
@@ -79,12 +77,12 @@ constexpr TSequenceTables Sequences = [] {
     for (const TTwoUnitSequence& sequence : TwoUnitSequences) {
         if (sequence.Letter >= 128 || sequence.Character == 0) throw "a two-unit sequence the table cannot hold";  // fails the build
         tables.ByLetter[sequence.Letter] = sequence.Character;
-        if (sequence.ReadBack == TLetterCase::Either) tables.ByLetter[Capital(sequence.Letter)] = sequence.Character;
+        if (sequence.ReadBack == TLetterCase::Either) tables.ByLetter[CapitalOf(sequence.Letter)] = sequence.Character;
     }
     for (const TEscapeRow& row : EscapeTable) {
         if (row.Sequence.size() != 6) continue;
         TSequenceTables::TLong& entry = tables.ByLastUnit[row.Sequence[5] & 0x7F];
-        if (entry.Character != 0 || entry.Digits != ~std::uint64_t{0}) throw "two six-unit sequences end in the same unit";  // fails the build
+        if (entry.Digits != ~std::uint64_t{0}) throw "two six-unit sequences end in the same unit";  // fails the build
         entry = {Digits(row.Sequence.data() + 2), row.Character, row.ReadBack};
     }
     return tables;
