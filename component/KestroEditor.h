@@ -52,6 +52,8 @@ using TEditorMouseEvent =
     std::function<void(TObject& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
 /// A key went up or down.
 using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftState Shift)>;
+/// The page reported its selection: the selected text (empty when nothing is selected).
+using TEditorSelectionChangeEvent = std::function<void(TObject& Sender, std::u16string selectedContent)>;
 
 /// The message shown when the editor page is not installed.
 inline constexpr std::u16string_view MissingPageMessage = u"You have to install Prerequisites_KestroEditor first!";
@@ -131,6 +133,18 @@ public:
     void SetOnEditorKeyUp(TEditorKeyEvent handler) { FOnEditorKeyUp = std::move(handler); }
     [[nodiscard]] const TEditorKeyEvent& OnEditorKeyDown() const noexcept { return FOnEditorKeyDown; }
     void SetOnEditorKeyDown(TEditorKeyEvent handler) { FOnEditorKeyDown = std::move(handler); }
+
+    // ---- Events beyond the page contract -----------------------------------------------
+
+    /// Raised by every "selection_change" page message, after SelectedContent() holds
+    /// its text, with that text. The page reports each change of the selection, and may
+    /// report the same text again (a cursor move with nothing selected, for one). Empty by
+    /// default: with no handler the message only stores the text, as it always has. Like
+    /// every editor event it comes through the browser control's message event, which
+    /// an application that sets its own OnWebMessageReceived takes away from the
+    /// component.
+    [[nodiscard]] const TEditorSelectionChangeEvent& OnEditorSelectionChange() const noexcept { return FOnEditorSelectionChange; }
+    void SetOnEditorSelectionChange(TEditorSelectionChangeEvent handler) { FOnEditorSelectionChange = std::move(handler); }
 
     // ---- Public properties -----------------------------------------------------------
 
@@ -232,7 +246,8 @@ private:
     void SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
                             const std::u16string& content, const std::u16string& fileName);
     void SendReadOnly(bool readOnly);
-    void SendSideBySide(bool inlineCompare);
+    // The diff editor's inline compare: inline when true (its renderSideBySide option off).
+    void SendInlineCompare(bool inlineCompare);
     void SendTheme(const std::u16string& theme);
 
     // Construction.
@@ -253,6 +268,8 @@ private:
     // Sends the editor options to the view on show, when there are any; every place
     // that creates a view calls it once the view and its wiring are there.
     void ApplyEditorOptions();
+    // The escape and its inverse are the platform's text codec (platform/text/TextEscape.h);
+    // these two are its names in the component.
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
     // Page messages.
@@ -285,6 +302,7 @@ private:
     TEditorMouseEvent FOnEditorMouseMove;
     TEditorKeyEvent FOnEditorKeyUp;
     TEditorKeyEvent FOnEditorKeyDown;
+    TEditorSelectionChangeEvent FOnEditorSelectionChange;
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.

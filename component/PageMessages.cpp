@@ -2,8 +2,8 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
-#include "component/JavaScriptString.h"
 #include "component/MessageFields.h"
+#include "platform/text/TextEscape.h"
 
 namespace Kestroeditor {
 
@@ -40,7 +40,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
                 plain.AssignTo(field);
                 return;
             }
-            AssignJavaScriptStringDecoded(field, remainder);
+            Kestro::AssignUnescapedText(field, remainder);
             if (field.capacity() > field.size() + field.size() / 10 + 64) field.shrink_to_fit();
         };
 
@@ -81,6 +81,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             break;
         case TMessageKind::mkSelectionChange:
             store(fSelectedContent);
+            if (auto handler = FOnEditorSelectionChange) handler(*this, fSelectedContent);
             break;
         case TMessageKind::mkNone:
             break;
@@ -90,7 +91,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
     }
 }
 
-std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestroeditor::JavaScriptStringDecode(s); }
+std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestro::UnescapeText(s); }
 
 std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
     try {

@@ -19,7 +19,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
         SendEditorContent(state.Content, state.FileName, state.Language);
     } else {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName);
-        if (state.InlineCompare) SendSideBySide(true);
+        if (state.InlineCompare) SendInlineCompare(true);
     }
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.

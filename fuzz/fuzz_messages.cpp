@@ -75,6 +75,10 @@ void SetHandlers(Kestroeditor::TKestroEditor& editor, Kestro::TRecordingBrowserE
     };
     editor.SetOnEditorKeyUp(key);
     editor.SetOnEditorKeyDown(key);
+    editor.SetOnEditorSelectionChange([&editor](Kestro::TObject& sender, std::u16string selected) {
+        Require(&sender == &editor && selected == editor.SelectedContent());
+        if (selected.size() % 4 == 3) throw std::runtime_error("selection handler fails");
+    });
 }
 
 }  // namespace

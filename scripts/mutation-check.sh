@@ -18,8 +18,8 @@ jobs=${KESTRO_MUTATION_JOBS:-$(nproc)}
 # The faults: file, the text replaced (its first occurrence), the replacement (<nothing>
 # for none), and what the fault does to a user. Separated by tabs.
 faults=$(cat <<'EOF'
-component/JavaScriptStringDecode.cpp	_mm_cmpeq_epi16(letters, _mm_set1_epi16(u't'))	_mm_cmpeq_epi16(folded, _mm_set1_epi16(u't'))	a backslash and capital T in a long text decodes to a tab
-component/JavaScriptStringDecode.cpp	table[u'r'] = table[u'R'] = u'\r';	table[u'r'] = u'\r';	"\R" from the page is kept instead of decoded to CR
+platform/text/TextUnescape.cpp	sequence.ReadBack == TLetterCase::Either ? folded : letters	folded	a backslash and capital T in a long text decodes to a tab
+platform/text/EscapeTable.h	{u'\r', u"\\r", TLetterCase::Either}	{u'\r', u"\\r", TLetterCase::Exact}	"\R" from the page is kept instead of decoded to CR
 component/PageMessages.cpp	handler(*this, fContent)	handler(*this, std::move(fContent))	the content handler takes the stored content away
 component/MessageFields.cpp	if (field == u"middle") return Kestro::mbMiddle;	if (field == u"middle") return Kestro::mbRight;	the middle button is reported as the right one
 component/MessageFields.cpp	if (magnitude > Limit) return 0;	<nothing>	a number beyond 32 bits wraps instead of giving 0

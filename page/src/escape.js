@@ -1,5 +1,6 @@
 // The escape table of texts in page messages: the same ten replacements as the host
-// uses for texts in its scripts, applied in one pass over the text.
+// uses for texts in its scripts (platform/text/EscapeTable.h), applied in one pass over
+// the text.
 'use strict';
 
 var kestroEscapes = {

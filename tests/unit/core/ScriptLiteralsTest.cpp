@@ -2,7 +2,7 @@
 // order, and no script changed that a token scan cannot read for certain.
 #include "support/TestSupport.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 #include "platform/text/ScriptLiterals.h"
 #include "platform/text/Unicode.h"
@@ -30,7 +30,7 @@ const std::u16string Hard = std::u16string(u"a\\b'c\"d&e\tf\bg\fh\r\n\0i", 20) +
 TEST(ScriptLiterals, ATransferGivesItsTextAndKeepsTheRestOfTheScript) {
     namespace P = Kestroeditor::PageScripts;
     const std::u16string text = Hard + std::u16string(200, u'x');
-    const std::u16string script = std::u16string(P::FileModelBegin) + Kestroeditor::JavaScriptStringEncode(text) +
+    const std::u16string script = std::u16string(P::FileModelBegin) + Kestro::EscapeText(text) +
                                   std::u16string(P::FileModelMiddle) + u"123.cpp" + std::u16string(P::FileModelEnd);
     const auto split = TakeLongLiterals(script, 100, Reference);
     EXPECT_EQ(TextsOf(split), std::vector<std::u16string>{text});

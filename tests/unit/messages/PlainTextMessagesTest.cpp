@@ -3,7 +3,7 @@
 // who reads the message string gets the page's message byte for byte.
 #include "MessageTest.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "platform/browser/WebMessage.h"
 
 #include <string>
@@ -46,7 +46,7 @@ TEST_F(MessageTest, APlainTextMessageStoresAndReportsWhatTheEscapedOneWould) {
         EXPECT_EQ(Contents, std::vector<std::u16string>{text});
         const std::vector<std::string> plainLog = Log;
         Log.clear();
-        Post(u"content_change;" + Kestroeditor::JavaScriptStringEncode(text));
+        Post(u"content_change;" + Kestro::EscapeText(text));
         EXPECT_EQ(Editor().Content(), text);
         EXPECT_EQ(Log, plainLog);
 
@@ -61,7 +61,7 @@ TEST(PlainTextMessage, TheMessageStringIsThePagesMessageAndTheArgumentsCanOwnIt)
     const std::u16string front = u"x\\'\n";
     const std::u16string back = Hard;
     auto args = Kestro::TWebMessageReceivedEventArgs::FromPlainText(u"content_change", TPlainText{true, front, back});
-    const std::u16string expected = u"content_change;" + Kestroeditor::JavaScriptStringEncode(u"\xFEFF" + front + back);
+    const std::u16string expected = u"content_change;" + Kestro::EscapeText(u"\xFEFF" + front + back);
     std::u16string message;
     ASSERT_TRUE(args.TryGetWebMessageAsString(message));
     EXPECT_EQ(message, expected);
@@ -77,7 +77,7 @@ TEST(PlainTextMessage, TheMessageStringIsThePagesMessageAndTheArgumentsCanOwnIt)
         changing.assign(changing.size(), u'?');
         std::u16string_view view;
         ASSERT_TRUE(lent.TryGetWebMessageAsStringView(view));
-        EXPECT_EQ(view, u"content_change;" + Kestroeditor::JavaScriptStringEncode(back));
+        EXPECT_EQ(view, u"content_change;" + Kestro::EscapeText(back));
         EXPECT_FALSE(lent.TryGetPlainText(kind, plain));
     }
     EXPECT_TRUE(args.WebMessageAsJson().empty());
@@ -98,7 +98,7 @@ TEST(PlainTextMessage, ADocumentsStringHoldsLittleMoreMemoryThanItsText) {
 
 TEST_F(MessageTest, ContentIsHeldAtItsLengthAndAClosedDocumentLetsItsMemoryGo) {
     // A text of many escapes: the decode reserves for the escaped length.
-    Post(u"content_change;" + Kestroeditor::JavaScriptStringEncode(std::u16string(50000, u'\0')));
+    Post(u"content_change;" + Kestro::EscapeText(std::u16string(50000, u'\0')));
     EXPECT_EQ(Editor().Content().size(), 50000u);
     EXPECT_LE(Editor().Content().capacity(), 50000u + 5000u + 64u);
     Editor().CloseFile();
