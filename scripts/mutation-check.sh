@@ -49,7 +49,7 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
   -DKESTRO_SANITIZED_TESTS=OFF -DKESTRO_WERROR=OFF > "$work/configure.log"
 targets=(script_steps script_encode_blocks)
 for dir in "$src"/tests/unit/*/; do targets+=("unit_$(basename "$dir")"); done
-for optional in engine_script_outcomes options_cases; do
+for optional in engine_parts options_cases; do
   if grep -q "$optional" "$build/build.ninja"; then targets+=("$optional"); fi
 done
 

@@ -26,8 +26,9 @@ inline constexpr qsizetype LongScriptLength = 64 * 1024;
 /// The result code reported for a script that threw or could not run (E_FAIL).
 inline constexpr Kestro::HRESULT ScriptFailedResult = static_cast<Kestro::HRESULT>(0x80004005u);
 
-/// The script that gives the page the helpers the calls of ScriptCalls use (once per
-/// document; running it again changes nothing). It must run before them.
+/// The script that gives the page the helpers the calls of ScriptCalls use
+/// (scripts/script-runner.js; once per document, running it again changes nothing). It
+/// must run before them.
 [[nodiscard]] QString ScriptHelpers();
 
 /// One call into the page and how many of the scripts it runs.
