@@ -193,11 +193,11 @@ void TQtWebEngineBrowserEngine::Ready(const TPageLifecycle::TStep& step) {
     Report(TPageEvent::Restored, QString());
 }
 
-void TQtWebEngineBrowserEngine::Lost(const TPageLifecycle::TStep& step, TEvent event, const QString& why) {
+void TQtWebEngineBrowserEngine::Lost(const TPageLifecycle::TStep& step, TEvent cause, const QString& why) {
     fStartWatch.stop();
     const bool abandoned = step.To == TState::Abandoned;
     // A load from outside that brings back a page the engine has given up is stopped.
-    if (abandoned && event == TEvent::LoadedAgain) fView.Stop();
+    if (abandoned && cause == TEvent::LoadedAgain) fView.Stop();
     const std::shared_ptr<TEngineLifetime> life = fLife;
     {
         const auto delivery = life->Deliver();
@@ -212,7 +212,7 @@ void TQtWebEngineBrowserEngine::Lost(const TPageLifecycle::TStep& step, TEvent e
             return;
         }
     }
-    if (event != TEvent::RendererEnded) return;  // a load from outside is under way already
+    if (cause != TEvent::RendererEnded) return;  // a load from outside is under way already
     // After Qt has finished with the ended process.
     fLife->Later([this] {
         if (!fView.HasPage() || !fLifecycle.IsLost()) return;

@@ -167,23 +167,28 @@ public:
 private:
     using TEvent = TPageLifecycle::TEvent;
 
-    // The page's events, each a step of its lifecycle and what follows from it.
+    // Every event of the page is a step of its lifecycle; On() acts on what the step says.
     void On(TEvent event, const QString& detail = QString());
+    // The page takes scripts (again); one that came back is restored first.
     void Ready(const TPageLifecycle::TStep& step);
-    void Lost(const TPageLifecycle::TStep& step, TEvent event, const QString& why);
+    // The page was lost by `cause`: RendererEnded (the engine loads it again) or
+    // LoadedAgain (its load is under way already).
+    void Lost(const TPageLifecycle::TStep& step, TEvent cause, const QString& why);
     void LoadFinished(bool ok);
     void PageNotice(TWebEngineBridge::TNotice notice, const QString& text);
+    // What the page does with scripts now.
     [[nodiscard]] TScriptQueue::TGate ScriptGate() const;
+    // Tells the page-event handler; false when the handler destroyed the engine.
     bool Report(TPageEvent event, const QString& detail);
 
-    const std::shared_ptr<TEngineLifetime> fLife;
+    const std::shared_ptr<TEngineLifetime> fLife;  // shared with whatever may run after the engine
     TPageLifecycle fLifecycle;
-    TChangeDelivery fDelivery;
+    TChangeDelivery fDelivery;  // every message to the control goes through it, in order
     TScriptQueue fScripts;
     TEngineSync fSync;
-    TEngineView fView;
-    TCursorChannel& fCursor;
-    QTimer fStartWatch;  // a loaded page that never says it is ready
+    TEngineView fView;          // goes first: the page's last calls still find the parts above
+    TCursorChannel& fCursor;    // one of fView's channels
+    QTimer fStartWatch;         // a loaded page that never says it is ready
     TConsoleMessageHandler fConsole;
     TPageEventHandler fPageEvents;
 };
