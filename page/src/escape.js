@@ -26,22 +26,3 @@ function kestroEscapeOne(character) {
 function kestroEscape(text) {
   return String(text).replace(kestroEscapePattern, kestroEscapeOne);
 }
-
-var kestroMarkedEscapes = null;
-
-/**
- * The text escaped as kestroEscape does, with every backslash and double quote of the
- * result written as the markers `marks` gives (the host swaps them back), in the same
- * one pass. Only for a text that holds neither marker.
- */
-function kestroEscapeMarked(text, marks) {
-  if (kestroMarkedEscapes === null || kestroMarkedEscapes.marks !== marks) {
-    var table = {};
-    Object.keys(kestroEscapes).forEach(function (character) {
-      table[character] = kestroEscapes[character].split('\\').join(marks.backslash).split('"').join(marks.quote);
-    });
-    kestroMarkedEscapes = { marks: marks, table: table };
-  }
-  var escapes = kestroMarkedEscapes.table;
-  return String(text).replace(kestroEscapePattern, function (character) { return escapes[character]; });
-}

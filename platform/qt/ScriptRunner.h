@@ -27,11 +27,17 @@ inline constexpr qsizetype LongScriptLength = 64 * 1024;
 /// The result code reported for a script that threw or could not run (E_FAIL).
 inline constexpr Kestro::HRESULT ScriptFailedResult = static_cast<Kestro::HRESULT>(0x80004005u);
 
-/// The script that gives the page the helpers the calls of ScriptCalls use (once per
-/// document; running it again changes nothing). It must run before them. Among them is
-/// `kestroScripts.text(token)`, which reads a text the engine handed over out of band
-/// (TextScheme.h), and OutOfBandReference gives the call.
+/// The script that gives the page the helpers the calls of ScriptCalls use
+/// (scripts/script-runner.js; once per document, running it again changes nothing). It
+/// must run before them.
 [[nodiscard]] QString ScriptHelpers();
+
+/// The expression that stands for the text of `token` in a script: the page reads it from
+/// the engine's scheme (TextScheme.h) with `kestroScripts.text`, a helper of ScriptHelpers.
+[[nodiscard]] std::u16string OutOfBandReference(const QString& token);
+
+/// Literals of at least this many units in a long script go out of band.
+inline constexpr std::size_t OutOfBandLiteralUnits = 32 * 1024;
 
 /// One call into the page and how many of the scripts it runs.
 struct TScriptCall {
@@ -45,12 +51,6 @@ struct TScriptText {
     bool KeepsResult = false;
     bool IsCall = false;  ///< Text is already the call of a long script (LongScriptCall)
 };
-
-/// The expression that stands for the text of `token` in a script (TextScheme.h).
-[[nodiscard]] std::u16string OutOfBandReference(const QString& token);
-
-/// Literals of at least this many units in a long script go out of band.
-inline constexpr std::size_t OutOfBandLiteralUnits = 32 * 1024;
 
 /// The call that runs the long script `script` as it is, built straight from its units
 /// (one copy): what ScriptCalls makes of a long script that does not keep its result.

@@ -1,7 +1,6 @@
 #include "platform/qt/TextScheme.h"
 
 #include <QIODevice>
-#include <QRandomGenerator>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -79,14 +78,6 @@ TTextScheme& TTextScheme::Of(QWebEngineProfile& profile) {
     auto* scheme = new TTextScheme(&profile);  // the profile's child: it goes with the profile
     profile.installUrlSchemeHandler(TextSchemeName, scheme);
     return *scheme;
-}
-
-QString TTextScheme::NewToken() {
-    std::array<quint32, 4> random{};
-    QRandomGenerator::system()->fillRange(random.data(), random.size());
-    QString token;
-    for (const quint32 part : random) token += QStringLiteral("%1").arg(part, 8, 16, QLatin1Char('0'));
-    return token;
 }
 
 void TTextScheme::Put(const QString& token, std::string utf8) { fTexts.insert_or_assign(token, std::move(utf8)); }

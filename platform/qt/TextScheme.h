@@ -5,11 +5,13 @@
 //
 //     RegisterTextScheme();                          // in PrepareWebEngineProcess, before the application
 //     TTextScheme& texts = TTextScheme::Of(profile);  // once per profile, on the GUI thread
-//     const QString token = TTextScheme::NewToken();
+//     const QString token = NewTextToken();
 //     texts.Put(token, std::move(utf8));
 //     ... a script runs kestroScripts.text('<token>') ...
 //     texts.Forget(token);                          // if the script never ran
 #pragma once
+
+#include "platform/qt/TextStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,18 +37,14 @@ void RegisterTextScheme();
 /// The texts waiting to be read, for the pages of one profile. Each text is served once,
 /// as UTF-8 behind a byte order mark (which the page's decoder takes off, so a text that
 /// begins with one keeps it), and then let go.
-class TTextScheme final : public QWebEngineUrlSchemeHandler {
+class TTextScheme final : public QWebEngineUrlSchemeHandler, public TTextStore {
 public:
     /// The scheme of `profile`, installed on it the first time (the profile owns it).
     /// Call only when TextSchemeRegistered().
     static TTextScheme& Of(QWebEngineProfile& profile);
 
-    /// A token no one can guess (128 random bits, in hexadecimal).
-    [[nodiscard]] static QString NewToken();
-    /// Keeps `utf8` under `token` (from NewToken) until it is read or forgotten.
-    void Put(const QString& token, std::string utf8);
-    /// Lets the text of `token` go, if it is still here.
-    void Forget(const QString& token);
+    void Put(const QString& token, std::string utf8) override;
+    void Forget(const QString& token) override;
     /// The number of texts waiting, and of texts served so far (for tests and figures).
     [[nodiscard]] std::size_t Waiting() const noexcept { return fTexts.size(); }
     [[nodiscard]] std::size_t Served() const noexcept { return fServed; }
