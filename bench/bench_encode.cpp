@@ -16,7 +16,7 @@
 //
 // Before measuring, the naive passes and the encoder must give the same text for every
 // input; the program aborts otherwise.
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,7 +139,7 @@ std::vector<TInput> MakeInputs() {
 // The encoder and the ten passes must agree on every input before anything is timed.
 void CheckSameOutput(const std::vector<TInput>& inputs) {
     for (const TInput& input : inputs) {
-        const std::u16string fast = Kestroeditor::JavaScriptStringEncode(input.Text);
+        const std::u16string fast = Kestro::EscapeText(input.Text);
         const std::u16string naive = TenPasses(input.Text);
         if (fast != naive) {
             std::size_t at = 0;
@@ -163,7 +163,7 @@ void Memcpy(benchmark::State& state, const std::u16string& text) {
 
 void Encode(benchmark::State& state, const std::u16string& text) {
     for (auto _ : state) {
-        std::u16string encoded = Kestroeditor::JavaScriptStringEncode(text);
+        std::u16string encoded = Kestro::EscapeText(text);
         benchmark::DoNotOptimize(encoded.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
@@ -175,7 +175,7 @@ void EncodeReused(benchmark::State& state, const std::u16string& text) {
     std::u16string encoded;
     for (auto _ : state) {
         encoded.clear();
-        Kestroeditor::AppendJavaScriptStringEncoded(encoded, text);
+        Kestro::AppendEscapedText(encoded, text);
         benchmark::DoNotOptimize(encoded.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
@@ -238,10 +238,10 @@ int main(int argc, char** argv) {
     CheckSameOutput(inputs);
     for (const TInput& input : inputs) {
         const auto escaped = static_cast<std::size_t>(std::count_if(input.Text.begin(), input.Text.end(), [](char16_t c) {
-            return Kestroeditor::JavaScriptStringEncodedLength(std::u16string_view(&c, 1)) > 1;
+            return Kestro::EscapedTextLength(std::u16string_view(&c, 1)) > 1;
         }));
         std::printf("%-14s %8zu units, %8zu of them escaped, %9zu units encoded\n", input.Name.c_str(), input.Text.size(), escaped,
-                    Kestroeditor::JavaScriptStringEncodedLength(input.Text));
+                    Kestro::EscapedTextLength(input.Text));
     }
     for (const TInput& input : inputs) {
         benchmark::RegisterBenchmark(("memcpy/" + input.Name).c_str(), Memcpy, std::cref(input.Text))->Unit(benchmark::kMillisecond);

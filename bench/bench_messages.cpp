@@ -3,7 +3,7 @@
 // The ratio of each run to the memcpy run of the same message is printed at the end.
 //
 //   bench_messages --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "component/KestroEditor.h"
 #include "platform/browser/BrowserEngine.h"
 #include "platform/object/Dialogs.h"
@@ -100,7 +100,7 @@ const TMessage& ContentMessage(const benchmark::State& state) {
     auto [it, added] = cache.try_emplace({state.range(0), state.range(1)});
     if (added) {
         const std::u16string text = state.range(1) == tkDense ? SourceText(DenseLines, length) : SourceText(TypicalLines, length);
-        it->second.Text = u"content_change;" + Kestroeditor::JavaScriptStringEncode(text);
+        it->second.Text = u"content_change;" + Kestro::EscapeText(text);
     }
     return it->second;
 }
@@ -141,7 +141,7 @@ void Decode(benchmark::State& state) {
     const std::u16string_view escaped = std::u16string_view(message.Text).substr(message.Text.find(u';') + 1);
     std::u16string target;
     for (auto _ : state) {
-        Kestroeditor::AssignJavaScriptStringDecoded(target, escaped);
+        Kestro::AssignUnescapedText(target, escaped);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }

@@ -2,10 +2,10 @@
 // to the page after each view the component creates.
 #include "component/EditorOptions.h"
 
-#include "component/JavaScriptString.h"
 #include "component/JsonObjectCheck.h"
 #include "component/KestroEditor.h"
 #include "component/PageScripts.h"
+#include "platform/text/TextEscape.h"
 
 #include <string>
 
@@ -44,7 +44,7 @@ void TKestroEditor::SetEditorOptions(std::u16string options) {
 void TKestroEditor::ApplyEditorOptions() {
     if (fEditorOptions.empty()) return;
     std::u16string script(PageScripts::EditorOptionsBegin);
-    AppendJavaScriptStringEncoded(script, fEditorOptions);
+    Kestro::AppendEscapedText(script, fEditorOptions);
     script += PageScripts::EditorOptionsEnd;
     ExecuteScript(std::move(script));
 }

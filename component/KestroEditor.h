@@ -54,8 +54,9 @@ enum class TEditorMode : std::uint8_t { emEditor, emCompare };
 inline constexpr TEditorMode emEditor = TEditorMode::emEditor;
 inline constexpr TEditorMode emCompare = TEditorMode::emCompare;
 
-/// The page's whole text after a change.
-using TEditorContentChangeEvent = std::function<void(TObject& Sender, std::u16string content)>;
+/// The page's whole text after a change: Content() itself, lent for the call (a handler
+/// that takes the text by value gets its own copy).
+using TEditorContentChangeEvent = std::function<void(TObject& Sender, const std::u16string& content)>;
 /// The document's language after a change (the new language, despite the name).
 using TEditorLanguageChangeEvent = std::function<void(TObject& Sender, std::u16string oldLanguage)>;
 /// A mouse button went up or down, or the pointer moved, at X, Y.
@@ -74,6 +75,8 @@ using TEditorActionEvent = std::function<void(TObject& Sender, std::u16string ac
 enum class TRevealMode : std::uint8_t { rmCenter, rmCenterIfOutside };
 inline constexpr TRevealMode rmCenter = TRevealMode::rmCenter;
 inline constexpr TRevealMode rmCenterIfOutside = TRevealMode::rmCenterIfOutside;
+/// The page reported its selection: the selected text (empty when nothing is selected).
+using TEditorSelectionChangeEvent = std::function<void(TObject& Sender, std::u16string selectedContent)>;
 
 /// The message shown when the editor page is not installed.
 inline constexpr std::u16string_view MissingPageMessage = u"You have to install Prerequisites_KestroEditor first!";
@@ -153,6 +156,18 @@ public:
     void SetOnEditorKeyUp(TEditorKeyEvent handler) { FOnEditorKeyUp = std::move(handler); }
     [[nodiscard]] const TEditorKeyEvent& OnEditorKeyDown() const noexcept { return FOnEditorKeyDown; }
     void SetOnEditorKeyDown(TEditorKeyEvent handler) { FOnEditorKeyDown = std::move(handler); }
+
+    // ---- Events beyond the page contract -----------------------------------------------
+
+    /// Raised by every "selection_change" page message, after SelectedContent() holds
+    /// its text, with that text. The page reports each change of the selection, and may
+    /// report the same text again (a cursor move with nothing selected, for one). Empty by
+    /// default: with no handler the message only stores the text, as it always has. Like
+    /// every editor event it comes through the browser control's message event, which
+    /// an application that sets its own OnWebMessageReceived takes away from the
+    /// component.
+    [[nodiscard]] const TEditorSelectionChangeEvent& OnEditorSelectionChange() const noexcept { return FOnEditorSelectionChange; }
+    void SetOnEditorSelectionChange(TEditorSelectionChangeEvent handler) { FOnEditorSelectionChange = std::move(handler); }
 
     // ---- Public properties -----------------------------------------------------------
 
@@ -385,7 +400,8 @@ private:
                             const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
                             bool modified);
     void SendReadOnly(bool readOnly);
-    void SendSideBySide(bool inlineCompare);
+    // The diff editor's inline compare: inline when true (its renderSideBySide option off).
+    void SendInlineCompare(bool inlineCompare);
     void SendTheme(const std::u16string& theme);
 
     // Construction.
@@ -395,6 +411,9 @@ private:
     // Page commands.
     void SetEditorContent(std::u16string content);
     void SetCompareEditorContent(std::u16string content);
+    // Sends fContent as a content transfer of the current mode, as SetContent(fContent)
+    // does, without a copy of the text; the caller has checked that it fits.
+    void TransferContent();
     void SetEditorMode();
     void SetCompareEditorMode();
     void SetEditorEvents();
@@ -403,6 +422,8 @@ private:
     // Sends the editor options to the view on show, when there are any; every place
     // that creates a view calls it once the view and its wiring are there.
     void ApplyEditorOptions();
+    // The escape and its inverse are the platform's text codec (platform/text/TextEscape.h);
+    // these two are its names in the component.
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
     // Programming the editor.
@@ -420,7 +441,6 @@ private:
     void UpdateDocumentChangesWanted();
     void SetModifiedState(bool modified);
     void SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint);
-    void ContentMessage(std::u16string_view escaped);
     void AdditionMessage(TAdditionKind kind, std::u16string_view fields);
     void SendSelection(TTextPosition anchor, TTextPosition active);
 
@@ -454,6 +474,7 @@ private:
     TEditorMouseEvent FOnEditorMouseMove;
     TEditorKeyEvent FOnEditorKeyUp;
     TEditorKeyEvent FOnEditorKeyDown;
+    TEditorSelectionChangeEvent FOnEditorSelectionChange;
 
     // Programming the editor.
     TEditTracking fEdits;

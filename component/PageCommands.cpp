@@ -2,9 +2,9 @@
 // content transfers, read-only, inline compare, theme, and the document commands.
 #include "component/KestroEditor.h"
 
-#include "component/JavaScriptString.h"
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
+#include "platform/text/TextEscape.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -24,11 +24,11 @@ TPiece Encoded(std::u16string_view text) { return {text, true}; }
 /// Joins the pieces into one script, allocated once at its final size.
 std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
     std::size_t length = 0;
-    for (const TPiece& piece : pieces) length += piece.Encoded ? JavaScriptStringEncodedLength(piece.Text) : piece.Text.size();
+    for (const TPiece& piece : pieces) length += piece.Encoded ? Kestro::EscapedTextLength(piece.Text) : piece.Text.size();
     std::u16string script;
-    ReserveEncodedText(script, length);
+    Kestro::ReserveEscapedText(script, length);
     for (const TPiece& piece : pieces) {
-        if (piece.Encoded) AppendJavaScriptStringEncodedInPlace(script, piece.Text);
+        if (piece.Encoded) Kestro::AppendEscapedTextInPlace(script, piece.Text);
         else script.append(piece.Text);
     }
     return script;
@@ -36,12 +36,12 @@ std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
 
 /// The longest model name drawn for `fileName`, encoded: six digits and the extension.
 std::size_t LongestModelNameLength(std::u16string_view fileName) {
-    return 6 + JavaScriptStringEncodedLength(Kestro::ExtractFileExt(fileName));
+    return 6 + Kestro::EscapedTextLength(Kestro::ExtractFileExt(fileName));
 }
 
 }  // namespace
 
-std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return Kestroeditor::JavaScriptStringEncode(s); }
+std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return Kestro::EscapeText(s); }
 
 std::u16string TKestroEditor::ModelName(std::u16string_view fileName) {
     std::uniform_int_distribution<std::uint32_t> draw(0, 999999);
@@ -105,8 +105,8 @@ std::size_t TKestroEditor::EditorTransferLength(std::u16string_view content, std
     const std::size_t fileForm = PageScripts::FileModelBegin.size() + PageScripts::FileModelMiddle.size() +
                                  PageScripts::FileModelEnd.size() + LongestModelNameLength(fileName);
     const std::size_t languageForm = PageScripts::LanguageModelBegin.size() + PageScripts::LanguageModelMiddle.size() +
-                                     PageScripts::LanguageModelEnd.size() + JavaScriptStringEncodedLength(language);
-    return JavaScriptStringEncodedLength(content) + std::max(fileForm, languageForm);
+                                     PageScripts::LanguageModelEnd.size() + Kestro::EscapedTextLength(language);
+    return Kestro::EscapedTextLength(content) + std::max(fileForm, languageForm);
 }
 
 std::size_t TKestroEditor::CompareTransferLength(std::u16string_view originalContent, std::u16string_view originalFileName,
@@ -114,8 +114,8 @@ std::size_t TKestroEditor::CompareTransferLength(std::u16string_view originalCon
     const std::size_t expression = PageScripts::ModelExpressionBegin.size() + PageScripts::ModelExpressionMiddle.size() +
                                    PageScripts::ModelExpressionEnd.size();
     return PageScripts::DiffModelBegin.size() + PageScripts::DiffModelMiddle.size() + PageScripts::DiffModelEnd.size() +
-           2 * expression + JavaScriptStringEncodedLength(originalContent) + LongestModelNameLength(originalFileName) +
-           JavaScriptStringEncodedLength(content) + LongestModelNameLength(fileName);
+           2 * expression + Kestro::EscapedTextLength(originalContent) + LongestModelNameLength(originalFileName) +
+           Kestro::EscapedTextLength(content) + LongestModelNameLength(fileName);
 }
 
 void TKestroEditor::CheckTransferFits(std::size_t length) const {
@@ -136,8 +136,14 @@ void TKestroEditor::HandOverDocument(std::u16string script, std::uint64_t savePo
 
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
-    fContent = std::move(content);
+    fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
     SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
+    SetModifiedState(false);
+}
+
+void TKestroEditor::TransferContent() {
+    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
+    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
     SetModifiedState(false);
 }
 
@@ -160,7 +166,7 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
-    fContent = std::move(content);
+    fContent.swap(content);
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
     SetModifiedState(false);
 }
@@ -195,10 +201,11 @@ void TKestroEditor::SendReadOnly(bool readOnly) {
 void TKestroEditor::SetInlineCompare(bool value) {
     if (fMode != emCompare) return;
     fInlineCompare = value;
-    SendSideBySide(value);
+    SendInlineCompare(value);
 }
 
-void TKestroEditor::SendSideBySide(bool inlineCompare) {
+void TKestroEditor::SendInlineCompare(bool inlineCompare) {
+    // The page's option is the opposite one: side by side.
     ExecuteScript(BuildScript({Fixed(PageScripts::SideBySideBegin), Fixed(inlineCompare ? u"false" : u"true"),
                                Fixed(PageScripts::SideBySideEnd)}));
 }
@@ -213,12 +220,14 @@ void TKestroEditor::SendTheme(const std::u16string& theme) {
 }
 
 void TKestroEditor::CloseFile() {
+    // The texts' memory goes with them (clear(), or assigning an empty string, would
+    // keep it).
     fFileName.clear();
-    fContent.clear();
+    std::u16string().swap(fContent);
     fOriginalFileName.clear();
-    fOriginalContent.clear();
+    std::u16string().swap(fOriginalContent);
     SetMode(emEditor);
-    SetContent(fContent);
+    SetContent(std::u16string());
 }
 
 void TKestroEditor::NewFile(std::u16string strLanguage) {

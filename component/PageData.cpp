@@ -1,6 +1,6 @@
 #include "component/PageData.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 
 #include <string>
 
@@ -80,7 +80,7 @@ std::u16string TJsonObject::Json() const { return u"{" + fMembers + u"}"; }
 std::u16string PageCallScript(std::u16string_view function, std::u16string_view json) {
     std::u16string script(function);
     script += u"('";
-    AppendJavaScriptStringEncoded(script, json);
+    Kestro::AppendEscapedText(script, json);
     script += u"');";
     return script;
 }

@@ -2,8 +2,8 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
-#include "component/JavaScriptString.h"
 #include "component/MessageFields.h"
+#include "platform/text/TextEscape.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,28 +16,59 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
     // only, and what was stored before it stays stored.
     try {
         // The text is read where the arguments hold it: a content message carries the
-        // whole document, and copying it first would cost as much as decoding it.
+        // whole document, and copying it first would cost as much as decoding it. An
+        // engine that holds the text plainly hands it over so, and the message string is
+        // never built: the same text is stored, without an escape and a decode between.
+        std::u16string_view plainKind;
+        Kestro::TPlainText plain;
+        const bool isPlain = Args.TryGetPlainText(plainKind, plain);
         std::u16string_view message;
-        if (!Args.TryGetWebMessageAsStringView(message)) return;
+        if (!isPlain && !Args.TryGetWebMessageAsStringView(message)) return;
 
         // Everything below is local to this call, so a handler that runs an event loop
         // of its own may receive the next message from inside an event. Calling the
         // event is the last step of each kind: nothing reads the message after it.
         TMouseButton Button = Kestro::mbLeft;
         TShiftState Shift;
-        const TMessageKind kind = FindMessageKind(KindField(message));
+        const TMessageKind kind = FindMessageKind(KindField(isPlain ? plainKind : message));
         if (kind == TMessageKind::mkNone) {
-            // The messages of the additions, which only an application that uses them gets.
+            // The messages of the additions, which only an application that uses them gets
+            // (never a plain text).
+            if (isPlain) return;
             if (const TAdditionKind addition = FindAdditionKind(KindField(message)); addition != TAdditionKind::akNone)
                 AdditionMessage(addition, TextAfterSeparator(message));
             return;
         }
-        std::u16string_view remainder = TextAfterSeparator(message);
+        const bool plainText = isPlain && (kind == TMessageKind::mkContentChange || kind == TMessageKind::mkLanguageChange ||
+                                           kind == TMessageKind::mkSelectionChange);
+        if (isPlain && !plainText && !Args.TryGetWebMessageAsStringView(message)) return;
+        std::u16string_view remainder = plainText ? std::u16string_view() : TextAfterSeparator(message);
+        // Stores a text field: plainly, or decoded (held at its length: the decode
+        // reserves for the escaped length).
+        const auto store = [&](std::u16string& field) {
+            if (plainText) {
+                plain.AssignTo(field);
+                return;
+            }
+            Kestro::AssignUnescapedText(field, remainder);
+            if (field.capacity() > field.size() + field.size() / 10 + 64) field.shrink_to_fit();
+        };
 
         // Each slot is called through a copy, so that a handler may replace it while it runs.
         switch (kind) {
         case TMessageKind::mkContentChange:
-            ContentMessage(remainder);
+            if (fEdits.Awaiting()) {
+                // A text from before the application's edit is all reported: the latest
+                // waits for the edit's confirmation (EditTracking.h).
+                std::u16string held;
+                store(held);
+                fEdits.Hold(std::move(held));
+                break;
+            }
+            store(fContent);
+            fEdits.ContentTaken();
+            if (!fSavePointTracked) fModified = true;
+            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
         case TMessageKind::mkMouseUp:
         case TMessageKind::mkMouseDown:
@@ -65,11 +96,12 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             break;
         }
         case TMessageKind::mkLanguageChange:
-            AssignJavaScriptStringDecoded(fLanguage, remainder);
+            store(fLanguage);
             if (auto handler = FOnEditorLanguageChange) handler(*this, fLanguage);
             break;
         case TMessageKind::mkSelectionChange:
-            AssignJavaScriptStringDecoded(fSelectedContent, remainder);
+            store(fSelectedContent);
+            if (auto handler = FOnEditorSelectionChange) handler(*this, fSelectedContent);
             break;
         case TMessageKind::mkNone:
             break;
@@ -77,19 +109,6 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
     } catch (...) {
         // Discarded on purpose: the page gets no answer and the control sees nothing.
     }
-}
-
-void TKestroEditor::ContentMessage(std::u16string_view escaped) {
-    if (fEdits.Awaiting()) {
-        // A text from before the application's edit is all reported: the latest waits
-        // for the edit's confirmation (EditTracking.h).
-        fEdits.Hold(JavaScriptStringDecode(escaped));
-        return;
-    }
-    AssignJavaScriptStringDecoded(fContent, escaped);
-    fEdits.ContentTaken();
-    if (!fSavePointTracked) fModified = true;
-    if (auto handler = FOnEditorContentChange) handler(*this, fContent);
 }
 
 void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fields) {
@@ -115,7 +134,7 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
         return;
     }
     case TAdditionKind::akAction: {
-        std::u16string id = JavaScriptStringDecode(fields);
+        std::u16string id = Kestro::UnescapeText(fields);
         const bool own = std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
         if (!own) return;
         if (auto handler = FOnEditorAction) handler(*this, std::move(id));
@@ -126,7 +145,7 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
     }
 }
 
-std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestroeditor::JavaScriptStringDecode(s); }
+std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestro::UnescapeText(s); }
 
 std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
     try {

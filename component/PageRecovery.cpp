@@ -20,7 +20,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
     } else {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName, state.SavePoint,
                            state.Modified);
-        if (state.InlineCompare) SendSideBySide(true);
+        if (state.InlineCompare) SendInlineCompare(true);
     }
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.

@@ -1,8 +1,10 @@
 // The menus of the example window and the view options they set: line numbers, word
-// wrap, the minimap, zoom, inline compare, read-only, theme and language, the recent
-// files, and the page's own Find and Go to Line.
+// wrap, the minimap, zoom, inline compare, read-only, theme and language, the event
+// log, the recent files, the encoding of the next save, overwrite mode, and the page's
+// own Find and Go to Line.
 #include "EditorWindow.h"
 
+#include "EventLog.h"
 #include "PageActions.h"
 #include "RecentFiles.h"
 #include "StatusPanel.h"
@@ -10,7 +12,6 @@
 #include "component/KestroEditor.h"
 #include "widget/KestroEditorWidget.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
-#include "platform/qt/QtText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,6 +23,8 @@
 #include <QSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace KestroExample {
 
 void TEditorWindow::BuildMenus() {
@@ -32,6 +35,15 @@ void TEditorWindow::BuildMenus() {
     connect(fRecent, &TRecentFiles::Chosen, this, &TEditorWindow::OpenPath);
     file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &TEditorWindow::Save);
     file->addAction(QStringLiteral("Save &As\u2026"), QKeySequence::SaveAs, this, &TEditorWindow::SaveAs);
+    QMenu* encodings = file->addMenu(QStringLiteral("&Encoding"));
+    fEncodings = new QActionGroup(this);
+    for (const TTextEncoding encoding : AllTextEncodings) {
+        QAction* action = encodings->addAction(EncodingName(encoding), this, [this, encoding] { SetEncoding(encoding); });
+        action->setCheckable(true);
+        action->setData(static_cast<int>(encoding));
+        action->setEnabled(encoding != TTextEncoding::Windows1252 || CanUseWindows1252());
+        fEncodings->addAction(action);
+    }
     file->addSeparator();
     file->addAction(QStringLiteral("Co&mpare with File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_D), this, &TEditorWindow::Compare);
     file->addSeparator();
@@ -41,6 +53,10 @@ void TEditorWindow::BuildMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->addAction(QStringLiteral("&Find\u2026"), QKeySequence::Find, this, &TEditorWindow::Find);
     edit->addAction(QStringLiteral("&Go to Line\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), this, &TEditorWindow::GoToLine);
+    edit->addSeparator();
+    // The Insert key in the page switches it too (the window sees the page's key event).
+    fOverwriteAction = edit->addAction(QStringLiteral("&Overwrite Mode"), this, &TEditorWindow::SetOverwrite);
+    fOverwriteAction->setCheckable(true);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     const auto addChoice = [&](const QString& text, bool on, void (TEditorWindow::*set)(bool)) {
@@ -64,21 +80,56 @@ void TEditorWindow::BuildMenus() {
 
     QMenu* themes = view->addMenu(QStringLiteral("&Theme"));
     auto* themeGroup = new QActionGroup(this);
-    for (const QString& theme : OfferedThemes()) {
-        QAction* action = themes->addAction(theme, this, [this, theme] { SetTheme(theme); });
+    for (const TTheme& theme : OfferedThemes()) {
+        QAction* action = themes->addAction(theme.Name, this, [this, id = theme.Id] { SetTheme(id); });
         action->setCheckable(true);
-        action->setChecked(theme == fChoices.Theme);
+        action->setChecked(theme.Id == fChoices.Theme);
+        action->setData(theme.Id);
         themeGroup->addAction(action);
     }
 
-    QMenu* languages = view->addMenu(QStringLiteral("&Language"));
+    fLanguageMenu = view->addMenu(QStringLiteral("&Language"));
     fLanguages = new QActionGroup(this);
-    for (const QString& language : OfferedLanguages()) {
-        QAction* action = languages->addAction(language, this, [this, language] { SetLanguage(language); });
+    FillLanguageMenu();
+    view->addSeparator();
+    view->addAction(fEventLog->toggleViewAction());
+}
+
+// The common languages first, then every other one Monaco knows in a submenu; by
+// name, as the page's Monaco gives them (identifiers until it has answered).
+void TEditorWindow::FillLanguageMenu() {
+    for (QAction* action : fLanguages->actions()) fLanguages->removeAction(action);
+    fLanguageMenu->clear();
+    const QStringList known = fLanguageNames.Ids();
+    QStringList common;
+    for (const QString& id : CommonLanguages())
+        if (known.isEmpty() || known.contains(id)) common << id;
+    if (common.size() > 1)  // plain text stays first
+        std::sort(common.begin() + 1, common.end(), [this](const QString& a, const QString& b) {
+            return fLanguageNames.Name(a).compare(fLanguageNames.Name(b), Qt::CaseInsensitive) < 0;
+        });
+    const auto add = [this](QMenu& menu, const QString& id) {
+        QAction* action = menu.addAction(fLanguageNames.Name(id), this, [this, id] { SetLanguage(id); });
         action->setCheckable(true);
-        action->setData(language);
+        action->setData(id);
+        action->setChecked(id == fLanguage || (fLanguage.isEmpty() && id == QStringLiteral("plaintext")));
         fLanguages->addAction(action);
-    }
+    };
+    for (const QString& id : common) add(*fLanguageMenu, id);
+    if (known.size() <= common.size()) return;
+    fLanguageMenu->addSeparator();
+    QMenu* others = fLanguageMenu->addMenu(QStringLiteral("&Other Languages"));
+    for (const QString& id : known)
+        if (!common.contains(id)) add(*others, id);
+}
+
+void TEditorWindow::AskPageForLanguageNames() {
+    QPointer<TEditorWindow> window(this);
+    fEditor->engine().EvaluateScript(TLanguageNames::QueryScript().toStdU16String(), [window](const QVariant& result) {
+        if (!window || !window->fLanguageNames.Take(result)) return;
+        window->FillLanguageMenu();
+        window->fStatus->ShowLanguage(window->fLanguageNames.Name(window->fLanguage));
+    });
 }
 
 void TEditorWindow::SetInlineCompare(bool on) {
@@ -133,18 +184,35 @@ void TEditorWindow::ViewChoicesChanged() {
 void TEditorWindow::SetLanguage(const QString& language) { RunPageScript(SetLanguageScript(language)); }
 
 void TEditorWindow::LanguageReported(const QString& language) {
-    for (QAction* action : fLanguages->actions()) action->setChecked(action->data().toString() == language);
+    fLanguage = language;
+    fStatus->ShowLanguage(fLanguageNames.Name(language));
+    const QString checked = language.isEmpty() ? QStringLiteral("plaintext") : language;
+    for (QAction* action : fLanguages->actions()) action->setChecked(action->data().toString() == checked);
 }
 
 // The page reports a language when it changes within a document, not the one a new
 // document takes from its file's extension; that one the window asks for.
 void TEditorWindow::AskPageForLanguage() {
     QPointer<TEditorWindow> window(this);
-    fEditor->engine().EvaluateScript(KestroQt::ToU16String(LanguageQueryScript()), [window](const QVariant& result) {
-        if (!window) return;
-        window->fStatus->ShowLanguage(result.toString());
-        window->LanguageReported(result.toString());
+    fEditor->engine().EvaluateScript(LanguageQueryScript().toStdU16String(), [window](const QVariant& result) {
+        if (window) window->LanguageReported(result.toString());
     });
+}
+
+// The encoding of the next save; the file changes only then.
+void TEditorWindow::SetEncoding(TTextEncoding encoding) {
+    fEncoding = encoding;
+    for (QAction* action : fEncodings->actions()) action->setChecked(action->data().toInt() == static_cast<int>(encoding));
+    fStatus->ShowEncoding(EncodingName(encoding));
+    setWindowModified(IsModified());
+}
+
+void TEditorWindow::SetOverwrite(bool on) {
+    if (on == fOverwrite) return;
+    fOverwrite = on;
+    fOverwriteAction->setChecked(on);
+    fStatus->ShowOverwrite(on);
+    RunPageScript(OverwriteScript(on));
 }
 
 void TEditorWindow::Find() {
@@ -157,10 +225,12 @@ void TEditorWindow::GoToLine() {
     RunPageScript(GoToLineScript());
 }
 
-// A new view (after a mode change) starts editable, side by side and in 'vs-dark';
-// the window's choices apply again (the editor itself applies its EditorOptions).
+// A new view (after a mode change) starts editable, side by side, in 'vs-dark' and in
+// insert mode; the window's choices apply again (the editor itself applies its
+// EditorOptions).
 void TEditorWindow::ApplyViewOptions() {
     fEditor->setTheme(fChoices.Theme);
+    RunPageScript(OverwriteScript(fOverwrite));  // also lets the Insert key switch it in the new view
     if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare) {
         if (fInline) fEditor->setInlineCompare(true);
         if (fReadOnly) RunPageScript(ReadOnlyScript(true));

@@ -1,32 +1,52 @@
 // The document side of the example window: open, save, close, compare, the title,
-// unsaved changes and changes made on disk by other programs.
+// unsaved changes, the file's encoding and changes made on disk by other programs.
 #include "EditorWindow.h"
 
 #include "DiskWatcher.h"
+#include "DocumentFiles.h"
+#include "EventLog.h"
 #include "FileDrops.h"
 #include "FileProblems.h"
+#include "PageActions.h"
 #include "RecentFiles.h"
 #include "StatusPanel.h"
 
-#include "platform/files/FileServices.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "widget/KestroEditorWidget.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 
 #include <cstdio>
-#include <exception>
 
 namespace KestroExample {
 namespace {
 
 QString DisplayName(const QString& path) {
     return path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
+}
+
+// The encoding the editor's own read took for the file `path`, by its first bytes.
+TTextEncoding EncodingOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return TTextEncoding::Utf8;
+    return EncodingByMark(file.read(3));
+}
+
+// "“→” (U+2192) on line 3": a character of `text` at `index`, for a question.
+QString CharacterAt(const QString& text, qsizetype index) {
+    const qsizetype length = text[index].isHighSurrogate() && index + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(index, length);
+    const char32_t code = character.toUcs4().value(0);
+    return QStringLiteral("\u201C%1\u201D (U+%2) on line %3")
+        .arg(character, QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+        .arg(QStringView(text).first(index).count(u'\n') + 1);
 }
 
 }  // namespace
@@ -39,6 +59,8 @@ TEditorWindow::TEditorWindow(QWidget* parent)
       fSettings(new QSettings(this)),
       fChoices(TViewChoices::Load(*fSettings)) {
     setCentralWidget(fEditor);
+    fEventLog = new TEventLog(*fEditor, this);
+    addDockWidget(Qt::BottomDockWidgetArea, fEventLog);
     BuildMenus();
     resize(1100, 700);
     restoreGeometry(fSettings->value(QStringLiteral("window/geometry")).toByteArray());
@@ -47,9 +69,21 @@ TEditorWindow::TEditorWindow(QWidget* parent)
 
     connect(fEditor, &KestroQt::TKestroEditorWidget::contentChanged, this, &TEditorWindow::ContentEdited);
     connect(fEditor, &KestroQt::TKestroEditorWidget::languageChanged, this, &TEditorWindow::LanguageReported);
+    connect(fEditor, &KestroQt::TKestroEditorWidget::keyDown, this, [this](quint16 key, Qt::KeyboardModifiers modifiers) {
+        constexpr quint16 InsertKey = 45;  // the page's (DOM) key code of Insert
+        if (key == InsertKey && modifiers == Qt::NoModifier) SetOverwrite(!fOverwrite);
+    });
     connect(fWatcher, &TDiskWatcher::Changed, this, &TEditorWindow::ChangedOnDisk);
     connect(new TFileDrops(*this), &TFileDrops::FileDropped, this, &TEditorWindow::OpenPath);
+    // A message's tooltip (the full path of the file it names) goes with it.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty()) statusBar()->setToolTip(QString());
+    });
     FollowPage();
+    RunPageScript(OverwriteScript(fOverwrite));
+    AskPageForLanguageNames();
+    fStatus->ShowLanguage(fLanguageNames.Name(fLanguage));
+    fStatus->ShowEncoding(EncodingName(fEncoding));
     UpdateTitle();
 }
 
@@ -58,16 +92,62 @@ TEditorWindow::~TEditorWindow() = default;
 bool TEditorWindow::OpenPath(const QString& path) {
     if (!ConfirmDiscard()) return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!fEditor->openFile(absolute)) {
-        Report(QStringLiteral("Could not open \u201C%1\u201D.").arg(absolute), OpenProblem(absolute));
-        ApplyViewOptions();  // a failed open still leaves the diff view
+    if (fEditor->openFile(absolute)) {
+        Opened(absolute, EncodingOfFile(absolute));
+        return true;
+    }
+    // The editor reads UTF-8 only; a file in another encoding can still be read here.
+    const TOpenProblem problem = OpenProblem(absolute);
+    if (problem.NotUtf8 && !fQuiet && CanUseWindows1252()) {
+        if (OfferWindows1252(absolute, problem.Why)) return OpenInEncoding(absolute, TTextEncoding::Windows1252);
+    } else {
+        Report(QStringLiteral("Could not open \u201C%1\u201D.").arg(absolute), problem.Why);
+    }
+    ApplyViewOptions();  // a failed open still leaves the diff view
+    UpdateTitle();
+    return false;
+}
+
+bool TEditorWindow::OfferWindows1252(const QString& path, const QString& why) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Not UTF-8 text"),
+                    QStringLiteral("Could not open \u201C%1\u201D as UTF-8 text.").arg(path), QMessageBox::Open | QMessageBox::Cancel,
+                    this);
+    box.setInformativeText(why +
+                           QStringLiteral("\n\nOpen it as Windows-1252 (Western European) text? Saving then writes it in "
+                                          "Windows-1252 again, unless you choose UTF-8 in File \u203A Encoding."));
+    box.button(QMessageBox::Open)->setText(QStringLiteral("Open as Windows-1252"));
+    box.setDefaultButton(QMessageBox::Open);
+    return box.exec() == QMessageBox::Open;
+}
+
+// The window reads the file and hands its text to the editor, as the editor's own open
+// would: the single editor, the file's name, then the text, whose model takes its
+// language from the name.
+bool TEditorWindow::OpenInEncoding(const QString& path, TTextEncoding encoding) {
+    const TFileBytes file = ReadWholeFile(path);
+    const std::optional<QString> text = file.Problem.isEmpty() ? DecodeText(file.Bytes, encoding) : std::nullopt;
+    if (!text) {
+        Report(QStringLiteral("Could not open \u201C%1\u201D.").arg(path),
+               file.Problem.isEmpty() ? QStringLiteral("It is not %1 text.").arg(EncodingName(encoding)) : file.Problem);
+        ApplyViewOptions();
         UpdateTitle();
         return false;
     }
-    DocumentReplaced();
-    fRecent->Add(absolute);
-    statusBar()->showMessage(QStringLiteral("Opened %1").arg(absolute), 4000);
+    fEditor->setMode(KestroQt::TKestroEditorWidget::emEditor);
+    fEditor->setFileName(path);
+    fEditor->setContent(*text);
+    Opened(path, encoding);
     return true;
+}
+
+void TEditorWindow::Opened(const QString& path, TTextEncoding encoding) {
+    fEncoding = fSavedEncoding = encoding;
+    DocumentReplaced();
+    fRecent->Add(path);
+    const QString name = DisplayName(path);
+    ShowMessage(encoding == TTextEncoding::Utf8 ? QStringLiteral("Opened %1").arg(name)
+                                                : QStringLiteral("Opened %1 (%2)").arg(name, EncodingName(encoding)),
+                path, 4000);
 }
 
 bool TEditorWindow::ComparePath(const QString& originalPath) {
@@ -84,7 +164,7 @@ bool TEditorWindow::ComparePath(const QString& originalPath) {
         return false;
     }
     if (!fEditor->compareFile(original)) {
-        Report(QStringLiteral("Could not compare with \u201C%1\u201D.").arg(original), OpenProblem(original));
+        Report(QStringLiteral("Could not compare with \u201C%1\u201D.").arg(original), OpenProblem(original).Why);
         ApplyViewOptions();
         UpdateTitle();
         return false;
@@ -92,6 +172,8 @@ bool TEditorWindow::ComparePath(const QString& originalPath) {
     ApplyViewOptions();
     AskPageForLanguage();
     UpdateTitle();
+    ShowMessage(QStringLiteral("Comparing %1 with %2").arg(DisplayName(document), DisplayName(original)),
+                document + QLatin1Char('\n') + original, 4000);
     return true;
 }
 
@@ -102,31 +184,75 @@ bool TEditorWindow::Save() {
 
 bool TEditorWindow::SaveTo(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!fEditor->saveFile(absolute)) {
-        // Try the write once more to learn what the system says about it.
-        const QString problem = SaveProblem(absolute, fEditor->content());
-        if (!problem.isEmpty()) {
-            Report(QStringLiteral("Could not save \u201C%1\u201D.").arg(absolute), problem);
-            return false;
-        }
-        fEditor->setFileName(absolute);
+    bool synced = true;
+    if (fEncoding != TTextEncoding::Utf8) {
+        if (!SaveEncoded(absolute, synced)) return false;
+    } else if (fEditor->saveFile(absolute)) {
+        synced = fEditor->lastSaveSynced();
+    } else {
+        Report(QStringLiteral("Could not save \u201C%1\u201D.").arg(absolute), SaveProblem(absolute, fEditor->content().toUtf8()));
+        return false;
     }
     fSavedText = fEditor->content();
+    fSavedEncoding = fEncoding;
     fWatcher->Watch(absolute);
     fRecent->Add(absolute);
     UpdateTitle();
-    if (!fEditor->lastSaveSynced()) {
+    const QString name = DisplayName(absolute);
+    if (!synced) {
         // Saved what the window holds; the page did not confirm that it holds every edit.
-        const QString warning = QStringLiteral("Saved %1, but the editor did not answer: its last edits may be missing.").arg(absolute);
-        statusBar()->showMessage(warning);
-        if (fQuiet) std::fprintf(stderr, "%s\n", qUtf8Printable(warning));
+        const QString warning = QStringLiteral("Saved %1, but the editor did not answer: its last edits may be missing.").arg(name);
+        ShowMessage(warning, absolute);
+        if (fQuiet) std::fprintf(stderr, "%s (%s)\n", qUtf8Printable(warning), qUtf8Printable(absolute));
         return true;
     }
-    statusBar()->showMessage(QStringLiteral("Saved %1").arg(absolute), 4000);
+    ShowMessage(fEncoding == TTextEncoding::Utf8 ? QStringLiteral("Saved %1").arg(name)
+                                                 : QStringLiteral("Saved %1 (%2)").arg(name, EncodingName(fEncoding)),
+                absolute, 4000);
     return true;
 }
 
-bool TEditorWindow::IsModified() const { return fEditor->content() != fSavedText; }
+// Saves in an encoding the editor does not write: syncs with the page as the editor's
+// save does, then writes the text's bytes the way the editor writes a file (whole or
+// not at all). A character the encoding cannot hold is not dropped: the person may
+// save in UTF-8 instead.
+bool TEditorWindow::SaveEncoded(const QString& path, bool& synced) {
+    synced = SyncWithPage();
+    const QString text = fEditor->content();
+    if (const std::optional<qsizetype> at = FirstUnencodable(text, fEncoding)) {
+        const QString what = QStringLiteral("%1 cannot hold every character of \u201C%2\u201D.")
+                                 .arg(EncodingName(fEncoding), DisplayName(path));
+        const QString first = QStringLiteral("The first is %1.").arg(CharacterAt(text, *at));
+        if (fQuiet) {
+            Report(what, first);
+            return false;
+        }
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Save"), what, QMessageBox::Save | QMessageBox::Cancel, this);
+        box.setInformativeText(first + QStringLiteral(" Save the file as UTF-8 instead?"));
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Save as UTF-8"));
+        if (box.exec() != QMessageBox::Save) return false;
+        SetEncoding(TTextEncoding::Utf8);
+        if (!fEditor->saveFile(path)) {
+            Report(QStringLiteral("Could not save \u201C%1\u201D.").arg(path), SaveProblem(path, fEditor->content().toUtf8()));
+            return false;
+        }
+        synced = fEditor->lastSaveSynced();
+        return true;
+    }
+    const std::optional<QByteArray> bytes = EncodeText(text, fEncoding);
+    const QString problem = bytes ? WriteWholeFile(path, *bytes)
+                                  : QStringLiteral("The text cannot be written in %1.").arg(EncodingName(fEncoding));
+    if (!problem.isEmpty()) {
+        Report(QStringLiteral("Could not save \u201C%1\u201D.").arg(path), problem);
+        return false;
+    }
+    fEditor->setFileName(path);
+    return true;
+}
+
+bool TEditorWindow::IsModified() const {
+    return fEditor->content() != fSavedText || (!fEditor->fileName().isEmpty() && fEncoding != fSavedEncoding);
+}
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {
     if (!ConfirmDiscard()) {
@@ -141,6 +267,7 @@ void TEditorWindow::closeEvent(QCloseEvent* event) {
 void TEditorWindow::NewDocument() {
     if (!ConfirmDiscard()) return;
     fEditor->newFile();
+    fEncoding = fSavedEncoding = TTextEncoding::Utf8;
     DocumentReplaced();
 }
 
@@ -157,6 +284,7 @@ bool TEditorWindow::SaveAs() {
 void TEditorWindow::CloseDocument() {
     if (!ConfirmDiscard()) return;
     fEditor->closeFile();
+    fEncoding = fSavedEncoding = TTextEncoding::Utf8;
     DocumentReplaced();
 }
 
@@ -170,6 +298,8 @@ void TEditorWindow::DocumentReplaced() {
     fWatcher->Watch(fEditor->fileName());
     ApplyViewOptions();
     AskPageForLanguage();
+    SetEncoding(fEncoding);
+    fStatus->ShowEndOfLine();
     UpdateTitle();
 }
 
@@ -178,6 +308,7 @@ void TEditorWindow::UpdateTitle() {
     if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare)
         title += QStringLiteral(" \u2194 ") + DisplayName(fEditor->originalFileName());
     setWindowTitle(title + QStringLiteral(" \u2014 KestroEditor"));
+    setWindowFilePath(fEditor->fileName());  // where the system shows it, with the full path
     setWindowModified(IsModified());
 }
 
@@ -186,26 +317,34 @@ void TEditorWindow::ContentEdited() { setWindowModified(IsModified()); }
 void TEditorWindow::ChangedOnDisk(const QString& path) {
     if (fAskingAboutDisk || path != fEditor->fileName()) return;
     if (!QFileInfo(path).isFile()) {
-        statusBar()->showMessage(QStringLiteral("%1 was removed from disk; save to keep the text.").arg(path));
+        ShowMessage(QStringLiteral("%1 was removed from disk; save to keep the text.").arg(DisplayName(path)), path);
         return;
     }
-    try {
-        // Our own saves, and writes that leave the text as it was, are no news.
-        if (QStringView(Kestro::TFile::ReadAllText(path.toStdU16String())) == fSavedText) return;
-    } catch (const std::exception&) {
-        // An unreadable file is still a change worth a question; the reload says why.
-    }
+    // Our own saves, and writes that leave the text as it was, are no news. An
+    // unreadable file is still a change worth a question; the reload says why.
+    const TFileBytes file = ReadWholeFile(path);
+    if (file.Problem.isEmpty() && DecodeText(file.Bytes, fSavedEncoding) == fSavedText) return;
     if (fQuiet) return;
     fAskingAboutDisk = true;
     const QString question = IsModified()
-        ? QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it and lose your unsaved changes?").arg(path)
-        : QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it?").arg(path);
+        ? QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it and lose your unsaved changes?").arg(DisplayName(path))
+        : QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it?").arg(DisplayName(path));
     const auto answer = QMessageBox::question(this, QStringLiteral("File changed on disk"), question,
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     fAskingAboutDisk = false;
     if (answer != QMessageBox::Yes) return;
-    fSavedText = fEditor->content();  // the user chose to drop the changes: no second question
-    OpenPath(path);
+    Reload(path);
+}
+
+// Reads the file again, in the encoding it was read or written in last; what the
+// document held (its text, a new encoding) goes, as the person chose.
+void TEditorWindow::Reload(const QString& path) {
+    fSavedText = fEditor->content();
+    fEncoding = fSavedEncoding;
+    if (fSavedEncoding == TTextEncoding::Windows1252)
+        OpenInEncoding(path, fSavedEncoding);
+    else
+        OpenPath(path);
 }
 
 bool TEditorWindow::ConfirmDiscard() {
@@ -241,6 +380,11 @@ void TEditorWindow::Report(const QString& what, const QString& why) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("KestroEditor"), what, QMessageBox::Ok, this);
     box.setInformativeText(why);
     box.exec();
+}
+
+void TEditorWindow::ShowMessage(const QString& text, const QString& path, int timeoutMs) {
+    statusBar()->showMessage(text, timeoutMs);
+    statusBar()->setToolTip(path);
 }
 
 }  // namespace KestroExample

@@ -1,10 +1,15 @@
 // The example editor's main window: one document in a TKestroEditorWidget, with file
-// commands, recent files, compare, view options, Find and Go to Line, a status bar fed
-// by the editor's events, reload on outside changes and opening of dropped files. The
-// window's size, the view choices, the theme and the recent files are kept between runs
-// in the application's QSettings.
+// commands, recent files, compare, view options, Find and Go to Line, overwrite mode, a
+// status bar as editors have one (cursor, language, line endings, encoding, insert or
+// overwrite), an event log, reload on outside changes and opening of dropped files.
+// Files that are not UTF-8 open as Windows-1252 when the person agrees, and every file
+// is saved in the encoding it came in unless the person chooses another. The window's
+// size, the view choices, the theme and the recent files are kept between runs in the
+// application's QSettings.
 #pragma once
 
+#include "LanguageNames.h"
+#include "TextEncoding.h"
 #include "ViewChoices.h"
 
 #include <QMainWindow>
@@ -12,6 +17,7 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
 class QSettings;
 
 namespace KestroQt {
@@ -21,6 +27,7 @@ class TKestroEditorWidget;
 namespace KestroExample {
 
 class TDiskWatcher;
+class TEventLog;
 class TRecentFiles;
 class TStatusPanel;
 
@@ -34,16 +41,25 @@ public:
     /// The editor inside the window.
     [[nodiscard]] KestroQt::TKestroEditorWidget& Editor() const noexcept { return *fEditor; }
 
-    /// Opens `path` after asking about unsaved changes; says what went wrong when it fails.
+    /// Opens `path` after asking about unsaved changes; says what went wrong when it
+    /// fails. A file that is not UTF-8 opens as Windows-1252 when the person agrees.
     bool OpenPath(const QString& path);
     /// Compares the document's file (modified side) with `originalPath`.
     bool ComparePath(const QString& originalPath);
     /// Saves to the document's file, or asks for one; says what went wrong when it fails.
     bool Save();
-    /// Saves to `path`, which becomes the document's file.
+    /// Saves to `path`, which becomes the document's file, in Encoding().
     bool SaveTo(const QString& path);
-    /// True when the text differs from the file as last opened or saved.
+    /// True when the text (or, for a file, its encoding) differs from the file as last
+    /// opened or saved.
     [[nodiscard]] bool IsModified() const;
+    /// The encoding the document's file came in, or the one chosen since (File >
+    /// Encoding): the next save writes it.
+    [[nodiscard]] TTextEncoding Encoding() const noexcept { return fEncoding; }
+    /// Whether typed characters replace the ones after the cursor (the Insert key).
+    [[nodiscard]] bool Overwrite() const noexcept { return fOverwrite; }
+    /// The event log panel (View > Event Log).
+    [[nodiscard]] TEventLog& EventLog() const noexcept { return *fEventLog; }
     /// Quiet: problems go to standard error and nothing asks (for unattended runs).
     void SetQuiet(bool quiet) { fQuiet = quiet; }
     /// The view choices in force (the View menu's, kept between runs).
@@ -69,11 +85,22 @@ private:
     void SetMinimap(bool on);
     void Zoom(int steps);  // 0: back to the default size
     void SetLanguage(const QString& language);
+    void SetEncoding(TTextEncoding encoding);
+    void SetOverwrite(bool on);
     void Find();
     void GoToLine();
 
+    // Files in other encodings than the editor's own (the window reads and writes them).
+    bool OpenInEncoding(const QString& path, TTextEncoding encoding);
+    bool OfferWindows1252(const QString& path, const QString& why);
+    bool SaveEncoded(const QString& path, bool& synced);
+    void Opened(const QString& path, TTextEncoding encoding);
+    void Reload(const QString& path);
+
     // Window state.
     void BuildMenus();
+    void FillLanguageMenu();
+    void AskPageForLanguageNames();
     void DocumentReplaced();
     void ApplyViewOptions();
     void ViewChoicesChanged();
@@ -84,6 +111,9 @@ private:
     void ChangedOnDisk(const QString& path);
     bool ConfirmDiscard();
     void Report(const QString& what, const QString& why);
+    /// Shows `text` in the status bar (for `timeoutMs`, 0: until the next), with `path`,
+    /// the file it names, as the bar's tooltip while it shows.
+    void ShowMessage(const QString& text, const QString& path = QString(), int timeoutMs = 0);
 
     // The editor's page (PageRecovery.cpp): its losses and returns in the status bar.
     void FollowPage();
@@ -98,9 +128,18 @@ private:
     QSettings* fSettings;
     TViewChoices fChoices;
     TRecentFiles* fRecent = nullptr;
+    TEventLog* fEventLog = nullptr;
+    TLanguageNames fLanguageNames;
+    QString fLanguage;  // the identifier of the document's language, as the page last said
+    QMenu* fLanguageMenu = nullptr;
     QActionGroup* fLanguages = nullptr;
+    QActionGroup* fEncodings = nullptr;
     QAction* fInlineAction = nullptr;
+    QAction* fOverwriteAction = nullptr;
     QString fSavedText;  // the text as last opened or saved
+    TTextEncoding fEncoding = TTextEncoding::Utf8;       // the next save's
+    TTextEncoding fSavedEncoding = TTextEncoding::Utf8;  // the file's, as last opened or saved
+    bool fOverwrite = false;
     bool fReadOnly = false;
     bool fInline = false;
     bool fQuiet = false;

@@ -1,38 +1,36 @@
 #include "FileProblems.h"
 
-#include "platform/files/FileServices.h"
+#include "DocumentFiles.h"
+#include "TextEncoding.h"
 
-#include <QFileInfo>
-
-#include <exception>
+#include <QSaveFile>
 
 namespace KestroExample {
-namespace {
 
-std::u16string ToU16(const QString& text) { return text.toStdU16String(); }
-
-}  // namespace
-
-QString OpenProblem(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return QStringLiteral("The file does not exist.");
-    if (info.isDir()) return QStringLiteral("This is a folder, not a file.");
-    try {
-        (void)Kestro::TFile::ReadAllText(ToU16(path));
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what()) + QLatin1Char('.');
-    }
-    return QStringLiteral("The editor did not take the text.");
+TOpenProblem OpenProblem(const QString& path) {
+    const TFileBytes file = ReadWholeFile(path);
+    if (!file.Problem.isEmpty()) return {file.Problem, false};
+    const std::optional<qsizetype> offset = FirstInvalidUtf8(file.Bytes);
+    if (EncodingByMark(file.Bytes) != TTextEncoding::Utf8 || !offset)
+        return {QStringLiteral("The editor did not take the text."), false};
+    const auto byte = static_cast<unsigned char>(file.Bytes[*offset]);
+    const qsizetype line = QByteArrayView(file.Bytes).first(*offset).count('\n') + 1;
+    return {QStringLiteral("It is not valid UTF-8 text: the byte 0x%1 at byte offset %2 (line %3) is not part of a UTF-8 character.")
+                .arg(QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+                .arg(*offset)
+                .arg(line),
+            true};
 }
 
-QString SaveProblem(const QString& path, const QString& text) {
+QString SaveProblem(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return QStringLiteral("The document has no file name yet.");
-    try {
-        Kestro::TFile::WriteAllText(ToU16(path), ToU16(text));
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what()) + QLatin1Char('.');
-    }
-    return QString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString() + QLatin1Char('.');
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QString problem = file.errorString();
+    file.cancelWriting();
+    if (!written) return problem + QLatin1Char('.');
+    return QStringLiteral("The file could not be replaced.");
 }
 
 }  // namespace KestroExample

@@ -5,12 +5,20 @@
 
 namespace KestroExample {
 
-/// Why the file `path` cannot be opened as text: missing, a folder, not readable, or
-/// not valid text (with the byte offset), as the system reports it.
-[[nodiscard]] QString OpenProblem(const QString& path);
+/// Why the editor did not open `path`.
+struct TOpenProblem {
+    /// Missing, a folder, not readable, or not valid UTF-8 text (where, and which byte).
+    QString Why;
+    /// The file reads, has no byte-order mark and is not UTF-8: it may be text in a
+    /// single-byte encoding, which the window can offer to open it as.
+    bool NotUtf8 = false;
+};
 
-/// Why `text` cannot be written to `path`, as the system reports it. Tries the write
-/// once more to learn the reason; when that succeeds, gives an empty text.
-[[nodiscard]] QString SaveProblem(const QString& path, const QString& text);
+/// Why the editor's read refuses the file `path`, from the example's own look at it.
+[[nodiscard]] TOpenProblem OpenProblem(const QString& path);
+
+/// Why `bytes` could not be written to `path`: makes the write once more up to the
+/// last step, as the system reports it, and drops it (the file stays as it is).
+[[nodiscard]] QString SaveProblem(const QString& path, const QByteArray& bytes);
 
 }  // namespace KestroExample

@@ -1,5 +1,7 @@
 #include "PageActions.h"
 
+#include <QFile>
+
 namespace KestroExample {
 namespace {
 
@@ -41,8 +43,14 @@ QString ReadOnlyScript(bool readOnly) {
     return OnActiveEditor(QStringLiteral("e.updateOptions({ readOnly: %1 });").arg(readOnly ? u"true" : u"false"));
 }
 
-QStringList OfferedLanguages() {
-    return {QStringLiteral("plaintext"), QStringLiteral("cpp"),        QStringLiteral("c"),
+QString OverwriteScript(bool on) {
+    QFile file(QStringLiteral(":/example/Overwrite.js"));
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll()) + QStringLiteral("\nkestroExampleSetOverwrite(%1);").arg(on ? u"true" : u"false");
+}
+
+QStringList CommonLanguages() {
+    return {QStringLiteral("plaintext"), QStringLiteral("c"),          QStringLiteral("cpp"),
             QStringLiteral("csharp"),    QStringLiteral("css"),        QStringLiteral("go"),
             QStringLiteral("html"),      QStringLiteral("java"),       QStringLiteral("javascript"),
             QStringLiteral("json"),      QStringLiteral("markdown"),   QStringLiteral("python"),
@@ -50,8 +58,11 @@ QStringList OfferedLanguages() {
             QStringLiteral("typescript"), QStringLiteral("xml"),       QStringLiteral("yaml")};
 }
 
-QStringList OfferedThemes() {
-    return {QStringLiteral("vs"), QStringLiteral("vs-dark"), QStringLiteral("hc-black"), QStringLiteral("hc-light")};
+QList<TTheme> OfferedThemes() {
+    return {{QStringLiteral("vs-dark"), QStringLiteral("Dark")},
+            {QStringLiteral("vs"), QStringLiteral("Light")},
+            {QStringLiteral("hc-black"), QStringLiteral("High Contrast Dark")},
+            {QStringLiteral("hc-light"), QStringLiteral("High Contrast Light")}};
 }
 
 }  // namespace KestroExample

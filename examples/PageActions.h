@@ -1,9 +1,10 @@
 // Scripts that reach the editor page's own Monaco actions (Find, Go to Line, the
-// document's language, read-only). Application shortcuts do not reach the page, so the
-// menu runs these through the browser control's script call.
+// document's language, read-only, overwrite mode). Application shortcuts do not reach
+// the page, so the menu runs these through the browser control's script call.
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace KestroExample {
@@ -19,9 +20,20 @@ namespace KestroExample {
 [[nodiscard]] QString LanguageQueryScript();
 /// Makes the editor the user types in (also the modified side of a diff) read-only or editable.
 [[nodiscard]] QString ReadOnlyScript(bool readOnly);
-/// The language identifiers offered in the menu.
-[[nodiscard]] QStringList OfferedLanguages();
+/// Switches overwrite mode on or off in the editor the user types in, and lets the
+/// Insert key there switch it (Overwrite.js); it stays with that view, so a new view
+/// needs it again.
+[[nodiscard]] QString OverwriteScript(bool on);
+/// The language identifiers the Language menu offers first; the others Monaco knows
+/// follow in a submenu.
+[[nodiscard]] QStringList CommonLanguages();
+
+/// A theme of Monaco's and the name the menu gives it.
+struct TTheme {
+    QString Id;    ///< Monaco's name, the editor's Theme property ("vs-dark")
+    QString Name;  ///< for people ("Dark")
+};
 /// The themes offered in the menu.
-[[nodiscard]] QStringList OfferedThemes();
+[[nodiscard]] QList<TTheme> OfferedThemes();
 
 }  // namespace KestroExample

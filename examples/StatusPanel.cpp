@@ -8,15 +8,13 @@
 namespace KestroExample {
 namespace {
 
-QLabel* AddField(QStatusBar& bar, const QString& text) {
-    auto* label = new QLabel(text, &bar);
+QLabel* AddField(QStatusBar& bar, const QString& name, const QString& toolTip) {
+    auto* label = new QLabel(&bar);
+    label->setObjectName(name);
     label->setContentsMargins(6, 0, 6, 0);
+    label->setToolTip(toolTip);
     bar.addPermanentWidget(label);
     return label;
-}
-
-QString LanguageText(const QString& language) {
-    return QStringLiteral("Language: %1").arg(language.isEmpty() ? QStringLiteral("plain text") : language);
 }
 
 }  // namespace
@@ -24,27 +22,27 @@ QString LanguageText(const QString& language) {
 TStatusPanel::TStatusPanel(QStatusBar& bar, KestroQt::TKestroEditorWidget& editor)
     : QObject(&bar),
       fEditor(editor),
-      fCursor(AddField(bar, CursorText(editor.cursorLine(), editor.cursorColumn(), editor.selectionLength()))),
-      fLanguage(AddField(bar, LanguageText(editor.language()))),
-      fSelection(AddField(bar, QStringLiteral("Selection: none"))),
-      fPointer(AddField(bar, QStringLiteral("Pointer: -"))),
-      fKey(AddField(bar, QStringLiteral("Key: -"))) {
+      fCursor(AddField(bar, QStringLiteral("cursor"), QStringLiteral("Line and column of the cursor"))),
+      fLanguage(AddField(bar, QStringLiteral("language"), QStringLiteral("Language (View \u203A Language)"))),
+      fEndOfLine(AddField(bar, QStringLiteral("endOfLine"), QStringLiteral("Line endings"))),
+      fEncoding(AddField(bar, QStringLiteral("encoding"), QStringLiteral("Encoding the file is saved in (File \u203A Encoding)"))),
+      fMode(AddField(bar, QStringLiteral("mode"), QStringLiteral("Insert or overwrite (the Insert key switches)"))) {
     using Editor = KestroQt::TKestroEditorWidget;
     connect(&editor, &Editor::cursorPositionChanged, this, &TStatusPanel::ShowCursor);
     connect(&editor, &Editor::selectionLengthChanged, this, &TStatusPanel::ShowCursor);
-    connect(&editor, &Editor::languageChanged, this, &TStatusPanel::ShowLanguage);
-    connect(&editor, &Editor::selectedContentChanged, this, [this](const QString& selected) {
-        fSelection->setText(selected.isEmpty() ? QStringLiteral("Selection: none")
-                                               : QStringLiteral("Selection: %1 characters").arg(selected.size()));
-    });
-    connect(&editor, &Editor::mouseMove, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-        fPointer->setText(QStringLiteral("Pointer: %1, %2").arg(x).arg(y));
-    });
-    connect(&editor, &Editor::keyDown, this,
-            [this](quint16 key, Qt::KeyboardModifiers modifiers) { fKey->setText(QStringLiteral("Key: ") + KeyText(key, modifiers)); });
+    connect(&editor, &Editor::contentChanged, this, &TStatusPanel::ShowEndOfLine);
+    ShowCursor();
+    ShowEndOfLine();
+    ShowOverwrite(false);
 }
 
-void TStatusPanel::ShowLanguage(const QString& language) { fLanguage->setText(LanguageText(language)); }
+void TStatusPanel::ShowLanguage(const QString& name) { fLanguage->setText(name); }
+
+void TStatusPanel::ShowEncoding(const QString& name) { fEncoding->setText(name); }
+
+void TStatusPanel::ShowOverwrite(bool overwrite) { fMode->setText(overwrite ? QStringLiteral("OVR") : QStringLiteral("INS")); }
+
+void TStatusPanel::ShowEndOfLine() { fEndOfLine->setText(EndOfLineText(fEditor.content())); }
 
 void TStatusPanel::ShowCursor() {
     fCursor->setText(CursorText(fEditor.cursorLine(), fEditor.cursorColumn(), fEditor.selectionLength()));
@@ -56,15 +54,9 @@ QString TStatusPanel::CursorText(int line, int column, int selectionLength) {
     return text;
 }
 
-QString TStatusPanel::KeyText(quint16 key, Qt::KeyboardModifiers modifiers) {
-    QString text;
-    if (modifiers & Qt::ControlModifier) text += QStringLiteral("Ctrl+");
-    if (modifiers & Qt::AltModifier) text += QStringLiteral("Alt+");
-    if (modifiers & Qt::ShiftModifier) text += QStringLiteral("Shift+");
-    // The page reports DOM key codes: letters and digits are their capital ASCII codes.
-    const bool letterOrDigit = (key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9');
-    if (letterOrDigit) return text + QChar(key) + QStringLiteral(" (%1)").arg(key);
-    return text + QString::number(key);
+QString TStatusPanel::EndOfLineText(const QString& text) {
+    const qsizetype lineFeed = text.indexOf(u'\n');
+    return lineFeed > 0 && text[lineFeed - 1] == u'\r' ? QStringLiteral("CRLF") : QStringLiteral("LF");
 }
 
 }  // namespace KestroExample

@@ -3,23 +3,25 @@
 // Opens FILE (and compares it with ORIGINAL). The window keeps its size, view choices,
 // theme and recent files in the user's settings. With --screenshot it renders the window
 // offscreen as on a first run (no kept settings read or written), saves it to PNG once
-// the page shows the document, and exits. The editor page is looked for in the common
+// the page shows the document, and exits: 0 with the picture written, 1 when a file
+// cannot be opened, the editor page is missing or cannot show its editor, or the page
+// does not show the document in time. The editor page is looked for in the common
 // application-data folder, or in DIR/Monaco (a page installed into the build tree, for
 // example).
 #include "EditorWindow.h"
 #include "Screenshot.h"
 
-#include "platform/object/Dialogs.h"
 #include "platform/files/ShellFolders.h"
-#include "platform/text/Unicode.h"
-#include "widget/KestroEditorWidget.h"
+#include "platform/object/Dialogs.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
+#include "widget/KestroEditorWidget.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -62,18 +64,27 @@ int main(int argc, char** argv) {
     if (parser.isSet(pageFolderOption))
         Kestro::RedirectSpecialFolder(Kestro::CSIDL_COMMON_APPDATA, QFileInfo(parser.value(pageFolderOption)).absoluteFilePath().toStdU16String());
     QTemporaryDir freshSettings;
+    // Unattended, the editor's one dialog (the page is missing, or cannot show its
+    // editor) goes to standard error, and there is no picture to wait for.
+    bool pageProblem = false;
     if (screenshot) {
         // A picture of the example as it starts for the first time, which leaves the
         // person's own settings alone.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, freshSettings.path());
-        // Unattended: the missing-page message goes to standard error.
-        Kestro::SetMessageDialogHandler([](const Kestro::TMessageDialogRequest& request) {
-            std::fprintf(stderr, "%s\n", Kestro::Utf16ToUtf8Lossy(request.Msg).c_str());
+        Kestro::SetMessageDialogHandler([&pageProblem](const Kestro::TMessageDialogRequest& request) {
+            std::fprintf(stderr, "%s\n", QString::fromStdU16String(request.Msg).toUtf8().constData());
+            pageProblem = true;
+            QTimer::singleShot(0, [] { QApplication::exit(1); });  // when it comes once the page has loaded
             return Kestro::mrOk;
         });
     }
 
     KestroExample::TEditorWindow window;
+    if (pageProblem) {
+        std::fprintf(stderr, "No screenshot: the editor page is not installed. Install it with Prerequisites_KestroEditor, "
+                             "or name a folder that holds Monaco/index.html with --page-folder.\n");
+        return 1;
+    }
     window.SetQuiet(screenshot);
     if (screenshot) window.resize(1100, 700);
     window.show();
@@ -89,5 +100,7 @@ int main(int argc, char** argv) {
         if (!problem.isEmpty()) std::fprintf(stderr, "No screenshot: %s\n", qUtf8Printable(problem));
         QApplication::exit(problem.isEmpty() ? 0 : 1);
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (pageProblem) std::fprintf(stderr, "No screenshot: the editor page cannot show its editor.\n");
+    return status;
 }

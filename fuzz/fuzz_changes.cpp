@@ -10,7 +10,7 @@
 // whole text has come), and frames no page in step sends (forged stream numbers, any
 // kind) arrive between the page's own: after the page follows the answer with a whole
 // text, the copy is whole again, so no frame stalls the ones after it.
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "platform/document/PageChangeStream.h"
 #include "tests/unit/changes/ChangeMessages.h"
 
@@ -97,7 +97,7 @@ void Check(Kestro::TPageChangeStream& copy, const TPage& page) {
     if (text != known->second) Fail();
     if (copy.ContentDue()) {
         if (copy.Document() != page.Document) Fail();  // an older document's text is never due
-        const std::u16string expected = u"content_change;" + Kestroeditor::JavaScriptStringEncode((page.Bom ? u"\xFEFF" : u"") + text);
+        const std::u16string expected = u"content_change;" + Kestro::EscapeText((page.Bom ? u"\xFEFF" : u"") + text);
         if (copy.TakeContentMessage() != expected) Fail();
     }
     if (copy.SelectionDue()) (void)copy.TakeSelectionMessage();
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint64_t end = start + bytes.Below(page.Text.size() - start + 1);
             copy.Receive(Frames({SelectionMessage(page.Stream, page.Version, start, end)}));
             if (copy.SelectionDue() && copy.HasCopy() && copy.Version() == page.Version &&
-                copy.TakeSelectionMessage() != u"selection_change;" + Kestroeditor::JavaScriptStringEncode(page.Text.substr(start, end - start)))
+                copy.TakeSelectionMessage() != u"selection_change;" + Kestro::EscapeText(page.Text.substr(start, end - start)))
                 Fail();
         } else if (op == 13) {
             Resync(copy, page, bytes, true);  // a flush, a new model

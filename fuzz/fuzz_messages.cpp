@@ -75,6 +75,10 @@ void SetHandlers(Kestroeditor::TKestroEditor& editor, Kestro::TRecordingBrowserE
     };
     editor.SetOnEditorKeyUp(key);
     editor.SetOnEditorKeyDown(key);
+    editor.SetOnEditorSelectionChange([&editor](Kestro::TObject& sender, std::u16string selected) {
+        Require(&sender == &editor && selected == editor.SelectedContent());
+        if (selected.size() % 4 == 3) throw std::runtime_error("selection handler fails");
+    });
     // The additions: an action of the application's, the save point, an edit awaited.
     editor.AddAction(Kestroeditor::TEditorAction{u"app.x", u"X", u"Ctrl+K", true});
     editor.SetOnEditorAction([&editor](Kestro::TObject& sender, std::u16string id) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A small mutation check: applies one-line faults of the kind that slipped through the
 # tests before, one at a time, to a copy of the tree; builds the core and its unit tests
-# (and the Qt engine's QtCore-only test when Qt is there); runs every test labelled
+# (and the Qt engine's parts and scripts when Qt is there); runs every test labelled
 # "unit" (the C++ unit tests and the page's scripts in node); and reports for each fault
 # which tests caught it, or that it survived. Not part of CI: run it by hand after
 # changing tests or the code the faults are in.
@@ -18,8 +18,8 @@ jobs=${KESTRO_MUTATION_JOBS:-$(nproc)}
 # The faults: file, the text replaced (its first occurrence), the replacement (<nothing>
 # for none), and what the fault does to a user. Separated by tabs.
 faults=$(cat <<'EOF'
-component/JavaScriptStringDecode.cpp	_mm_cmpeq_epi16(letters, _mm_set1_epi16(u't'))	_mm_cmpeq_epi16(folded, _mm_set1_epi16(u't'))	a backslash and capital T in a long text decodes to a tab
-component/JavaScriptStringDecode.cpp	table[u'r'] = table[u'R'] = u'\r';	table[u'r'] = u'\r';	"\R" from the page is kept instead of decoded to CR
+platform/text/TextUnescape.cpp	sequence.ReadBack == TLetterCase::Either ? folded : letters	folded	a backslash and capital T in a long text decodes to a tab
+platform/text/EscapeTable.h	{u'\r', u"\\r", TLetterCase::Either}	{u'\r', u"\\r", TLetterCase::Exact}	"\R" from the page is kept instead of decoded to CR
 component/PageMessages.cpp	handler(*this, fContent)	handler(*this, std::move(fContent))	the content handler takes the stored content away
 component/MessageFields.cpp	if (field == u"middle") return Kestro::mbMiddle;	if (field == u"middle") return Kestro::mbRight;	the middle button is reported as the right one
 component/MessageFields.cpp	if (magnitude > Limit) return 0;	<nothing>	a number beyond 32 bits wraps instead of giving 0
@@ -32,6 +32,11 @@ platform/files/FileWrite.cpp	&& errno != EINVAL && errno != ENOTSUP	&& errno != 
 platform/files/FileServices.cpp	if (errno == EINTR) continue;	<nothing>	a read interrupted by a signal fails the open
 platform/qt/ScriptRunner.cpp	pair.size() != 2 || 	<nothing>	an outcome of the wrong shape is read out of range
 platform/qt/ScriptRunner.cpp	value.isNull() ? QVariant() : value.toVariant()	value.toVariant()	a null script result reads as a value
+platform/qt/PageLifecycle.cpp	if (fState != TState::Showing && fState != TState::Failed) break;	if (fState != TState::Showing) break;	a page that failed and is loaded again from outside is never restored
+platform/qt/ScriptQueue.cpp	if (pending.Document != 0) pending.Document = nextDocument();	<nothing>	a text handed over while the page was lost counts as an older document, and its edits are dropped
+platform/qt/ChangeDelivery.cpp	fLife->Later([this] { fDeliveredThisTurn = false; });	<nothing>	after the first edit every later one waits a turn
+platform/qt/scripts/script-runner.js	try { result = (0, eval)(script); }	try { result = eval(script); }	a script's variables and functions no longer outlive it
+platform/qt/scripts/host-messaging.js	if (rareControls.test(marked)) marked = marked.replace(rareControls, markOf);	<nothing>	long texts with rare control characters take Qt's slow JSON path again
 page/src/callbacks.js	if (buttons & 4) return 'middle';	if (buttons & 4) return 'right';	a move with the middle button held reports the right one
 page/src/messages.js	else setTimeout(taken, 0);	else {}	without acknowledgement only the first text is ever posted
 page/src/messages.js	answer.then(taken, taken)	answer.then(taken)	a message the host failed to take stops all later texts
@@ -55,7 +60,7 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
   -DKESTRO_SANITIZED_TESTS=OFF -DKESTRO_WERROR=OFF > "$work/configure.log"
 targets=(script_steps script_encode_blocks)
 for dir in "$src"/tests/unit/*/; do targets+=("unit_$(basename "$dir")"); done
-for optional in engine_script_outcomes options_cases; do
+for optional in engine_parts engine_scripts options_cases; do
   if grep -q "$optional" "$build/build.ninja"; then targets+=("$optional"); fi
 done
 

@@ -79,6 +79,7 @@ struct TKestroEditorWidget::Private {
     TQtWebEngineBrowserEngine* engine = nullptr;  // owned by the component
     std::unique_ptr<Kestroeditor::TKestroEditor> editor;
     TCursorPosition cursor;  // as the page last reported it
+    std::u16string selection;  // the selected text as the last selectedContentChanged told it
     bool lastSaveSynced = true;
     bool pageReady = false;
     bool followingSavePoint = false;
@@ -101,7 +102,7 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     d->editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
     Kestroeditor::TKestroEditor& editor = *d->editor;
 
-    editor.SetOnEditorContentChange([this](Kestro::TObject&, std::u16string text) { emit contentChanged(ToQString(text)); });
+    editor.SetOnEditorContentChange([this](Kestro::TObject&, const std::u16string& text) { emit contentChanged(ToQString(text)); });
     editor.SetOnEditorLanguageChange([this](Kestro::TObject&, std::u16string language) { emit languageChanged(ToQString(language)); });
     editor.SetOnEditorMouseUp([this](Kestro::TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
         emit mouseUp(ToQtButton(button), ToQtModifiers(shift), x, y);
@@ -117,16 +118,13 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
 
     d->engine->SetCursorReceiver([this](const TCursorPosition& position) { CursorReported(position); });
 
-    // The component raises no event for a new selection; the widget watches the
-    // selected text across each page message, after the component has handled it (and
-    // its event's slot may have deleted the widget).
-    editor.SetOnWebMessageReceived(
-        [this, handle = editor.OnWebMessageReceived()](Kestro::TCustomEdgeBrowser& sender, Kestro::TWebMessageReceivedEventArgs& args) {
-            const std::u16string before = d->editor->SelectedContent();
-            const QPointer<TKestroEditorWidget> self(this);
-            handle(sender, args);
-            if (self && d->editor->SelectedContent() != before) emit selectedContentChanged(selectedContent());
-        });
+    // The page reports the selection after every cursor move, mostly the same (empty)
+    // text again: the signal tells only a text that differs from the one before.
+    editor.SetOnEditorSelectionChange([this](Kestro::TObject&, std::u16string selected) {
+        if (selected == d->selection) return;
+        d->selection = std::move(selected);
+        emit selectedContentChanged(selectedContent());
+    });
 
     editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { emit actionTriggered(ToQString(id)); });
 
@@ -392,3 +390,5 @@ void TKestroEditorWidget::newFile(const QString& language) { d->editor->NewFile(
 void TKestroEditorWidget::setReadOnly(bool readOnly) { d->editor->SetReadOnly(readOnly); }
 
 }  // namespace KestroQt
+
+#include "moc_KestroEditorWidget.cpp"

@@ -198,7 +198,9 @@ public:
 
     /// The hosted component, for everything the widget does not wrap (its script call,
     /// its handler slots). A handler assigned to one of the component's event slots
-    /// replaces the widget's, so that event's signal then stays silent.
+    /// replaces the widget's, so that event's signal then stays silent. The control's
+    /// own message event (OnWebMessageReceived) is the component's: the widget leaves it
+    /// alone, and a handler that replaces it silences the component, as it documents.
     [[nodiscard]] Kestroeditor::TKestroEditor& editor() const noexcept;
     /// The browser engine that shows the page (it reads script results back). Its
     /// page-event handler belongs to the widget (the page signals come from it).
@@ -290,8 +292,9 @@ signals:
     void contentChanged(const QString& content);
     /// The page reports the document's (new) language.
     void languageChanged(const QString& language);
-    /// The page reports a new selection: its text (empty when nothing is selected). The
-    /// component has no event of its own for it; the widget watches its SelectedContent.
+    /// The page reports a new selection: its text (empty when nothing is selected); a
+    /// report of the same text as before raises nothing. Comes from the component's
+    /// OnEditorSelectionChange, which the widget sets.
     void selectedContentChanged(const QString& selectedContent);
     /// The primary cursor moved to `line`, `column` (from 1; columns in UTF-16 units) in
     /// the editor the user types in (compare mode: the modified side). The page reports

@@ -53,7 +53,7 @@ TEditorSession::TEditorSession(const QString& commonAppData) : fWindow(std::make
         ++fMessages;
         if (handler) handler(sender, args);
     });
-    fEditor->SetOnEditorContentChange([this](Kestro::TObject&, std::u16string content) {
+    fEditor->SetOnEditorContentChange([this](Kestro::TObject&, const std::u16string& content) {
         fArrivals.push_back({fLastReceived, TClock::now(), fLastReceivedEpoch, content.size(), fMessages - 1});
     });
 

@@ -2,7 +2,7 @@
 
 #include "bench/scale/EventLoopWait.h"
 #include "bench/scale/Samples.h"
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "platform/qt/QtText.h"
 
 #include <QBuffer>
@@ -76,7 +76,7 @@ void RegisterTransferScheme() {
 }
 
 TTransferWays MeasureTransferWays(const std::u16string& text, int repetitions) {
-    const QString script = QStringLiteral("var kestroBenchValue = \"") + KestroQt::ToQString(Kestroeditor::JavaScriptStringEncode(text)) +
+    const QString script = QStringLiteral("var kestroBenchValue = \"") + KestroQt::ToQString(Kestro::EscapeText(text)) +
                            QStringLiteral("\"; kestroBenchDone = kestroBenchValue.length; kestroBenchValue = null;");
     TScriptScheme handler;
     handler.Script = script.toUtf8();

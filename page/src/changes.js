@@ -3,27 +3,23 @@
 // sends only what changed, so its cost does not grow with the document; the host builds
 // the whole-text content and selection messages from its copy.
 //
-// Messages (fields separated by ";"; offsets and lengths in UTF-16 units of the text
-// without its byte order mark):
-//   B;stream;document;version;length;bom;selectionStart;selectionEnd;edited
-//                                                                    a whole text follows
-//   P;stream;text                                                    a piece of it
-//   E;stream                                                         it is complete
-//   C;stream;version;lengthAfter;count;{offset;length;textLength;text}   one change event
-//   S;stream;version;start;end                                       the selection
+// The messages (B, P, E, C, S), their fields and frames, the streams they follow, the
+// documents they name and the host's answer are written once, where the host reads them:
+// platform/document/PageChangeStream.h. This file is the page's side of that grammar.
+//
 // A whole text goes whenever the host's copy is missing or in doubt: a model comes to be
 // shown, a flush (setValue), an end-of-line change, a version that does not follow the
 // last one sent, or the host's answer "resync;<stream>" (the next stream then follows
 // <stream>, when that is ahead of the page's own). It goes in pieces, each task of
 // the page's thread short, and the messages that follow it wait until it is complete.
-// The messages of one task of the page travel together, each framed as "length;message".
+// The messages of one task of the page travel together, each framed as "length;message";
+// a long transport message goes in the host's marked form (kestroMarks, "M" first).
 // Every message posting from the change path of the page goes through this object.
 //
 // Documents: the host numbers every text it hands over (kestroChangeStream.beginDocument,
 // run just before the transfer's script). The model that the next setModel brings gets
 // that number; a model the host did not bring (the new view's first one) gets the number
-// on show. Each B names its model's document, so the host can tell edits of a model
-// that a transfer replaced from edits of the one it handed over.
+// on show. Each B names its model's document.
 'use strict';
 
 function KestroChangeStream() {
@@ -93,7 +89,7 @@ KestroChangeStream.prototype.flush = function () {
   var frames = '';
   for (var i = 0; i < outgoing.length; i++) frames += outgoing[i].length + ';' + outgoing[i];
   var self = this;
-  var answer = this.send(frames.length >= kestroMarkedChangesLength ? kestroMarkChanges(frames) : frames);
+  var answer = this.send(kestroMarkedFrames(frames));
   if (!answer || typeof answer.then !== 'function') return;
   this.unanswered++;
   answer.then(function (reply) { self.unanswered--; self.answered(reply); }, function () { self.unanswered--; });
@@ -302,24 +298,17 @@ KestroChangeStream.prototype.pump = function (reading) {
 /** The highest stream the host takes; a stream it asks the page to follow beyond it is not taken. */
 var kestroLargestStream = 100000000000000;
 
-// A long message (a piece of a whole text, a large paste) travels with each character
-// that the channel's JSON would escape (the C0 controls, the double quote, the
-// backslash) written as the private-use character U+E000 plus its code, marked by a
-// leading "M"; the engine swaps them back. Only a message that holds none of those
-// private-use characters travels so.
-var kestroMarkedChangesLength = 4096;
-var kestroChangeMarkers = /[\ue000-\ue01f\ue022\ue05c]/;
-var kestroRareControls = /[\u0000-\u0008\u000b\u000c\u000e-\u001f]/g;
-
-function kestroMarkChanges(frames) {
-  if (kestroChangeMarkers.test(frames)) return frames;
-  var marked = frames.replaceAll('\n', '\ue00a').replaceAll('\r', '\ue00d').replaceAll('\t', '\ue009')
-    .replaceAll('"', '\ue022').replaceAll('\\', '\ue05c');
-  kestroRareControls.lastIndex = 0;
-  if (kestroRareControls.test(marked)) {
-    marked = marked.replace(kestroRareControls, function (c) { return String.fromCharCode(0xe000 + c.charCodeAt(0)); });
-  }
-  return 'M' + marked;
+/**
+ * `frames` as they go to the host: a long transport message (a piece of a whole text, a
+ * large paste) in the host's marked form (window.chrome.webview.kestroMarks: no JSON
+ * escapes on the channel), led by "M"; as it is otherwise, and where the host offers no
+ * marks or the text holds a mark of its own.
+ */
+function kestroMarkedFrames(frames) {
+  var webview = window.chrome && window.chrome.webview;
+  var marks = webview && webview.kestroMarks;
+  var marked = marks && frames.length >= marks.length ? marks.mark(frames) : null;
+  return marked !== null ? 'M' + marked : frames;
 }
 
 var kestroChangeStream = new KestroChangeStream();

@@ -21,16 +21,16 @@ function kestroPost(message) {
 
 /**
  * The message `kind;<text escaped>`. A long text goes in the marked form the Qt host
- * offers (its JSON then needs no escapes for backslashes and quotes, which are many in
- * an escaped text) unless the text holds a marker itself; the host receives the same
- * string either way.
+ * offers (kestroMarks: its JSON then needs no escapes for backslashes and quotes, which
+ * are many in an escaped text) unless the text holds a mark itself; the host receives
+ * the same string either way.
  */
 function kestroTextMessage(kind, text) {
+  var message = kind + ';' + kestroEscape(text);
   var webview = window.chrome && window.chrome.webview;
   var marks = webview && webview.kestroMarks;
-  if (marks && text.length >= marks.length && text.indexOf(marks.backslash) < 0 && text.indexOf(marks.quote) < 0)
-    return { marked: kind + ';' + kestroEscapeMarked(text, marks) };
-  return kind + ';' + kestroEscape(text);
+  var marked = marks && text.length >= marks.length ? marks.mark(message) : null;
+  return marked !== null ? { marked: marked } : message;
 }
 
 /**

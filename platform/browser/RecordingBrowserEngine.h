@@ -54,6 +54,12 @@ public:
         auto args = TWebMessageReceivedEventArgs::FromString(std::move(message));
         DeliverWebMessage(args);
     }
+    /// Delivers the text message `kind;<text escaped>` as an engine that holds the text
+    /// plainly does (TWebMessageReceivedEventArgs::FromPlainText).
+    void PostPlainTextMessage(std::u16string kind, TPlainText text) {
+        auto args = TWebMessageReceivedEventArgs::FromPlainText(std::move(kind), text);
+        DeliverWebMessage(args);
+    }
     /// Posts a structured value, given as JSON text; a control cannot read it as a string.
     void PostWebMessageAsJson(std::u16string json) {
         auto args = TWebMessageReceivedEventArgs::FromJson(std::move(json));

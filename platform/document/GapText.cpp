@@ -28,11 +28,14 @@ std::u16string TGapText::Cut(std::size_t index, std::size_t count) const {
     return cut;
 }
 
-void TGapText::Clear(std::size_t capacity) {
-    std::u16string fresh;
-    fresh.reserve(capacity);  // taken, not yet written: appends fill it in place
-    fBuffer.swap(fresh);
+void TGapText::Clear() noexcept {
+    std::u16string().swap(fBuffer);
     fGapStart = fGapEnd = 0;
+}
+
+void TGapText::Reserve(std::size_t capacity) {
+    // Taken, not yet written: appends fill it in place, and a gap widens into it.
+    fBuffer.reserve(std::max(capacity, fBuffer.size()));
 }
 
 void TGapText::MoveGap(std::size_t index) {

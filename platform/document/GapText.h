@@ -23,9 +23,11 @@ public:
     /// The `count` units from `index` on; the range must lie inside the text.
     [[nodiscard]] std::u16string Cut(std::size_t index, std::size_t count) const;
 
-    /// Empties the text and reserves room for `capacity` units, which Append fills
-    /// without moving the text (may throw std::bad_alloc).
-    void Clear(std::size_t capacity = 0);
+    /// Empties the text and gives its memory back.
+    void Clear() noexcept;
+    /// Takes room for a text of `capacity` units at once, which Append and Replace then
+    /// fill without moving the text; the text stays as it is (may throw std::bad_alloc).
+    void Reserve(std::size_t capacity);
     /// Appends `units` at the end.
     void Append(std::u16string_view units);
     /// Replaces the `count` units from `index` on with `units`; false (and nothing

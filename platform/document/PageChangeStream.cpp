@@ -183,7 +183,7 @@ TPageChangeStream::TAnswer TPageChangeStream::Begin(std::u16string_view fields) 
     fEdited = edited == 1;
     fBeginSelection = {hasStart, static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
     fText.Clear();  // the old copy's memory goes before the new one is taken
-    fText.Clear(fExpectedLength + fExpectedLength / 16 + 1024);
+    fText.Reserve(fExpectedLength + fExpectedLength / 16 + 1024);
     return {};
 }
 
@@ -310,6 +310,11 @@ std::u16string TPageChangeStream::TakeContentMessage() {
     AppendEscapedTextInPlace(message, back);
     fContentOwed = false;
     return message;
+}
+
+TPlainText TPageChangeStream::TakeContent() noexcept {
+    fContentOwed = false;
+    return TPlainText{fByteOrderMark, fText.Front(), fText.Back()};
 }
 
 std::u16string TPageChangeStream::TakeSelectionMessage() {

@@ -53,6 +53,7 @@
 #pragma once
 
 #include "platform/browser/DocumentChanges.h"
+#include "platform/browser/WebMessage.h"
 #include "platform/document/GapText.h"
 
 #include <cstdint>
@@ -107,6 +108,10 @@ public:
     /// "content_change;" and the escaped whole text (byte order mark first, if any);
     /// no longer due afterwards. Call only when ContentDue().
     [[nodiscard]] std::u16string TakeContentMessage();
+    /// The whole text a content message is due for, as it is (views into the copy, valid
+    /// until the next message, BeginDocument or Reset); no longer due afterwards. Call
+    /// only when ContentDue().
+    [[nodiscard]] TPlainText TakeContent() noexcept;
     /// "selection_change;" and the escaped selected text; no longer due afterwards.
     [[nodiscard]] std::u16string TakeSelectionMessage();
 

@@ -1,5 +1,7 @@
 #include "platform/qt/EditorWebPage.h"
 
+#include <QWebEngineSettings>
+
 #include <utility>
 
 namespace KestroQt {
@@ -7,10 +9,25 @@ namespace {
 
 QUrl WithoutFragment(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment); }
 
+// A local page that reaches nothing remote, opens no window and runs no plug-in.
+void Secure(QWebEngineSettings& settings) {
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings.setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings.setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings.setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings.setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings.setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+}
+
 }  // namespace
 
 TEditorWebPage::TEditorWebPage(QWebEngineProfile* profile, QObject* parent, TConsoleReceiver onConsole)
-    : QWebEnginePage(profile, parent), fOnConsole(std::move(onConsole)) {}
+    : QWebEnginePage(profile, parent), fOnConsole(std::move(onConsole)) {
+    Secure(*settings());
+}
 
 void TEditorWebPage::SetAllowedUrl(const QUrl& url) { fAllowedUrl = WithoutFragment(url); }
 

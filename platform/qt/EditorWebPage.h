@@ -1,5 +1,5 @@
 // The page object of the engine's view: it keeps the view on the page it was told to
-// load, opens no windows and hands console messages on.
+// load, opens no windows, reaches nothing remote and hands console messages on.
 #pragma once
 
 #include <QUrl>

@@ -16,6 +16,8 @@ bool TInputWatch::InputWithin(qint64 milliseconds) const {
     return fSinceInput.isValid() && fSinceInput.elapsed() < milliseconds;
 }
 
+qint64 TInputWatch::SinceInput() const { return fSinceInput.isValid() ? fSinceInput.elapsed() : -1; }
+
 bool TInputWatch::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:

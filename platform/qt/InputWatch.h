@@ -18,6 +18,8 @@ public:
     void Watch(QWidget* widget);
     /// True when input reached the watched widget less than `milliseconds` ago.
     [[nodiscard]] bool InputWithin(qint64 milliseconds) const;
+    /// Milliseconds since input last reached a watched widget; -1 before the first.
+    [[nodiscard]] qint64 SinceInput() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,44 +1,50 @@
-// Long strings from the page travel over Qt WebChannel's JSON with their backslashes
-// and double quotes swapped for two markers, the C1 controls PRIVATE USE ONE and TWO,
-// so that the channel's JSON holds no escape for them (Qt 6.4 reads escaped strings
-// slowly). Only a string that holds neither marker travels so; the engine swaps them
-// back, and the host receives exactly the string the page posted.
+// Long texts from the page travel over Qt WebChannel's JSON in a marked form, so that the
+// JSON holds no escapes (Qt 6.4 reads escaped strings slowly): each unit that JSON would
+// escape (the C0 controls, the double quote, the backslash) is written as the private-use
+// unit MarkBase + its code, U+E000 to U+E05C. One scheme for both channels that carry
+// long texts: page messages (the page's kestroMarks.post, TWebEngineBridge::postMarked)
+// and the change stream (a transport message that starts with MarkedChangesPrefix).
+//
+// Invariant: the host receives exactly the text the page meant. Only a text that holds
+// no mark of its own travels marked; the page's side of the scheme is `kestroMarks.mark`
+// in scripts/host-messaging.js, which gets MarkedTextLength from the engine, so the page
+// and the host share one threshold.
 #pragma once
-
-#include <QString>
 
 #include <string>
 #include <string_view>
 
 namespace KestroQt {
 
-/// What stands for a backslash in a marked string.
-inline constexpr char16_t MarkedBackslash = 0x0091;
-/// What stands for a double quote in a marked string.
-inline constexpr char16_t MarkedQuote = 0x0092;
-/// Strings shorter than this travel unmarked (the swap does not pay for itself).
+/// Where the marks start: a unit c that JSON escapes travels as MarkBase + c.
+inline constexpr char16_t MarkBase = 0xE000;
+/// What a unit is marked as.
+[[nodiscard]] constexpr char16_t MarkOf(char16_t unit) noexcept { return static_cast<char16_t>(MarkBase + unit); }
+/// True for a unit that stands for another in a marked text.
+[[nodiscard]] constexpr bool IsMark(char16_t unit) noexcept {
+    const unsigned code = static_cast<unsigned>(unit) - MarkBase;
+    return code < 0x20u || code == u'"' || code == u'\\';
+}
+/// What stands for a backslash in a marked text.
+inline constexpr char16_t MarkedBackslash = MarkOf(u'\\');
+/// What stands for a double quote in a marked text.
+inline constexpr char16_t MarkedQuote = MarkOf(u'"');
+/// Texts shorter than this travel unmarked (the swap does not pay for itself). The
+/// page learns it from the engine (kestroMarks.length).
 inline constexpr int MarkedTextLength = 4096;
 
-/// A long message of the page's change stream in its marked form starts with this.
+/// A transport message of the page's change stream in its marked form starts with this
+/// (a plain one starts with a digit).
 inline constexpr char16_t MarkedChangesPrefix = u'M';
 
-/// The message of the change stream the page sent, from its marked form `text` (without
-/// the prefix): each U+E000 + c, for the C0 controls c, the double quote and the
-/// backslash, back to c.
-inline std::u16string UnmarkedChanges(std::u16string_view text) {
+/// The text the page meant, from its marked form `text`: each mark back to its unit.
+[[nodiscard]] inline std::u16string Unmarked(std::u16string_view text) {
     std::u16string out(text);
-    for (char16_t& unit : out) {
-        const unsigned code = static_cast<unsigned>(unit) - 0xE000u;
-        if (code < 0x20u || code == 0x22u || code == 0x5Cu) unit = static_cast<char16_t>(code);
-    }
+    for (char16_t& unit : out)
+        if (IsMark(unit)) unit = static_cast<char16_t>(unit - MarkBase);
     return out;
 }
 
-/// The string the page posted, from its marked form `text`.
-inline std::u16string UnmarkedText(const QString& text) {
-    std::u16string out(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
-    for (char16_t& unit : out) unit = unit == MarkedBackslash ? u'\\' : unit == MarkedQuote ? u'"' : unit;
-    return out;
-}
+static_assert(MarkedBackslash == 0xE05C && MarkedQuote == 0xE022 && IsMark(0xE01F) && !IsMark(0xE020) && !IsMark(0xDFFF));
 
 }  // namespace KestroQt

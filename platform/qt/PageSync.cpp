@@ -5,7 +5,7 @@
 
 namespace KestroQt {
 
-int TPageSync::Begin(TDone done, bool viaInput) {
+int TPageSync::Begin(TSyncDone done, bool viaInput) {
     const int id = fNext;
     fNext = fNext == 0x7fffffff ? 1 : fNext + 1;
     TPending pending;
@@ -23,9 +23,15 @@ void TPageSync::Finish(int id, bool synced) {
         EndIfAnswered(id);
         return;
     }
-    TDone done = std::move(found->second.Done);
+    Resolve(id, false);
+}
+
+void TPageSync::Resolve(int id, bool synced) {
+    const auto found = fPending.find(id);
+    if (found == fPending.end()) return;
+    TSyncDone done = std::move(found->second.Done);
     fPending.erase(found);
-    if (done) done(false);
+    if (done) done(synced);
 }
 
 void TPageSync::InputAnswered() {
@@ -38,7 +44,7 @@ void TPageSync::InputAnswered() {
 void TPageSync::EndIfAnswered(int id) {
     // Every sync that is complete now ends (`id` 0: whichever are); their calls come
     // last, as they may end the owner.
-    std::vector<TDone> ended;
+    std::vector<TSyncDone> ended;
     for (auto it = fPending.begin(); it != fPending.end();) {
         const bool complete = it->second.Answered && it->second.InputNeeded <= fInputAnswered;
         if (complete && (id == 0 || it->first == id)) {
@@ -50,7 +56,7 @@ void TPageSync::EndIfAnswered(int id) {
     }
     if (ended.empty()) return;
     const bool synced = !fCheck || fCheck();
-    for (TDone& done : ended)
+    for (TSyncDone& done : ended)
         if (done) done(synced);
 }
 

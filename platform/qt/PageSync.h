@@ -1,6 +1,10 @@
 // Syncs with the page: a way to wait until every edit the page has made has reached
 // the host.
 //
+// Invariant: every sync begun ends exactly once, with true only when its marker (and its
+// input key, when it sent one) came back and the check agreed; FailAll ends the rest
+// with false.
+//
 // The engine runs `kestroSync(id)` in the page (page/src/messages.js). The page posts
 // at once every whole text that waits, then the marker `id;document` over the engine's
 // bridge (TWebEngineBridge::synced), behind those messages, with the document its view
@@ -16,6 +20,11 @@
 
 namespace KestroQt {
 
+/// Called once per sync: true when every edit of the page has reached the host, false
+/// when the sync failed (the page was lost, gave up, has no sync of its own, or shows
+/// another text than the host holds).
+using TSyncDone = std::function<void(bool synced)>;
+
 /// The syncs under way, by marker. A sync that also asked through the input (the key
 /// F24 sent to the view, behind the user's keys) ends only once the page has also
 /// answered that key.
@@ -24,20 +33,19 @@ public:
     /// The marker the page posts for the input key.
     static constexpr int InputMarker = 0;
 
-    /// Called once per sync: true when the page's marker arrived, false when the sync
-    /// failed (the page was lost, gave up, or has no sync of its own).
-    using TDone = std::function<void(bool synced)>;
-
     /// Registers `done` and gives the marker the page will post back; `viaInput`: the
     /// caller sends the input key for it too.
-    int Begin(TDone done, bool viaInput);
+    int Begin(TSyncDone done, bool viaInput);
     /// The page answered the script of the sync `id` (true), or the sync failed
     /// (false). A failed sync ends at once; `done` may destroy the owner of this
     /// object: nothing here is touched after it.
     void Finish(int id, bool synced);
+    /// Ends the sync `id` with `synced` as it stands, without the check: for a sync that
+    /// needs no answer of the page (a page with nothing to wait for, or none at all).
+    void Resolve(int id, bool synced);
     /// The page answered one input key.
     void InputAnswered();
-    /// Fails every sync under way.
+    /// Fails every sync under way (each `done` is called with false, in marker order).
     void FailAll();
     /// Asks `check` as each sync completes: its answer is the sync's result (empty: true).
     void SetCheck(std::function<bool()> check) { fCheck = std::move(check); }
@@ -52,7 +60,7 @@ public:
 
 private:
     struct TPending {
-        TDone Done;
+        TSyncDone Done;
         bool Answered = false;        // the script's marker arrived
         long long InputNeeded = 0;    // input answers that must have come (0: none)
     };

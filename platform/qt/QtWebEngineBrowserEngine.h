@@ -34,41 +34,41 @@
 // scripts wait; scripts and syncs under way when the page went fail. After
 // TPageLossBackOff::Limit losses within its window the engine stops reloading: the
 // page stays lost, and scripts and syncs fail at once until the next Navigate.
+//
+// Inside, the engine wires small parts together, each with its own header: the page's
+// lifecycle (PageLifecycle.h: one state, every transition), the script queue
+// (ScriptQueue.h), the delivery of the page's changes (ChangeDelivery.h), the sync
+// (EngineSync.h over PageSync.h), and the view with its page and channels (EngineView.h,
+// EngineChannel.h; the cursor's is CursorChannel.h). Whatever may run after the engine
+// has gone goes through its lifetime (EngineLifetime.h).
 #pragma once
 
 #include "platform/browser/BrowserEngine.h"
-#include "platform/document/PageChangeStream.h"
+#include "platform/qt/ChangeDelivery.h"
 #include "platform/qt/CursorChannel.h"
+#include "platform/qt/EngineLifetime.h"
+#include "platform/qt/EngineSync.h"
+#include "platform/qt/EngineView.h"
+#include "platform/qt/PageLifecycle.h"
+#include "platform/qt/PageSync.h"          // TSyncDone
 #include "platform/qt/QtMessageDialog.h"   // InstallQtMessageDialogHandler
-#include "platform/qt/WebEngineBridge.h"
+#include "platform/qt/ScriptQueue.h"
 #include "platform/qt/WebEngineProcess.h"  // PrepareWebEngineProcess
 
-#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
-#include <cstdint>
-
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-class QTimer;
-class QWebChannel;
 class QWebEngineView;
 class QWidget;
 
 namespace KestroQt {
-
-class TEditorWebPage;
-class TInputWatch;
-class TLocalRequestInterceptor;
-class TPageLossBackOff;
-class TPageSync;
 
 /// A message the page wrote to the browser console.
 struct TConsoleMessage {
@@ -90,8 +90,6 @@ enum class TPageEvent {
 };
 /// Receives the page's events and their detail text.
 using TPageEventHandler = std::function<void(TPageEvent event, const QString& detail)>;
-/// Called once per sync: true when every edit of the page has reached the host.
-using TSyncDone = std::function<void(bool synced)>;
 
 /// The Qt WebEngine browser engine: one QWebEngineView showing one local page.
 class TQtWebEngineBrowserEngine final : public Kestro::TBrowserEngine {
@@ -170,107 +168,31 @@ public:
     [[nodiscard]] QUrl PageUrl() const;
 
 private:
-    // What outlives the engine for the calls that the page may still make into it.
-    struct TLifetime {
-        bool Alive = true;
-        int Delivering = 0;  // calls into the application under way
-    };
-    // Marks a call into the application, which may destroy the engine.
-    class TDelivery {
-    public:
-        explicit TDelivery(std::shared_ptr<TLifetime> life) : fLife(std::move(life)) { ++fLife->Delivering; }
-        ~TDelivery() { --fLife->Delivering; }
-        TDelivery(const TDelivery&) = delete;
-        TDelivery& operator=(const TDelivery&) = delete;
+    using TEvent = TPageLifecycle::TEvent;
 
-    private:
-        std::shared_ptr<TLifetime> fLife;
-    };
-
-    struct TPendingScript {
-        QString Script;
-        std::function<void(const QVariant&)> Done;  // empty: report to the host
-        bool IsCall = false;                        // Script is already the call of a long script
-        std::uint64_t Document = 0;                 // not 0: tells the page this document begins
-    };
-
-    // A call into the page whose outcomes have not come back yet.
-    struct TCallInFlight {
-        std::shared_ptr<std::vector<TPendingScript>> Batch;
-        std::size_t First = 0;
-        std::size_t Count = 0;
-    };
-
-    void InstallPageScripts();
-    void LoadStarted();
+    // Every event of the page is a step of its lifecycle; On() acts on what the step says.
+    void On(TEvent event, const QString& detail = QString());
+    // The page takes scripts (again); one that came back is restored first.
+    void Ready(const TPageLifecycle::TStep& step);
+    // The page was lost by `cause`: RendererEnded (the engine loads it again) or
+    // LoadedAgain (its load is under way already).
+    void Lost(const TPageLifecycle::TStep& step, TEvent cause, const QString& why);
     void LoadFinished(bool ok);
-    void PageAnnouncedReady(const QUrl& pageUrl);
-    void PageMessage(const QUrl& pageUrl, const QString& text, TWebEngineBridge::TPosted posted);
-    QString PageChanges(const QUrl& pageUrl, const QString& text);
-    void ScheduleDelivery();
-    // Delivers the content and selection messages that the page's changes have made
-    // due, now (each at most once; nothing when none is due or the copy is in doubt).
-    void DeliverPendingNow();
-    void PageNotice(const QUrl& pageUrl, TWebEngineBridge::TNotice notice, const QString& text);
-    // True when the page shows the document begun last, the copy of it is whole and
-    // delivered, and the control holds its text.
-    [[nodiscard]] bool ShowsHeldDocument();
-    void PageCannotRun(const QString& what);
-    void MarkReady();
-    void Enqueue(TPendingScript script);
-    void ScheduleRun();
-    // Runs `work` in a later turn of the event loop, unless the engine has gone by then.
-    void Later(std::function<void()> work);
-    void RunQueued();
-    void CallReturned(quint64 call, const QVariant& value);
-    [[nodiscard]] bool FromNavigatedPage(const QUrl& pageUrl) const;
+    void PageNotice(TWebEngineBridge::TNotice notice, const QString& text);
+    // What the page does with scripts now.
+    [[nodiscard]] TScriptQueue::TGate ScriptGate() const;
+    // Tells the page-event handler; false when the handler destroyed the engine.
+    bool Report(TPageEvent event, const QString& detail);
 
-    // Recovery (QtWebEngineRecovery.cpp).
-    void RenderProcessEnded(int status, int exitCode);
-    void PageLost(const QString& why, bool reload);
-    // Fails every script sent or waiting, in order, with `result` (empty: the page was
-    // lost) as its error; false when a handler destroyed the engine.
-    bool FailOutstanding(const std::shared_ptr<TLifetime>& life, std::u16string_view result = {});
-    void Reload();
-    void Report(TPageEvent event, const QString& detail);
-
-    // A navigation target that is no file (QtWebEngineMissingPage.cpp): true when it is
-    // missing, and then the view stays empty and scripts fail at once.
-    bool ShowMissingPage();
-
-    std::shared_ptr<TLifetime> fLifetime;
-    std::unique_ptr<TLocalRequestInterceptor> fInterceptor;  // outlives the page
-    std::unique_ptr<TWebEngineBridge> fBridge;               // outlives the channel
-    std::unique_ptr<TCursorBridge> fCursorBridge;            // outlives the channel
-    std::unique_ptr<QWebChannel> fChannel;                   // outlives the page
-    QPointer<QWebEngineView> fView;                          // Qt may delete it with its parent
-    QPointer<TEditorWebPage> fPage;                          // a child of the view
-    QUrl fTarget;
-    bool fReady = false;
-    bool fRunScheduled = false;
-    bool fDeliveryScheduled = false;
-    bool fDeliveredThisTurn = false;
-    Kestro::TPageChangeStream fChanges;  // the copy of the shown document
-    std::uint64_t fDocument = 0;         // the document begun last
-    long long fShownDocument = -1;       // the document the page showed at its last sync marker
-    std::vector<TPendingScript> fQueue;  // handed over, not yet sent to the page
-    std::map<quint64, TCallInFlight> fInFlight;  // sent, outcomes not back yet
-    quint64 fNextCall = 1;
+    const std::shared_ptr<TEngineLifetime> fLife;  // shared with whatever may run after the engine
+    TPageLifecycle fLifecycle;
+    TChangeDelivery fDelivery;  // every message to the control goes through it, in order
+    TScriptQueue fScripts;
+    TEngineSync fSync;
+    TEngineView fView;          // goes first: the page's last calls still find the parts above
+    TCursorChannel& fCursor;    // one of fView's channels
+    QTimer fStartWatch;         // a loaded page that never says it is ready
     TConsoleMessageHandler fConsole;
-    std::function<void(const TCursorPosition&)> fCursorReceiver;
-
-    // Recovery.
-    bool fShowing = false;     // the navigated page has been ready since the last Navigate
-    bool fRecovering = false;  // lost; the page that is loading again gets the restore
-    bool fReloading = false;   // the load of the page that comes back is under way
-    bool fAbandoned = false;   // lost too often: stays lost until the next Navigate
-    bool fLoadFailed = false;  // the last load failed: the document is the browser's error page
-    bool fPageMissing = false; // the navigated page is no file: nothing loads, scripts fail at once
-    QString fProblem;          // why the page cannot show its editor, or stays lost
-    std::unique_ptr<TPageLossBackOff> fBackOff;
-    std::unique_ptr<TPageSync> fSync;
-    std::unique_ptr<QTimer> fStartWatch;  // a loaded page that never says it is ready
-    std::unique_ptr<TInputWatch> fInputWatch;  // the user's keys on their way to the page
     TPageEventHandler fPageEvents;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/qt/ScriptRunner.h"
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/ScriptResource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,29 +11,8 @@
 namespace KestroQt {
 namespace {
 
-// window.kestroScripts: runs short scripts, records outcomes, and hands them over.
-constexpr char Helpers[] =
-    "if (!Object.prototype.hasOwnProperty.call(window, 'kestroScripts'))"
-    " Object.defineProperty(window, 'kestroScripts', { value: (function () {"
-    "  var outcomes = [];"
-    "  function failed(error) {"
-    "   var text = String(error && error.stack || error);"
-    "   console.error('Uncaught ' + text);"
-    "   outcomes.push([false, JSON.stringify(text)]);"
-    "  }"
-    "  function run(script) {"
-    "   var result;"
-    "   try { result = (0, eval)(script); } catch (error) { failed(error); return; }"
-    "   var json;"
-    "   try { json = JSON.stringify(result); } catch (error) { json = undefined; }"
-    "   outcomes.push([true, json === undefined ? 'null' : json]);"
-    "  }"
-    "  function succeeded() { outcomes.push([true, 'null']); }"
-    "  function take() { var taken = outcomes; outcomes = []; return taken; }"
-    "  return Object.freeze({ run: run, succeeded: succeeded, failed: failed, take: take });"
-    " })() });"
-    "true";
-
+// A call runs its scripts between two takes of the outcomes (scripts/script-runner.js):
+// the first drops any left by a call that stopped half-way, the second is the call's value.
 constexpr char CallBegin[] = "kestroScripts.take();\n";
 constexpr char CallEnd[] = "\nkestroScripts.take();";
 constexpr char RunBegin[] = "kestroScripts.run(\"";
@@ -91,7 +71,9 @@ QString LongScriptCall(std::u16string_view script) {
     return LongCall(reinterpret_cast<const QChar*>(script.data()), static_cast<qsizetype>(script.size()));
 }
 
-QString ScriptHelpers() { return QString::fromLatin1(Helpers); }
+QString ScriptHelpers() { return ScriptResource(QStringLiteral("script-runner.js")); }
+
+std::u16string OutOfBandReference(const QString& token) { return u"kestroScripts.text('" + token.toStdU16String() + u"')"; }
 
 std::vector<TScriptCall> ScriptCalls(std::vector<TScriptText> scripts) {
     std::vector<TScriptCall> calls;

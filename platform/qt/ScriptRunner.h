@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,17 @@ inline constexpr qsizetype LongScriptLength = 64 * 1024;
 /// The result code reported for a script that threw or could not run (E_FAIL).
 inline constexpr Kestro::HRESULT ScriptFailedResult = static_cast<Kestro::HRESULT>(0x80004005u);
 
-/// The script that gives the page the helpers the calls of ScriptCalls use (once per
-/// document; running it again changes nothing). It must run before them.
+/// The script that gives the page the helpers the calls of ScriptCalls use
+/// (scripts/script-runner.js; once per document, running it again changes nothing). It
+/// must run before them.
 [[nodiscard]] QString ScriptHelpers();
+
+/// The expression that stands for the text of `token` in a script: the page reads it from
+/// the engine's scheme (TextScheme.h) with `kestroScripts.text`, a helper of ScriptHelpers.
+[[nodiscard]] std::u16string OutOfBandReference(const QString& token);
+
+/// Literals of at least this many units in a long script go out of band.
+inline constexpr std::size_t OutOfBandLiteralUnits = 32 * 1024;
 
 /// One call into the page and how many of the scripts it runs.
 struct TScriptCall {

@@ -1,43 +1,57 @@
 #include "platform/qt/WebEngineBridge.h"
 
+#include "platform/qt/MarkedText.h"
+#include "platform/qt/QtText.h"
+
 #include <utility>
 
 namespace KestroQt {
 
-TWebEngineBridge::TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady, TChangesReceiver onChanges)
-    : fOnMessage(std::move(onMessage)), fOnReady(std::move(onReady)), fOnChanges(std::move(onChanges)) {}
+TWebEngineBridge::TWebEngineBridge(TReceivers receivers) : fReceivers(std::move(receivers)) {}
 
 bool TWebEngineBridge::post(const QString& text) {
-    fOnMessage(text, TPosted::String);
+    if (fReceivers.Message) fReceivers.Message(text, TPosted::String);
     return true;
 }
 
 bool TWebEngineBridge::postMarked(const QString& text) {
-    fOnMessage(text, TPosted::MarkedString);
+    if (fReceivers.Message) fReceivers.Message(text, TPosted::MarkedString);
     return true;
 }
 
 bool TWebEngineBridge::postJson(const QString& json) {
-    fOnMessage(json, TPosted::Json);
+    if (fReceivers.Message) fReceivers.Message(json, TPosted::Json);
     return true;
 }
 
-void TWebEngineBridge::ready() { fOnReady(); }
-
-QString TWebEngineBridge::postChanges(const QString& text) { return fOnChanges(text); }
-void TWebEngineBridge::SetNoticeReceiver(TNoticeReceiver receiver) { fOnNotice = std::move(receiver); }
-
-void TWebEngineBridge::started() {
-    if (fOnNotice) fOnNotice(TNotice::Started, QString());
+void TWebEngineBridge::ready() {
+    if (fReceivers.Ready) fReceivers.Ready();
 }
+
+QString TWebEngineBridge::postChanges(const QString& text) { return fReceivers.Changes ? fReceivers.Changes(text) : QString(); }
+
+void TWebEngineBridge::started() { Notify(TNotice::Started, QString()); }
 
 bool TWebEngineBridge::synced(const QString& marker) {
-    if (fOnNotice) fOnNotice(TNotice::Synced, marker);
+    Notify(TNotice::Synced, marker);
     return true;
 }
 
-void TWebEngineBridge::failed(const QString& what) {
-    if (fOnNotice) fOnNotice(TNotice::Failed, what);
+void TWebEngineBridge::failed(const QString& what) { Notify(TNotice::Failed, what); }
+
+void TWebEngineBridge::Notify(TNotice notice, const QString& text) {
+    if (fReceivers.Notice) fReceivers.Notice(notice, text);
+}
+
+Kestro::TWebMessageReceivedEventArgs PostedMessage(const QString& text, TWebEngineBridge::TPosted posted) {
+    using TPosted = TWebEngineBridge::TPosted;
+    switch (posted) {
+        case TPosted::Json: return Kestro::TWebMessageReceivedEventArgs::FromJson(ToU16String(text));
+        case TPosted::MarkedString:
+            return Kestro::TWebMessageReceivedEventArgs::FromString(Unmarked(UnitsOf(text)));
+        case TPosted::String: break;
+    }
+    return Kestro::TWebMessageReceivedEventArgs::FromString(ToU16String(text));
 }
 
 }  // namespace KestroQt

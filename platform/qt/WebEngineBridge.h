@@ -1,6 +1,14 @@
-// The object the page reaches over Qt WebChannel: its posted messages, its change
-// stream and its announcement that it is ready for scripts.
+// The object the page reaches over Qt WebChannel as `window.chrome.webview`'s host
+// (scripts/host-messaging.js): its posted messages, its change stream, its sync markers
+// and its announcements (ready, started, failed).
+//
+// Invariant: every call is handed on to its receiver as it came, in the order the page
+// made them (the channel keeps their order); the bridge filters nothing. Whether a call
+// counts (the engine alive, the page the navigated one) is decided by whoever sets the
+// receivers (TEngineView wraps them).
 #pragma once
+
+#include "platform/browser/WebMessage.h"
 
 #include <QObject>
 #include <QString>
@@ -16,15 +24,22 @@ class TWebEngineBridge final : public QObject {
 public:
     /// How the page posted a message.
     enum class TPosted { String, Json, MarkedString };
-    /// Called with the posted text and how it was posted.
-    using TMessageReceiver = std::function<void(const QString& text, TPosted posted)>;
-    /// Called when the page is ready to run scripts.
-    using TReadyReceiver = std::function<void()>;
-    /// Called with one message of the page's change stream (PageChangeStream.h); gives
-    /// the answer for the page.
-    using TChangesReceiver = std::function<QString(const QString& text)>;
+    /// What the page tells the engine itself: a new document, a sync marker, why it cannot run.
+    enum class TNotice { Started, Synced, Failed };
 
-    TWebEngineBridge(TMessageReceiver onMessage, TReadyReceiver onReady, TChangesReceiver onChanges);
+    /// Where the page's calls go; an empty receiver drops them (an empty Changes answers "").
+    struct TReceivers {
+        /// The posted text and how it was posted.
+        std::function<void(const QString& text, TPosted posted)> Message;
+        /// The page is ready to run scripts.
+        std::function<void()> Ready;
+        /// One message of the page's change stream (PageChangeStream.h); gives the answer for the page.
+        std::function<QString(const QString& text)> Changes;
+        /// A notice and its text (the marker, or what is missing).
+        std::function<void(TNotice notice, const QString& text)> Notice;
+    };
+
+    explicit TWebEngineBridge(TReceivers receivers);
 
     /// The page posted a string. Returns once the host has handled it; the page
     /// takes the answer as the host's acknowledgement.
@@ -38,12 +53,6 @@ public:
     /// One message of the page's change stream. Answers "" when all is well, or
     /// "resync;<stream>" when the page must send its whole text again.
     Q_INVOKABLE QString postChanges(const QString& text);
-
-    /// What the page tells the engine itself: its sync markers and why it cannot run.
-    enum class TNotice { Started, Synced, Failed };
-    using TNoticeReceiver = std::function<void(TNotice notice, const QString& text)>;
-    /// Routes the page's notices to `receiver` (empty: they are dropped).
-    void SetNoticeReceiver(TNoticeReceiver receiver);
     /// A new document of the page has connected (each load of the page does so once).
     Q_INVOKABLE void started();
     /// The page posted the sync marker `marker` behind every message before it (PageSync.h).
@@ -52,10 +61,13 @@ public:
     Q_INVOKABLE void failed(const QString& what);
 
 private:
-    TMessageReceiver fOnMessage;
-    TReadyReceiver fOnReady;
-    TChangesReceiver fOnChanges;
-    TNoticeReceiver fOnNotice;
+    void Notify(TNotice notice, const QString& text);
+
+    TReceivers fReceivers;
 };
+
+/// The page message that `text`, posted as `posted`, stands for: a string, a marked
+/// string (its marks swapped back), or a structured value as JSON.
+[[nodiscard]] Kestro::TWebMessageReceivedEventArgs PostedMessage(const QString& text, TWebEngineBridge::TPosted posted);
 
 }  // namespace KestroQt

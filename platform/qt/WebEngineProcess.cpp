@@ -2,6 +2,7 @@
 #include "platform/qt/WebEngineProcess.h"
 
 #include "platform/qt/QuietWebEngineLog.h"
+#include "platform/qt/TextScheme.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 
 namespace KestroQt {
 
-void PrepareWebEngineProcess() {
+void PrepareWebEngineProcess(TRendererSharing sharing) {
 #ifndef _WIN32
     // Chromium's sandbox cannot start for root; for every other user it stays on. Windows
     // has no such case: there the sandbox always stays on.
@@ -26,12 +27,19 @@ void PrepareWebEngineProcess() {
     // reach. No UDP without a proxy, and the view has no proxy: WebRTC reaches nothing.
     static constexpr char NoWebRtcUdp[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
     QByteArray all = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!all.contains("--force-webrtc-ip-handling-policy")) {
+    const auto add = [&all](const char* flag) {
         if (!all.isEmpty()) all += ' ';
-        all += NoWebRtcUdp;
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all);
-    }
+        all += flag;
+    };
+    if (!all.contains("--force-webrtc-ip-handling-policy")) add(NoWebRtcUdp);
+    // One renderer for the editors' pages, which are one site (local files).
+    const bool processModelChosen = all.contains("--process-per-site") || all.contains("--process-per-tab") ||
+                                    all.contains("--single-process") || all.contains("--site-per-process");
+    if (sharing == TRendererSharing::OneForAllEditors && !processModelChosen) add("--process-per-site");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Long texts reach the page by the engine's own scheme instead of the script parser.
+    RegisterTextScheme();
     InstallQuietWebEngineLog();
 }
 

@@ -6,12 +6,27 @@
 
 namespace KestroQt {
 
+/// How the editors of a process share Chromium's renderer processes.
+enum class TRendererSharing {
+    /// All editor pages (local files, one site) share one renderer: each editor past the
+    /// first costs tens of megabytes instead of a whole renderer. A renderer that ends
+    /// takes every editor's page with it, and each comes back by itself. The default.
+    OneForAllEditors,
+    /// Each page gets a renderer of its own, as Chromium does by default: more memory,
+    /// and a crash or a hang in one page touches no other.
+    OnePerEditor,
+};
+
 /// Prepares the process for Qt WebEngine; call it before the QApplication exists.
 /// Switches Chromium's sandbox off only when the process runs as root, where it
 /// cannot start; never for other users. Allows WebRTC no UDP without a proxy (for
 /// every page of the process), so that the editor's page reaches nothing. Shares
 /// OpenGL contexts, as Qt WebEngine asks. Leaves out of Qt's log the start-up notes
 /// of Qt and Chromium that do not matter for the editor (QuietWebEngineLog.h).
-void PrepareWebEngineProcess();
+/// Registers the engine's scheme for long texts (TextScheme.h). With
+/// OneForAllEditors, the pages of the process share a renderer (Chromium's
+/// --process-per-site, for every page of the process, unless the flags the process
+/// already has choose a process model of their own).
+void PrepareWebEngineProcess(TRendererSharing sharing = TRendererSharing::OneForAllEditors);
 
 }  // namespace KestroQt

@@ -1,50 +1,38 @@
-// The escape table applied in one pass over the text: a portable loop, and on x86-64
-// processors with AVX2 (chosen at run time) a loop that finds the escaped characters of
-// 32 units at a time and copies the runs between them with vector stores.
+// The escape in one pass over the text: a portable loop, and on x86-64 processors with
+// AVX2 a loop that finds the escaped characters of 32 units at a time and copies the runs
+// between them with vector stores. What it knows of the table, it derives here from
+// EscapeTable.h at compile time.
 #include "platform/text/TextEscape.h"
 
+#include "platform/text/CpuFeatures.h"
+#include "platform/text/EscapeTable.h"
 #include "platform/text/Memory.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KESTRO_ENCODE_AVX2 1
-#include <immintrin.h>
-#endif
+#include <utility>
 
 namespace Kestro {
 namespace {
 
-// Replacement of every ASCII character (empty: it passes unchanged), padded to eight
+// The sequence of every ASCII character (empty: it passes unchanged), padded to eight
 // units so that it can be stored with one 16-byte write; characters from 128 up never
 // change.
 struct TEscape {
     std::array<char16_t, 8> Units{};
     std::uint8_t Length = 0;
 };
-
-constexpr TEscape Escape(std::u16string_view text) {
-    TEscape escape;
-    for (std::size_t i = 0; i < text.size(); ++i) escape.Units[i] = text[i];
-    escape.Length = static_cast<std::uint8_t>(text.size());
-    return escape;
-}
+static_assert(MaxEscapeSequenceLength <= std::tuple_size_v<decltype(TEscape::Units)>);
 
 constexpr std::array<TEscape, 128> MakeEscapes() {
-    std::array<TEscape, 128> table{};
-    table[u'\\'] = Escape(u"\\\\");
-    table[u'\r'] = Escape(u"\\r");
-    table[u'\n'] = Escape(u"\\n");
-    table[u'"'] = Escape(u"\\\"");
-    table[u'\''] = Escape(u"\\u0027");
-    table[u'&'] = Escape(u"\\u0026");
-    table[u'\t'] = Escape(u"\\t");
-    table[u'\b'] = Escape(u"\\u0008");
-    table[u'\f'] = Escape(u"\\u000C");
-    table[0] = Escape(u"\\u0000");
-    return table;
+    std::array<TEscape, 128> escapes{};
+    for (const TEscapeRow& row : EscapeTable) {
+        TEscape& escape = escapes[row.Character];
+        for (std::size_t i = 0; i < row.Sequence.size(); ++i) escape.Units[i] = row.Sequence[i];
+        escape.Length = static_cast<std::uint8_t>(row.Sequence.size());
+    }
+    return escapes;
 }
 constexpr std::array<TEscape, 128> Escapes = MakeEscapes();
 
@@ -84,53 +72,97 @@ char16_t* EncodeScalar(char16_t* out, const char16_t* p, const char16_t* end) no
     return out;
 }
 
-#if KESTRO_ENCODE_AVX2
+#if KESTRO_TEXT_AVX2
 // ---- AVX2: 32 units at a time ----------------------------------------------------------
 //
-// Each unit is clamped to 0xFF and packed to a byte; a byte is one of the ten escaped
+// Each unit is clamped to 0xFF and packed to a byte; a byte is one of the escaped
 // characters exactly when the class bits looked up by its low nibble and by its high
-// nibble share a bit:
-//   bit 0: 0x09 0x0A 0x0D   grows by 1      bit 1: 0x00 0x08 0x0C   grows by 5
-//   bit 2: 0x22             grows by 1      bit 3: 0x26 0x27        grows by 5
-//   bit 4: 0x5C             grows by 1
-#define KESTRO_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+// nibble share a bit. A class is the escaped characters that share a high nibble and a
+// sequence length (for the table today: 09 0A 0D, 00 08 0C, 22, 26 27, 5C), so a byte's
+// bits also tell how much it grows.
 
-constexpr int GrowsByFive = 0x0A;
+struct TClassMasks {
+    std::array<std::uint8_t, 16> ByLow{};
+    std::array<std::uint8_t, 16> ByHigh{};
+    std::uint8_t GrowsByFive = 0;  // the classes of six-unit sequences
+};
 
-KESTRO_AVX2 inline __m256i ClassBytes(const char16_t* p, bool inOrder) noexcept {
+constexpr TClassMasks MakeClassMasks() {
+    TClassMasks masks;
+    struct TClass {
+        unsigned High;
+        std::size_t Length;
+    };
+    std::array<TClass, 8> classes{};
+    std::size_t count = 0;
+    for (const TEscapeRow& row : EscapeTable) {
+        const unsigned high = row.Character >> 4;
+        std::size_t index = 0;
+        while (index < count && !(classes[index].High == high && classes[index].Length == row.Sequence.size())) ++index;
+        if (index == count) {
+            if (count == classes.size()) throw "more classes than bits in a byte";  // not a constant: fails the build
+            classes[count++] = {high, row.Sequence.size()};
+        }
+        const auto bit = static_cast<std::uint8_t>(1u << index);
+        masks.ByLow[row.Character & 0x0F] |= bit;
+        masks.ByHigh[high] |= bit;
+        if (row.Sequence.size() == 6) masks.GrowsByFive |= bit;
+    }
+    return masks;
+}
+constexpr TClassMasks ClassMasks = MakeClassMasks();
+
+// The masks find exactly the escaped bytes (units from 0xFF up are clamped to 0xFF, which
+// is none of them), and GrowsByFive exactly those of six units; every other sequence is
+// two units long (EscapeTable.h), which the length count relies on.
+constexpr bool ClassMasksAreExact() {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const unsigned bits = ClassMasks.ByLow[byte & 0x0F] & ClassMasks.ByHigh[byte >> 4];
+        const std::size_t length = byte < 128 ? Escapes[byte].Length : 0;
+        if ((bits != 0) != (length != 0)) return false;
+        if (((bits & ClassMasks.GrowsByFive) != 0) != (length == 6)) return false;
+    }
+    return true;
+}
+static_assert(ClassMasksAreExact());
+
+template <std::size_t... I>
+KESTRO_AVX2_CODE inline __m256i Broadcast(const std::array<std::uint8_t, 16>& bytes, std::index_sequence<I...>) noexcept {
+    return _mm256_setr_epi8(static_cast<char>(bytes[I])..., static_cast<char>(bytes[I])...);
+}
+
+KESTRO_AVX2_CODE inline __m256i ClassBytes(const char16_t* p, bool inOrder) noexcept {
     const __m256i clamp = _mm256_set1_epi16(0xFF);
     const __m256i a = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), clamp);
     const __m256i b = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)), clamp);
     __m256i bytes = _mm256_packus_epi16(a, b);  // per 128-bit lane: 8 units of a, then 8 of b
     if (inOrder) bytes = _mm256_permute4x64_epi64(bytes, 0xD8);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i byLow = _mm256_setr_epi8(0x02, 0, 0x04, 0, 0, 0, 0x08, 0x08, 0x02, 0x01, 0x01, 0, 0x12, 0x01, 0, 0,
-                                           0x02, 0, 0x04, 0, 0, 0, 0x08, 0x08, 0x02, 0x01, 0x01, 0, 0x12, 0x01, 0, 0);
-    const __m256i byHigh = _mm256_setr_epi8(0x03, 0, 0x0C, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                            0x03, 0, 0x0C, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i byLow = Broadcast(ClassMasks.ByLow, std::make_index_sequence<16>());
+    const __m256i byHigh = Broadcast(ClassMasks.ByHigh, std::make_index_sequence<16>());
     const __m256i low = _mm256_and_si256(bytes, nibble);
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
     return _mm256_and_si256(_mm256_shuffle_epi8(byLow, low), _mm256_shuffle_epi8(byHigh, high));
 }
 
 // Bit i set: the byte i is not zero.
-KESTRO_AVX2 inline std::uint32_t NonZero(__m256i bytes) noexcept {
+KESTRO_AVX2_CODE inline std::uint32_t NonZero(__m256i bytes) noexcept {
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
 }
 
-KESTRO_AVX2 inline void Copy32(char16_t* out, const char16_t* p) noexcept {
+KESTRO_AVX2_CODE inline void Copy32(char16_t* out, const char16_t* p) noexcept {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), b);
 }
 
-KESTRO_AVX2 std::size_t EncodedLengthAvx2(const char16_t* p, const char16_t* end) noexcept {
+KESTRO_AVX2_CODE std::size_t EncodedLengthAvx2(const char16_t* p, const char16_t* end) noexcept {
     std::size_t length = static_cast<std::size_t>(end - p);
     for (; end - p >= 32; p += 32) {
         const __m256i classes = ClassBytes(p, false);
         const std::uint32_t escaped = NonZero(classes);
-        const std::uint32_t byFive = NonZero(_mm256_and_si256(classes, _mm256_set1_epi8(GrowsByFive)));
+        const std::uint32_t byFive = NonZero(_mm256_and_si256(classes, _mm256_set1_epi8(static_cast<char>(ClassMasks.GrowsByFive))));
         length += static_cast<std::size_t>(_mm_popcnt_u32(escaped)) + 4 * static_cast<std::size_t>(_mm_popcnt_u32(byFive));
     }
     return length + (EncodedLengthScalar(p, end) - static_cast<std::size_t>(end - p));
@@ -140,7 +172,7 @@ KESTRO_AVX2 std::size_t EncodedLengthAvx2(const char16_t* p, const char16_t* end
 // input units remain from the block on (the loads of a block reach up to 63 units past
 // its start), and moves `p` past the blocks done; gives the end of the output. Stores
 // run up to 32 units past the end of the output, which must have room for them.
-KESTRO_AVX2 char16_t* EncodeBlocksAvx2(char16_t* out, const char16_t*& position, const char16_t* stop, const char16_t* end) noexcept {
+KESTRO_AVX2_CODE char16_t* EncodeBlocksAvx2(char16_t* out, const char16_t*& position, const char16_t* stop, const char16_t* end) noexcept {
     // A local copy: the vector stores may alias anything, `position` included, which
     // would keep it in memory.
     const char16_t* p = position;
@@ -171,17 +203,10 @@ KESTRO_AVX2 char16_t* EncodeBlocksAvx2(char16_t* out, const char16_t*& position,
     return out;
 }
 
-bool HasAvx2() noexcept {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    }();
-    return has;
-}
 #endif
 
 std::size_t EncodedLength(const char16_t* p, const char16_t* end) noexcept {
-#if KESTRO_ENCODE_AVX2
+#if KESTRO_TEXT_AVX2
     if (HasAvx2()) return EncodedLengthAvx2(p, end);
 #endif
     return EncodedLengthScalar(p, end);
@@ -190,7 +215,7 @@ std::size_t EncodedLength(const char16_t* p, const char16_t* end) noexcept {
 // Input units encoded per round through the buffer; their encoding, with the room that
 // the block encoder's stores run ahead, fits in the buffer.
 constexpr std::size_t ChunkUnits = 2048;
-constexpr std::size_t ChunkBufferUnits = 6 * ChunkUnits + 64;
+constexpr std::size_t ChunkBufferUnits = MaxEscapeSequenceLength * ChunkUnits + 64;
 
 // From this many units on, a result is worth the advice to use huge pages.
 constexpr std::size_t LargeText = std::size_t{2} << 20;
@@ -219,7 +244,7 @@ void AppendEscapedTextInPlace(std::u16string& out, std::u16string_view s) {
     while (p != end) {
         const char16_t* const stop = end - p > static_cast<std::ptrdiff_t>(ChunkUnits) ? p + ChunkUnits : end;
         char16_t* o = buffer.data();
-#if KESTRO_ENCODE_AVX2
+#if KESTRO_TEXT_AVX2
         if (HasAvx2()) o = EncodeBlocksAvx2(o, p, stop, end);
 #endif
         o = EncodeScalar(o, p, stop);
@@ -228,5 +253,10 @@ void AppendEscapedTextInPlace(std::u16string& out, std::u16string_view s) {
     }
 }
 
+std::u16string EscapeText(std::u16string_view s) {
+    std::u16string escaped;
+    AppendEscapedText(escaped, s);
+    return escaped;
+}
 
 }  // namespace Kestro

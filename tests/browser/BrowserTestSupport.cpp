@@ -1,5 +1,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "tests/support/EventLoopWait.h"
+
 #include "platform/files/ShellFolders.h"
 #include "platform/text/Unicode.h"
 
@@ -14,9 +16,7 @@
 
 namespace KestroBrowserTest {
 
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-    return QTest::qWaitFor(done, seconds * 1000);
-}
+bool WaitFor(const std::function<bool()>& done, int seconds) { return KestroTest::WaitWithEventLoop(done, seconds); }
 
 std::u16string JsLiteral(std::u16string_view text) {
     static constexpr char16_t digits[] = u"0123456789abcdef";

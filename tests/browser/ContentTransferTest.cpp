@@ -2,8 +2,12 @@
 // the page keeps only the models it shows.
 #include "tests/browser/BrowserTestSupport.h"
 
+#include "platform/qt/TextScheme.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace KestroBrowserTest {
 namespace {
@@ -23,6 +27,15 @@ protected:
         return KestroQt::ToU16String(file.fileName());
     }
 };
+
+// Compares long texts, saying where they first differ instead of printing them.
+::testing::AssertionResult SameText(const std::u16string& actual, const std::u16string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << actual.size() << " units where " << expected.size() << " were expected; first difference at "
+                                         << at;
+}
 
 // The three forms a transfer takes: a model named after a file, a model with a
 // language (no file behind the document), and the diff editor's two models.
@@ -63,6 +76,53 @@ TEST_P(ContentRoundTripTest, HardTextReadsBackUnchangedFromThePage) {
     // A transfer raises no content change: nothing comes back from the page.
     Settle();
     EXPECT_TRUE(EventsOf("content").empty());
+}
+
+TEST_P(ContentRoundTripTest, LongTextsTravelOutOfBandUnitForUnitAndTheRestAsLiterals) {
+    auto& editor = Create();
+    KestroQt::TTextScheme& scheme = KestroQt::TTextScheme::Of(*Engine().View()->page()->profile());
+    // The hard text without its unpaired surrogates, which UTF-8 cannot carry.
+    std::u16string paired = HardText();
+    std::erase_if(paired, [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    paired += u"😀";
+    std::u16string longPaired = u"þFF";  // a byte order mark in front is kept too
+    while (longPaired.size() < 200000) longPaired += paired;
+    std::u16string longUnpaired = longPaired + HardText();
+    struct TCase {
+        const char* Name;
+        std::u16string Text;
+        std::size_t Served;  // texts read out of band by the transfer
+    } const cases[] = {
+        {"long, pairs only", longPaired, GetParam() == TForm::Compare ? 2u : 1u},
+        {"long, with unpaired surrogates", longUnpaired, 0u},
+    };
+    if (GetParam() == TForm::Compare) {
+        editor.SetFileName(ExistingFile(QStringLiteral("modified.txt")));
+        editor.SetOriginalFileName(ExistingFile(QStringLiteral("original.txt")));
+        editor.SetMode(emCompare);
+    } else if (GetParam() == TForm::FileModel) {
+        editor.SetFileName(ExistingFile(QStringLiteral("sample.cpp")));
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::size_t servedBefore = scheme.Served();
+        // Scripts before and after run in their order around the transfer.
+        Engine().ExecuteScript(u"window.kestroTestOrder = ['before'];");
+        if (GetParam() == TForm::Compare) editor.SetOriginalContent(c.Text + u"(original)");
+        editor.SetContent(c.Text);
+        Engine().ExecuteScript(u"kestroTestOrder.push((editor || diffeditor.getModifiedEditor()).getModel().getValueLength());");
+        const std::u16string shown = GetParam() == TForm::Compare ? u"diffeditor.getModel().modified" : u"editor.getModel()";
+        EXPECT_TRUE(SameText(PageString(shown + u".getValue(monaco.editor.EndOfLinePreference.TextDefined, true)"), c.Text));
+        if (GetParam() == TForm::Compare) {
+            EXPECT_TRUE(SameText(PageString(u"diffeditor.getModel().original.getValue(monaco.editor.EndOfLinePreference.TextDefined, true)"),
+                                 c.Text + u"(original)"));
+        }
+        EXPECT_EQ(Evaluate(u"kestroTestOrder.length === 2 && kestroTestOrder[0] === 'before'"), QVariant(true));
+        EXPECT_EQ(scheme.Served() - servedBefore, c.Served);
+        EXPECT_EQ(scheme.Waiting(), 0u);
+        EXPECT_TRUE(SameText(editor.Content(), c.Text));
+    }
+    ASSERT_TRUE(Engine().SyncAndWait(20000));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ContentRoundTripTest,

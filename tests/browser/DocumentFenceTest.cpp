@@ -84,8 +84,12 @@ protected:
             ASSERT_TRUE(Editor().SaveFile());
             EXPECT_EQ(ReadAll(KestroQt::ToQString(fileName)), KestroQt::ToQString(expected).toUtf8());
         }
-        if (fileName != KestroQt::ToU16String(A)) EXPECT_EQ(ReadAll(A), QByteArray("int a;\n")) << "A was written";
-        if (fileName != KestroQt::ToU16String(B)) EXPECT_EQ(ReadAll(B), QByteArray("int b;\n")) << "B was written";
+        if (fileName != KestroQt::ToU16String(A)) {
+            EXPECT_EQ(ReadAll(A), QByteArray("int a;\n")) << "A was written";
+        }
+        if (fileName != KestroQt::ToU16String(B)) {
+            EXPECT_EQ(ReadAll(B), QByteArray("int b;\n")) << "B was written";
+        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -165,10 +166,18 @@ TEST_F(EngineTest, AMissingPageAfterAShownOneLeavesTheOldPage) {
 TEST_F(EngineTest, ANewDocumentMakesThePageNotReadyAndScriptsWaitForItInOrder) {
     Open("<p>plain page</p>");
     EXPECT_EQ(Evaluate(u"window.marker = 'old document'"), QVariant(QStringLiteral("old document")));
+    // The scripts are handed over as the engine hears of the new document (a window too
+    // short to catch by polling on a plain page).
+    bool wasReady = true;
+    Engine().SetPageEventHandler([&](KestroQt::TPageEvent event, const QString&) {
+        if (event != KestroQt::TPageEvent::Lost) return;
+        wasReady = Engine().IsPageReady();
+        Browser().ExecuteScript(u"var order = [typeof window.marker]; order.length");
+        Browser().ExecuteScript(u"order.push('second'); order.join()");
+    });
     Engine().View()->page()->load(Engine().PageUrl());
-    ASSERT_TRUE(WaitFor([&] { return !Engine().IsPageReady(); }, 30));
-    Browser().ExecuteScript(u"var order = [typeof window.marker]; order.length");
-    Browser().ExecuteScript(u"order.push('second'); order.join()");
+    ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
+    EXPECT_FALSE(wasReady);
     ASSERT_TRUE(WaitFor([&] { return Completions.size() == 2; }, 30));
     EXPECT_TRUE(Engine().IsPageReady());
     const std::vector<std::pair<Kestro::HRESULT, std::u16string>> expected = {{Kestro::S_OK, u"1"},
@@ -352,6 +361,37 @@ TEST(EngineOwnershipTest, HandlersMayDestroyTheControlFromInsideThePagesCalls) {
         EXPECT_TRUE(WaitFor([&] { return view.isNull(); }));
         EXPECT_EQ(calls, 1);
     }
+}
+
+// Every sync ends once, from the event loop: one answered later (the page has shown
+// nothing yet) and one under way on a page both end with false when their engine goes first.
+TEST(EngineOwnershipTest, ASyncWhoseEngineGoesFirstStillEndsOnceWithFalse) {
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>plain page</p>");
+    page.close();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "on a page" : "before any page");
+        auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>();
+        if (shown) {
+            engine->Navigate(KestroQt::ToU16String(page.fileName()));
+            ASSERT_TRUE(WaitFor([&] { return engine->IsPageReady(); }, 30));
+        }
+        std::vector<bool> ended;
+        engine->Sync([&](bool synced) { ended.push_back(synced); });
+        EXPECT_TRUE(ended.empty()) << "called from inside Sync";
+        engine.reset();
+        EXPECT_EQ(ended, std::vector<bool>{false});
+        QTest::qWait(200);
+        EXPECT_EQ(ended, std::vector<bool>{false});
+    }
+    // Not destroyed, the one before any page says there was nothing to wait for.
+    KestroQt::TQtWebEngineBrowserEngine engine;
+    std::vector<bool> ended;
+    engine.Sync([&](bool synced) { ended.push_back(synced); });
+    ASSERT_TRUE(WaitFor([&] { return !ended.empty(); }, 10));
+    EXPECT_EQ(ended, std::vector<bool>{true});
 }
 
 TEST(EngineOwnershipTest, ViewDeletedWithItsParentLeavesAnEngineThatIgnoresCalls) {

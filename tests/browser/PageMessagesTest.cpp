@@ -178,7 +178,7 @@ TEST_P(ContentFromPageTest, LongTextsComeBackUnchangedWithOrWithoutMarkers) {
     std::u16string plain;
     while (plain.size() < 20000) plain += HardText() + u" \\\\ \"\" \\n\r\n";
     std::u16string markers = plain;
-    markers.insert(markers.size() / 2, u"\u0091\\\u0092\"");
+    markers.insert(markers.size() / 2, u"\u0091\\\u0092\" \uE05C\uE022\uE000\uE01F");  // C1 controls, and the marks themselves
     for (const std::u16string& text : {plain, markers}) {
         Evaluate(model + u".setValue(" + JsLiteral(text) + u")");
         ASSERT_EQ(PageString(model + u".getValue()"), text);

@@ -1,5 +1,7 @@
-// What one call of scripts gave, as the page hands it back (a list of [succeeded, JSON]
-// pairs, or anything else when the call went wrong), and the JSON results as values.
+// The calls that run the host's scripts, as data (engine_scripts.js runs them in node),
+// what one call gave, as the page hands it back (a list of [succeeded, JSON] pairs, or
+// anything else when the call went wrong), and the JSON results as values.
+#include "platform/qt/QtText.h"
 #include "platform/qt/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <QVariantMap>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +95,45 @@ TEST(JsonToVariant, ReadsEveryKindOfJsonValue) {
     std::u16string json = u"\"";  // appended: g++ 12 takes `u"..." + std::u16string&&` for an overlapping copy
     json.append(longText.toStdU16String()).append(u"\"");
     EXPECT_EQ(JsonToVariant(json), QVariant(longText));
+}
+
+TEST(ScriptCalls, ShortScriptsShareACallAsLiteralsAndEveryOtherLongOneHasACallOfItsOwn) {
+    using KestroQt::LongScriptLength;
+    const QString longText = QString(LongScriptLength, QLatin1Char(' ')) + QStringLiteral("x");
+    const QString shortOnes = QStringLiteral("kestroScripts.take();\nkestroScripts.run(\"1\");\nkestroScripts.run(\"2\");\n\nkestroScripts.take();");
+    const QString longCall = QStringLiteral("kestroScripts.take();\ntry {\n") + longText +
+                             QStringLiteral("\n;kestroScripts.succeeded();\n} catch (kestroError) { kestroScripts.failed(kestroError); }"
+                                            "\nkestroScripts.take();");
+    // Only what a literal cannot hold raw is escaped; an unpaired surrogate stays as it is.
+    QString raw = QStringLiteral("\" \\ \n \r \t ") + QChar(0x01) + QChar(0x2028) + QChar(0x2029) + QChar(0xD800) + QStringLiteral(" '&");
+    QString escaped = QStringLiteral("\\\" \\\\ \\n \\r \\u0009 \\u0001\\u2028\\u2029") + QChar(0xD800) + QStringLiteral(" '&");
+    struct TCase {
+        const char* Name;
+        std::vector<KestroQt::TScriptText> Scripts;
+        std::vector<std::pair<QString, qsizetype>> Calls;
+    } const cases[] = {
+        {"short ones together", {{QStringLiteral("1")}, {QStringLiteral("2")}}, {{shortOnes, 2}}},
+        {"a literal", {{raw}},
+         {{QStringLiteral("kestroScripts.take();\nkestroScripts.run(\"") + escaped + QStringLiteral("\");\n\nkestroScripts.take();"), 1}}},
+        {"a long one between", {{QStringLiteral("1")}, {longText}, {QStringLiteral("2")}},
+         {{QStringLiteral("kestroScripts.take();\nkestroScripts.run(\"1\");\n\nkestroScripts.take();"), 1}, {longCall, 1},
+          {QStringLiteral("kestroScripts.take();\nkestroScripts.run(\"2\");\n\nkestroScripts.take();"), 1}}},
+        {"a long one that keeps its result", {{longText, true}},
+         {{QStringLiteral("kestroScripts.take();\nkestroScripts.run(\"") + longText + QStringLiteral("\");\n\nkestroScripts.take();"), 1}}},
+        {"a call already", {{QStringLiteral("the call"), false, true}, {QStringLiteral("1")}, {QStringLiteral("2")}},
+         {{QStringLiteral("the call"), 1}, {shortOnes, 2}}},
+        {"nothing", {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<KestroQt::TScriptCall> calls = KestroQt::ScriptCalls(c.Scripts);
+        ASSERT_EQ(calls.size(), c.Calls.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].Source, c.Calls[i].first) << i;
+            EXPECT_EQ(calls[i].Count, c.Calls[i].second) << i;
+        }
+    }
+    EXPECT_EQ(KestroQt::LongScriptCall(KestroQt::UnitsOf(longText)), longCall);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #   -DONCE=<lines, separated by |, that standard error must hold exactly once each>
 # Standard error may hold nothing else but empty lines and the notes that remain on a
 # normal start (README, "Quiet runs"): Qt's note of a session without a runtime folder,
-# and Chromium's note of its sandbox switched off for root.
+# Chromium's note of its sandbox switched off for root, and the note of Chromium's zygote
+# process when the program ends while the zygote is still starting.
 cmake_minimum_required(VERSION 3.25)
 set(remaining
   "^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '[^']*'$"
-  "^Sandboxing disabled by user\\.$")
+  "^Sandboxing disabled by user\\.$"
+  "^\\[[0-9:./]+:ERROR:zygote_linux\\.cc\\([0-9]+\\)\\] write: Broken pipe \\(32\\)$")
 
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" once "${ONCE}")

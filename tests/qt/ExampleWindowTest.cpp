@@ -1,12 +1,15 @@
 // The example editor's window on the real page: dropped files open, the title marks
 // unsaved changes, a question comes before they are dropped, failures say what and
 // why, outside changes offer a reload, Find and Go to Line reach the page, the status
-// bar follows the events, and the view choices and recent files are kept between runs
-// (in a temporary settings folder).
+// bar shows what an editor shows and the event log the events, overwrite mode, files
+// in Windows-1252 open and save back byte for byte, and the view choices and recent
+// files are kept between runs (in a temporary settings folder).
 #include "tests/qt/WidgetTestSupport.h"
 
 #include "EditorWindow.h"
+#include "EventLog.h"
 #include "RecentFiles.h"
+#include "TextEncoding.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -127,6 +130,31 @@ protected:
         return texts.join(QStringLiteral(" | "));
     }
 
+    /// Waits until the Language menu offers the languages by the names the page gave.
+    bool LanguagesNamed() const {
+        return WaitFor([this] {
+            for (QAction* action : fWindow->findChildren<QAction*>())
+                if (action->text() == QStringLiteral("C++")) return true;
+            return false;
+        });
+    }
+
+    /// Puts the keyboard in the editor (the single editor or the diff's modified side).
+    void FocusEditor() const {
+        KestroQt::TKestroEditorWidget& editor = fWindow->Editor();
+        editor.view()->setFocus();
+        ASSERT_EQ(Evaluate(editor, QStringLiteral("var e = (typeof editor !== 'undefined' && editor) || diffeditor.getModifiedEditor();"
+                                                  " e.focus(); e.hasTextFocus()")),
+                  QVariant(true));
+    }
+
+    /// Writes `bytes` as they are to `name` in the temporary folder and gives its path.
+    QString WriteBytes(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path path = Folder / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return QString::fromStdString(path.string());
+    }
+
 private:
     std::unique_ptr<TEditorWindow> fWindow;
 };
@@ -218,6 +246,156 @@ TEST_F(ExampleWindowTest, FailuresSayWhatFailedAndWhy) {
     }
 }
 
+// A Windows-1252 file with CRLF line endings, the euro sign (0x80), a byte the code
+// page leaves undefined (0x81) and Latin-1 letters: no UTF-8 read takes it.
+const std::string Windows1252File = "caf\xe9 \x80 \x81\r\nna\xefve\r\n";
+const QString Windows1252Text = QStringLiteral("caf\u00e9 \u20ac \u0081\r\nna\u00efve\r\n");
+
+TEST_F(ExampleWindowTest, AFileThatIsNotUtf8OpensAsWindows1252AndSavesBackByteForByte) {
+    const QString path = WriteBytes("latin1.txt", Windows1252File);
+    TEditorWindow& window = Window();
+    {
+        TBoxAnswer cancel(QMessageBox::Cancel);
+        EXPECT_FALSE(window.OpenPath(path));
+        ASSERT_TRUE(cancel.Shown);
+        EXPECT_TRUE(cancel.Informative.contains(QStringLiteral("the byte 0xE9 at byte offset 3 (line 1)"))) << cancel.Informative.toStdString();
+        EXPECT_TRUE(cancel.Informative.contains(QStringLiteral("Open it as Windows-1252"))) << cancel.Informative.toStdString();
+    }
+    EXPECT_EQ(window.Editor().fileName(), QString()) << "declining leaves the document as it was";
+
+    {
+        TBoxAnswer open(QMessageBox::Open);
+        ASSERT_TRUE(window.OpenPath(path));
+        EXPECT_TRUE(open.Shown);
+    }
+    EXPECT_EQ(window.Editor().fileName(), path);
+    EXPECT_EQ(window.Encoding(), KestroExample::TTextEncoding::Windows1252);
+    EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), Windows1252Text.toStdU16String()));
+    EXPECT_EQ(StatusFields(), QStringLiteral("Ln 1, Col 1 | Plain Text | CRLF | Windows-1252 | INS"));
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Opened latin1.txt (Windows-1252)"));
+    EXPECT_FALSE(window.isWindowModified());
+
+    // Edited and saved: the same bytes, and the edit.
+    TypeAtEnd(QStringLiteral("x"));
+    ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+    ASSERT_TRUE(window.Save());
+    EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), Windows1252File + "x");
+    EXPECT_FALSE(window.isWindowModified());
+
+    // Unless the person chooses UTF-8, which is then a change to save.
+    Command(QStringLiteral("UTF-8")).trigger();
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_TRUE(StatusFields().contains(QStringLiteral(" | UTF-8 | "))) << StatusFields().toStdString();
+    ASSERT_TRUE(window.Save());
+    EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), "caf\xc3\xa9 \xe2\x82\xac \xc2\x81\r\nna\xc3\xafve\r\nx");
+    EXPECT_FALSE(window.isWindowModified());
+}
+
+TEST_F(ExampleWindowTest, ACharacterTheEncodingCannotHoldIsNeverDroppedOnSave) {
+    const QString path = WriteBytes("latin1.txt", Windows1252File);
+    TEditorWindow& window = Window();
+    {
+        TBoxAnswer open(QMessageBox::Open);
+        ASSERT_TRUE(window.OpenPath(path));
+    }
+    window.Editor().setContent(Windows1252Text + QStringLiteral("\u2192"));
+    {
+        TBoxAnswer cancel(QMessageBox::Cancel);
+        EXPECT_FALSE(window.Save());
+        ASSERT_TRUE(cancel.Shown);
+        EXPECT_TRUE(cancel.Text.contains(QStringLiteral("Windows-1252 cannot hold"))) << cancel.Text.toStdString();
+        EXPECT_TRUE(cancel.Informative.contains(QStringLiteral("\u201C\u2192\u201D (U+2192) on line 3"))) << cancel.Informative.toStdString();
+    }
+    EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), Windows1252File) << "a save that was called off writes nothing";
+    {
+        TBoxAnswer utf8(QMessageBox::Save);
+        EXPECT_TRUE(window.Save());
+        EXPECT_TRUE(utf8.Shown);
+    }
+    EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), "caf\xc3\xa9 \xe2\x82\xac \xc2\x81\r\nna\xc3\xafve\r\n\xe2\x86\x92");
+    EXPECT_EQ(window.Encoding(), KestroExample::TTextEncoding::Utf8);
+}
+
+TEST_F(ExampleWindowTest, FilesWithAByteOrderMarkSaveBackWithIt) {
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        const char* Encoding;
+    };
+    const TCase cases[] = {
+        {"bom8.txt", "\xef\xbb\xbf" "a\xc3\xa9\n", "UTF-8 with BOM"},
+        {"le16.txt", std::string("\xff\xfe" "a\0\xe9\0\n\0", 8), "UTF-16 LE"},
+        {"be16.txt", std::string("\xfe\xff\0a\0\xe9\0\n", 8), "UTF-16 BE"},
+    };
+    TEditorWindow& window = Window();
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        const QString path = WriteBytes(row.Name, row.Bytes);
+        ASSERT_TRUE(window.OpenPath(path));
+        EXPECT_TRUE(StatusFields().contains(QStringLiteral(" | %1 | ").arg(QLatin1String(row.Encoding)))) << StatusFields().toStdString();
+        TypeAtEnd(QStringLiteral("b"));
+        ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+        ASSERT_TRUE(window.Save());
+        const std::string added = row.Encoding == std::string("UTF-16 LE") ? std::string("b\0", 2)
+                                  : row.Encoding == std::string("UTF-16 BE") ? std::string("\0b", 2)
+                                                                            : std::string("b");
+        EXPECT_EQ(KestroTest::ReadBytes(path.toStdString()), row.Bytes + added);
+    }
+}
+
+TEST_F(ExampleWindowTest, AWindows1252FileChangedOnDiskReloadsAsWindows1252) {
+    const QString path = WriteBytes("latin1.txt", Windows1252File);
+    TEditorWindow& window = Window();
+    {
+        TBoxAnswer open(QMessageBox::Open);
+        ASSERT_TRUE(window.OpenPath(path));
+    }
+    TBoxAnswer reload(QMessageBox::Yes);
+    WriteBytes("latin1.txt", "\xe0 la carte\r\n");
+    ASSERT_TRUE(WaitFor([&] { return reload.Shown; }, 20)) << "no notice of the change";
+    ASSERT_TRUE(WaitFor([&] { return window.Editor().content() == QStringLiteral("\u00e0 la carte\r\n"); }))
+        << window.Editor().content().toStdString();
+    EXPECT_EQ(window.Encoding(), KestroExample::TTextEncoding::Windows1252);
+    EXPECT_FALSE(window.isWindowModified());
+}
+
+// Where the example's own check of UTF-8 stops: the first byte of a sequence that is not
+// a well-formed character (the editor's read refuses the same files).
+TEST(ExampleTextEncoding, FirstInvalidUtf8FindsTheFirstMalformedByte) {
+    const std::pair<std::string, qsizetype> cases[] = {
+        {"plain ascii", -1},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", -1},  // two-, three- and four-byte characters
+        {"ab\xe9", 2},                                          // a Latin-1 byte
+        {"\xc0\xaf", 0},                                        // overlong "/"
+        {"x\xe0\x80\xaf", 1},                                  // overlong, three bytes
+        {"\xed\xa0\x80", 0},                                    // a surrogate
+        {"\xf4\x90\x80\x80", 0},                                // above U+10FFFF
+        {"ok\xe2\x82", 2},                                      // cut short at the end
+        {"\xc3\xa9\x80", 2},                                    // a lone continuation byte
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(KestroExample::FirstInvalidUtf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))).value_or(-1), expected);
+    }
+}
+
+TEST(ExampleTextEncoding, EveryByteOfWindows1252ReadsAndWritesBack) {
+    if (!KestroExample::CanUseWindows1252()) GTEST_SKIP() << "this Qt converts no Windows-1252";
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const std::optional<QString> text = KestroExample::DecodeText(all, KestroExample::TTextEncoding::Windows1252);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), 256);
+    EXPECT_FALSE(KestroExample::FirstUnencodable(*text, KestroExample::TTextEncoding::Windows1252));
+    EXPECT_EQ(KestroExample::EncodeText(*text, KestroExample::TTextEncoding::Windows1252), std::optional<QByteArray>(all));
+    // What it cannot hold is found, never written as a substitute.
+    const QString arrow = QStringLiteral("a\u2192b");
+    EXPECT_EQ(KestroExample::FirstUnencodable(arrow, KestroExample::TTextEncoding::Windows1252), std::optional<qsizetype>(1));
+    EXPECT_FALSE(KestroExample::EncodeText(arrow, KestroExample::TTextEncoding::Windows1252));
+    EXPECT_EQ(KestroExample::FirstUnencodable(QStringLiteral("\U0001F600"), KestroExample::TTextEncoding::Windows1252),
+              std::optional<qsizetype>(0));
+}
+
 TEST_F(ExampleWindowTest, AChangeOnDiskOffersAReload) {
     const QString path = WriteFile("main.cpp", "int before;\n");
     TEditorWindow& window = Window();
@@ -247,31 +425,79 @@ TEST_F(ExampleWindowTest, FindAndGoToLineOpenThePagesOwnWidgets) {
                           u"true"));
 }
 
-TEST_F(ExampleWindowTest, StatusBarFollowsTheEvents) {
+TEST_F(ExampleWindowTest, StatusBarShowsWhatAnEditorShowsAndTheEventLogTheEvents) {
     const QString path = WriteFile("main.cpp", "abc\n");
     TEditorWindow& window = Window();
+    ASSERT_TRUE(LanguagesNamed());
     ASSERT_TRUE(window.OpenPath(path));
-    ASSERT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Language: cpp")); })) << StatusFields().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return StatusFields() == QStringLiteral("Ln 1, Col 1 | C++ | LF | UTF-8 | INS"); }))
+        << StatusFields().toStdString();
+    // Messages and the title name the file; the full path is the message's tooltip.
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Opened main.cpp"));
+    EXPECT_EQ(window.statusBar()->toolTip(), path);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("main.cpp[*] \u2014 KestroEditor"));
 
-    window.Editor().view()->setFocus();
-    ASSERT_EQ(Evaluate(window.Editor(), QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
+    window.EventLog().toggleViewAction()->trigger();
+    ASSERT_TRUE(window.EventLog().isVisible());
+    FocusEditor();
     QTest::keyClick(window.Editor().view()->focusProxy(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Selection: 4 characters")); })) << StatusFields().toStdString();
-    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Key: Ctrl+A (65)")); })) << StatusFields().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return StatusFields() == QStringLiteral("Ln 2, Col 1 (4 selected) | C++ | LF | UTF-8 | INS"); }))
+        << StatusFields().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return window.EventLog().Lines().contains(QStringLiteral("key down  Ctrl+A (65)")); }))
+        << window.EventLog().Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(window.EventLog().Lines().contains(QStringLiteral("key down  Ctrl (17)")))
+        << window.EventLog().Lines().join(u'\n').toStdString();
 
-    Command(QStringLiteral("python")).trigger();
-    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Language: python")); })) << StatusFields().toStdString();
+    Command(QStringLiteral("Python")).trigger();
+    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral(" | Python | ")); })) << StatusFields().toStdString();
     EXPECT_EQ(window.Editor().language(), QStringLiteral("python"));
+    EXPECT_TRUE(Command(QStringLiteral("Python")).isChecked());
+    EXPECT_TRUE(Command(QStringLiteral("Plain Text")).isEnabled());
 
+    // Pointer moves are one line of the log, the latest; the status bar shows no events.
+    QTest::mouseMove(window.Editor().view()->focusProxy(), QPoint(110, 70));
     QTest::mouseMove(window.Editor().view()->focusProxy(), QPoint(120, 80));
-    EXPECT_TRUE(WaitFor([&] { return StatusFields().contains(QStringLiteral("Pointer: 120, 80")); })) << StatusFields().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return window.EventLog().Lines().filter(QStringLiteral("mouse move  120, 80")).size() == 1; }))
+        << window.EventLog().Lines().join(u'\n').toStdString();
+    EXPECT_EQ(window.EventLog().Lines().filter(QStringLiteral("mouse move")).size(), 1);
+    EXPECT_FALSE(StatusFields().contains(QStringLiteral("120"))) << StatusFields().toStdString();
+}
+
+TEST_F(ExampleWindowTest, TheInsertKeySwitchesToOverwriteAndBack) {
+    const QString path = WriteFile("main.cpp", "abcd\n");
+    const QString original = WriteFile("original.cpp", "abcd\n");
+    TEditorWindow& window = Window();
+    ASSERT_TRUE(window.OpenPath(path));
+    FocusEditor();
+    QWidget* keys = window.Editor().view()->focusProxy();
+    QTest::keyClick(keys, Qt::Key_Insert);
+    ASSERT_TRUE(WaitFor([&] { return StatusFields().endsWith(QStringLiteral(" | OVR")); })) << StatusFields().toStdString();
+    EXPECT_TRUE(Command(QStringLiteral("Overwrite Mode")).isChecked());
+    QTest::keyClicks(keys, QStringLiteral("XY"));
+    EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), u"XYcd\n"));
+
+    QTest::keyClick(keys, Qt::Key_Insert);
+    ASSERT_TRUE(WaitFor([&] { return StatusFields().endsWith(QStringLiteral(" | INS")); })) << StatusFields().toStdString();
+    QTest::keyClicks(keys, QStringLiteral("Z"));
+    EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), u"XYZcd\n"));
+    ASSERT_TRUE(WaitFor([&] { return window.Editor().content() == QStringLiteral("XYZcd\n"); }, 10));
+
+    // The mode holds in a new view: the diff's modified side overwrites too.
+    Command(QStringLiteral("Overwrite Mode")).trigger();
+    ASSERT_TRUE(window.Overwrite());
+    ASSERT_TRUE(window.Save());
+    ASSERT_TRUE(window.ComparePath(original));
+    FocusEditor();
+    QTest::keyClick(keys, Qt::Key_Home);
+    QTest::keyClicks(keys, QStringLiteral("Q"));
+    EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("diffeditor.getModifiedEditor().getValue()"), u"QYZcd\n"));
 }
 
 TEST_F(ExampleWindowTest, ViewChoicesHoldAcrossTheDiffView) {
     const QString path = WriteFile("main.cpp", "int x;\n");
     const QString original = WriteFile("original.cpp", "int y;\n");
     TEditorWindow& window = Window();
-    Command(QStringLiteral("vs")).trigger();
+    Command(QStringLiteral("Light")).trigger();
     Command(QStringLiteral("Read Only")).trigger();
     Command(QStringLiteral("Inline Compare")).trigger();
     ASSERT_TRUE(window.OpenPath(path));
@@ -305,7 +531,7 @@ TEST_F(ExampleWindowTest, ViewChoicesTakeEffectAndAreThereAgainAfterARestart) {
     Command(QStringLiteral("Zoom In")).trigger();
     Command(QStringLiteral("Zoom In")).trigger();
     Command(QStringLiteral("Zoom Out")).trigger();
-    Command(QStringLiteral("hc-black")).trigger();
+    Command(QStringLiteral("High Contrast Dark")).trigger();
     window.resize(900, 640);
     EXPECT_TRUE(PageShows(window.Editor(), ShownView, u"off,on,false,16"));
 
@@ -314,8 +540,8 @@ TEST_F(ExampleWindowTest, ViewChoicesTakeEffectAndAreThereAgainAfterARestart) {
     EXPECT_TRUE(PageShows(again.Editor(), ShownView, u"off,on,false,16"));
     EXPECT_EQ(again.Editor().theme(), QStringLiteral("hc-black"));
     EXPECT_TRUE(PageShows(again.Editor(), QStringLiteral("String(document.querySelector('.monaco-editor.hc-black') != null)"), u"true"));
-    for (const char* checked : {"Word Wrap", "hc-black"}) EXPECT_TRUE(Command(QString::fromLatin1(checked)).isChecked()) << checked;
-    for (const char* unchecked : {"Line Numbers", "Minimap", "vs-dark"})
+    for (const char* checked : {"Word Wrap", "High Contrast Dark"}) EXPECT_TRUE(Command(QString::fromLatin1(checked)).isChecked()) << checked;
+    for (const char* unchecked : {"Line Numbers", "Minimap", "Dark"})
         EXPECT_FALSE(Command(QString::fromLatin1(unchecked)).isChecked()) << unchecked;
 
     // The choices hold in the diff editor, and the shortcuts reach them from the page.

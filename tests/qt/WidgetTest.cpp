@@ -3,6 +3,7 @@
 #include "tests/qt/WidgetTestSupport.h"
 
 #include "component/KestroEditor.h"
+#include "platform/browser/RecordingBrowserEngine.h"
 #include "platform/qt/QtText.h"
 
 #include <QMetaEnum>
@@ -176,6 +177,43 @@ TEST_F(EditorWidgetTest, SelectionAndLanguageReportedByThePageBecomeSignals) {
     ASSERT_TRUE(WaitFor([&] { return !languages.isEmpty(); }));
     EXPECT_EQ(languages.last().at(0).toString(), QStringLiteral("python"));
     EXPECT_EQ(editor.language(), QStringLiteral("python"));
+}
+
+TEST_F(EditorWidgetTest, TheSelectionSignalLeavesTheMessageEventToTheApplication) {
+    TKestroEditorWidget& editor = Create();
+    editor.setContent(QStringLiteral("one two"));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"one two"));
+    // The control's message event holds the component's own handler, as it does with no
+    // widget around the component.
+    const auto alone = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::make_unique<Kestro::TRecordingBrowserEngine>());
+    EXPECT_EQ(editor.editor().OnWebMessageReceived().target_type(), alone->OnWebMessageReceived().target_type());
+    // An application that puts its own handler in front of it and passes each message on.
+    int messages = 0;
+    editor.editor().SetOnWebMessageReceived(
+        [&messages, component = editor.editor().OnWebMessageReceived()](Kestro::TCustomEdgeBrowser& sender,
+                                                                        Kestro::TWebMessageReceivedEventArgs& args) {
+            ++messages;
+            component(sender, args);
+        });
+    QSignalSpy selections(&editor, &TKestroEditorWidget::selectedContentChanged);
+    const auto select = [&](const char* range) {
+        return Evaluate(editor, QStringLiteral("editor.setSelection(new monaco.Selection(%1)); true").arg(QLatin1String(range)));
+    };
+
+    ASSERT_EQ(select("1, 1, 1, 4"), QVariant(true));
+    ASSERT_TRUE(WaitFor([&] { return selections.size() == 1; }));
+    EXPECT_EQ(selections.at(0).at(0).toString(), QStringLiteral("one"));
+    // Two cursor moves with nothing selected: the page reports the empty text twice, the
+    // signal tells it once.
+    ASSERT_EQ(select("1, 2, 1, 2"), QVariant(true));
+    ASSERT_EQ(select("1, 3, 1, 3"), QVariant(true));
+    ASSERT_EQ(select("1, 5, 1, 8"), QVariant(true));
+    ASSERT_TRUE(WaitFor([&] { return selections.size() >= 3; }));
+    ASSERT_EQ(selections.size(), 3);
+    EXPECT_EQ(selections.at(1).at(0).toString(), QString());
+    EXPECT_EQ(selections.at(2).at(0).toString(), QStringLiteral("two"));
+    EXPECT_EQ(editor.selectedContent(), QStringLiteral("two"));
+    EXPECT_GE(messages, 4) << "the application's handler sees the page messages";
 }
 
 TEST_F(EditorWidgetTest, ReadOnlyKeepsTypedKeysOut) {

@@ -1,5 +1,7 @@
 #include "tests/qt/WidgetTestSupport.h"
 
+#include "tests/support/EventLoopWait.h"
+
 #include "platform/files/ShellFolders.h"
 #include "platform/text/Unicode.h"
 #include "platform/qt/QtText.h"
@@ -9,20 +11,7 @@
 
 namespace KestroQtTest {
 
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-    // A real event loop: QTest::qWaitFor sleeps between its rounds, which slows the
-    // browser's many small exchanges with the GUI thread while a page loads.
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    poll.start(10);
-    loop.exec();
-    return done();
-}
+bool WaitFor(const std::function<bool()>& done, int seconds) { return KestroTest::WaitWithEventLoop(done, seconds); }
 
 QVariant Evaluate(KestroQt::TKestroEditorWidget& editor, const QString& script) {
     auto result = std::make_shared<QVariant>();

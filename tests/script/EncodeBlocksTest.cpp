@@ -2,7 +2,7 @@
 // replace-all passes: the encoder works on blocks of units and on chunks of the text, so
 // every escaped character is tried at every offset around block and chunk boundaries,
 // next to units that look like escaped characters in one byte.
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-using Kestroeditor::AppendJavaScriptStringEncoded;
-using Kestroeditor::JavaScriptStringEncode;
-using Kestroeditor::JavaScriptStringEncodedLength;
+using Kestro::AppendEscapedText;
+using Kestro::EscapeText;
+using Kestro::EscapedTextLength;
 
 std::u16string ReplaceAll(const std::u16string& s, char16_t from, std::u16string_view to) {
     std::u16string result;
@@ -49,14 +49,14 @@ constexpr std::array<char16_t, 16> LookAlikes{0x07, 0x0B, 0x0E, 0x21, 0x23, 0x28
 
 void ExpectSameAsTenPasses(const std::u16string& text, const std::string& what) {
     const std::u16string expected = TenPasses(text);
-    const std::u16string encoded = JavaScriptStringEncode(text);
+    const std::u16string encoded = EscapeText(text);
     ASSERT_EQ(encoded.size(), expected.size()) << what;
     if (encoded != expected) {
         std::size_t at = 0;
         while (encoded[at] == expected[at]) ++at;
         FAIL() << what << ": differs at unit " << at;
     }
-    EXPECT_EQ(JavaScriptStringEncodedLength(text), expected.size()) << what;
+    EXPECT_EQ(EscapedTextLength(text), expected.size()) << what;
 }
 
 TEST(JavaScriptStringEncodeBlocks, EveryEscapedCharacterAtEveryOffset) {
@@ -82,8 +82,8 @@ TEST(JavaScriptStringEncodeBlocks, LookAlikesPassUnchanged) {
     std::u16string text;
     for (int round = 0; round < 40; ++round)
         for (const char16_t c : LookAlikes) text += c;
-    EXPECT_EQ(JavaScriptStringEncode(text), text);
-    EXPECT_EQ(JavaScriptStringEncodedLength(text), text.size());
+    EXPECT_EQ(EscapeText(text), text);
+    EXPECT_EQ(EscapedTextLength(text), text.size());
 }
 
 TEST(JavaScriptStringEncodeBlocks, RandomTextsOfManyDensities) {
@@ -108,7 +108,7 @@ TEST(JavaScriptStringEncodeBlocks, AppendKeepsWhatWasThere) {
     std::u16string text(5000, u'y');
     for (std::size_t i = 0; i < text.size(); i += 7) text[i] = Escaped[i % Escaped.size()];
     std::u16string out = u"prefix '";
-    AppendJavaScriptStringEncoded(out, text);
+    AppendEscapedText(out, text);
     EXPECT_EQ(out, u"prefix '" + TenPasses(text));
 }
 

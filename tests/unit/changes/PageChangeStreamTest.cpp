@@ -3,7 +3,7 @@
 // messages it gives, byte for byte those the page would post.
 #include "tests/unit/changes/ChangeMessages.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "platform/document/GapText.h"
 #include "platform/document/PageChangeStream.h"
 
@@ -18,8 +18,8 @@ namespace {
 using Kestro::TPageChangeStream;
 using namespace KestroTest;
 
-std::u16string ContentMessageOf(std::u16string_view text) { return u"content_change;" + Kestroeditor::JavaScriptStringEncode(text); }
-std::u16string SelectionMessageOf(std::u16string_view text) { return u"selection_change;" + Kestroeditor::JavaScriptStringEncode(text); }
+std::u16string ContentMessageOf(std::u16string_view text) { return u"content_change;" + Kestro::EscapeText(text); }
+std::u16string SelectionMessageOf(std::u16string_view text) { return u"selection_change;" + Kestro::EscapeText(text); }
 
 // A stream with the whole text `text` of stream 1 at version 10, taken in pieces.
 struct TStreamFixture {
@@ -301,6 +301,27 @@ TEST(GapText, RandomReplacementsMatchAPlainString) {
     EXPECT_FALSE(text.Replace(plain.size() + 1, 0, u"x"));
     EXPECT_FALSE(text.Replace(plain.size(), 1, u"x"));
     EXPECT_EQ(text.Text(), plain);
+}
+
+TEST(GapText, ReservedRoomIsFilledInPlaceAndClearEmpties) {
+    Kestro::TGapText text;
+    text.Append(u"head tail");
+    ASSERT_TRUE(text.Replace(4, 1, u" middle "));  // the gap now lies inside the text
+    text.Reserve(100000);
+    EXPECT_EQ(text.Text(), u"head middle tail");
+    const char16_t* const buffer = text.Front().data();
+    const std::u16string piece(1000, u'x');
+    for (int i = 0; i < 90; ++i) text.Append(piece);
+    ASSERT_TRUE(text.Replace(0, 4, u"HEAD"));
+    EXPECT_EQ(text.Front().data(), buffer) << "a text within the reserved room never moves";
+    EXPECT_EQ(text.Size(), 16u + 90000u);
+    EXPECT_EQ(text.Cut(0, 16), u"HEAD middle tail");
+
+    text.Clear();
+    EXPECT_EQ(text.Size(), 0u);
+    EXPECT_EQ(text.Text(), u"");
+    text.Append(u"again");
+    EXPECT_EQ(text.Text(), u"again");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "support/TestSupport.h"
 #include "unit/core/ModeScripts.h"
 
-#include "component/JavaScriptString.h"
 #include "component/JsonObjectCheck.h"
+#include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 
 namespace {
@@ -97,13 +97,13 @@ TEST_F(EditorOptionsTest, TheTextTravelsAsAnEscapedStringNeverAsCode) {
         EXPECT_EQ(editor.EditorOptions(), text);
         ASSERT_EQ(Scripts().size(), 1u);
         const std::u16string& script = Scripts()[0];
-        EXPECT_EQ(script, std::u16string(Scripts::EditorOptionsBegin) + Kestroeditor::JavaScriptStringEncode(text) +
+        EXPECT_EQ(script, std::u16string(Scripts::EditorOptionsBegin) + Kestro::EscapeText(text) +
                               std::u16string(Scripts::EditorOptionsEnd));
         // The only apostrophes are the two that enclose the literal.
         const std::u16string inside = script.substr(Scripts::EditorOptionsBegin.size(),
                                                     script.size() - Scripts::EditorOptionsBegin.size() - Scripts::EditorOptionsEnd.size());
         EXPECT_EQ(inside.find(u'\''), std::u16string::npos);
-        EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(inside), text);
+        EXPECT_EQ(Kestro::UnescapeText(inside), text);
     }
 }
 

@@ -1,12 +1,12 @@
 // The escape table for texts inside script strings.
 #include "support/TestSupport.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 
 namespace {
 
 using KestroTest::U8;
-using Kestroeditor::JavaScriptStringEncode;
+using Kestro::EscapeText;
 
 struct EscapeCase {
     std::u16string input;
@@ -36,22 +36,22 @@ TEST(JavaScriptStringEncode, EscapeTable) {
         {u"\xD800 lone \xDC00"s, u"\xD800 lone \xDC00"s},
         {u"'''", u"\\u0027\\u0027\\u0027"},
     };
-    for (const auto& c : cases) EXPECT_EQ(JavaScriptStringEncode(c.input), c.encoded) << U8(c.input);
+    for (const auto& c : cases) EXPECT_EQ(EscapeText(c.input), c.encoded) << U8(c.input);
 }
 
 TEST(JavaScriptStringEncode, ANullInTheMiddleKeepsWhatFollows) {
     using namespace std::string_literals;
     const std::u16string text = u"before\0after"s;
-    EXPECT_EQ(JavaScriptStringEncode(text), u"before\\u0000after");
+    EXPECT_EQ(EscapeText(text), u"before\\u0000after");
 }
 
 TEST(JavaScriptStringEncode, AtMostSixTimesAsLongAndLengthMatches) {
     const std::u16string worst(1000, u'\'');
-    const auto encoded = JavaScriptStringEncode(worst);
+    const auto encoded = EscapeText(worst);
     EXPECT_EQ(encoded.size(), 6000u);
-    EXPECT_EQ(Kestroeditor::JavaScriptStringEncodedLength(worst), 6000u);
+    EXPECT_EQ(Kestro::EscapedTextLength(worst), 6000u);
     std::u16string appended = u"prefix:";
-    Kestroeditor::AppendJavaScriptStringEncoded(appended, u"a'b");
+    Kestro::AppendEscapedText(appended, u"a'b");
     EXPECT_EQ(appended, u"prefix:a\\u0027b");
 }
 

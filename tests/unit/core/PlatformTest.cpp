@@ -69,6 +69,8 @@ TEST(SpecialFolder, DefaultIsTheInstallationDataFolder) {
 }
 
 // The installation's data folder, found from the folder its library lies in.
+#ifndef _WIN32
+// POSIX only: on Windows the folder is the shell's, wherever the library lies.
 TEST(SpecialFolder, InstalledDataFolderFollowsWhereTheLibraryLies) {
     struct Case {
         const char* libraryFolder;
@@ -94,7 +96,8 @@ TEST(SpecialFolder, InstalledDataFolderFollowsWhereTheLibraryLies) {
         EXPECT_EQ(Kestro::InstalledDataFolder(c.libraryFolder, c.libDir, c.dataDir), c.data) << c.libraryFolder << " " << c.libDir;
 }
 
-// The default handler: the message on standard error, its detail on the next line.
+// The default handler: the message on standard error, its detail on the next line (on
+// Windows a message box, WindowsDialogTest.cpp).
 TEST(MessageDialog, WithoutAHandlerTheMessageAndItsDetailGoToStandardError) {
     const Kestro::TMessageDialogHandler before = Kestro::SetMessageDialogHandler({});
     testing::internal::CaptureStderr();
@@ -106,6 +109,7 @@ TEST(MessageDialog, WithoutAHandlerTheMessageAndItsDetailGoToStandardError) {
     EXPECT_EQ(detailed, Kestro::mrOk);
     EXPECT_EQ(printed, "warning: Plain\nerror: Missing\n  at /x/\xc3\xa9\n");
 }
+#endif
 
 TEST(ExtractFileExt, BothPathStyles) {
     struct Case {

@@ -2,7 +2,7 @@
 // scripts that the file commands cause.
 #pragma once
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
 
@@ -27,7 +27,7 @@ public:
         return *this;
     }
     /// A text placed in the script through the escape table.
-    TScriptReader& Encoded(std::u16string_view text) { return Text(Kestroeditor::JavaScriptStringEncode(text)); }
+    TScriptReader& Encoded(std::u16string_view text) { return Text(Kestro::EscapeText(text)); }
     /// A model name: 1 to 6 decimal digits, then `extension`.
     TScriptReader& ModelName(std::u16string_view extension) {
         std::size_t digits = 0;

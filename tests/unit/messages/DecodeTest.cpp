@@ -1,6 +1,6 @@
 // Decoding the escaped texts of page messages, and the range-safe substring that cuts
 // the messages.
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "component/KestroEditor.h"
 #include "support/TestSupport.h"
 #include "ReferenceDecode.h"
@@ -103,12 +103,12 @@ TEST(JavaScriptStringDecode, DecodesEachSequenceOfTheEscapeTable) {
     const std::u16string before = u"text before the sequence ";
     const std::u16string after = u" and plain text after it";
     for (const TCase& c : cases) {
-        EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(c.Escaped), c.Decoded) << U8(c.Escaped);
+        EXPECT_EQ(Kestro::UnescapeText(c.Escaped), c.Decoded) << U8(c.Escaped);
         EXPECT_EQ(Access::Decode(c.Escaped), c.Decoded) << U8(c.Escaped);
         if (c.Escaped.starts_with(u'"')) continue;
         for (std::size_t lane = 0; lane < 8; ++lane) {
             const std::u16string lead = before.substr(lane);
-            EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(lead + c.Escaped + after), lead + c.Decoded + after)
+            EXPECT_EQ(Kestro::UnescapeText(lead + c.Escaped + after), lead + c.Decoded + after)
                 << U8(c.Escaped) << " after " << lead.size() << " units";
         }
     }
@@ -116,11 +116,11 @@ TEST(JavaScriptStringDecode, DecodesEachSequenceOfTheEscapeTable) {
 
 TEST(JavaScriptStringDecode, ReplacesTheTextOfTheTargetWhateverItHeld) {
     std::u16string target(100, u'x');
-    Kestroeditor::AssignJavaScriptStringDecoded(target, u"a\\nb");
+    Kestro::AssignUnescapedText(target, u"a\\nb");
     EXPECT_EQ(target, u"a\nb");
-    Kestroeditor::AssignJavaScriptStringDecoded(target, u"");
+    Kestro::AssignUnescapedText(target, u"");
     EXPECT_EQ(target, u"");
-    Kestroeditor::AssignJavaScriptStringDecoded(target, std::u16string(1000, u'y'));
+    Kestro::AssignUnescapedText(target, std::u16string(1000, u'y'));
     EXPECT_EQ(target, std::u16string(1000, u'y'));
 }
 
@@ -151,14 +151,14 @@ TEST(JavaScriptStringDecode, IsTheExactInverseOfTheEncoding) {
     std::uniform_int_distribution<std::size_t> length(0, 80);
     for (int i = 0; i < 5000; ++i) {
         const std::u16string text = RandomText(random, length(random));
-        EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(Kestroeditor::JavaScriptStringEncode(text)), text) << U8(text);
+        EXPECT_EQ(Kestro::UnescapeText(Kestro::EscapeText(text)), text) << U8(text);
     }
     const std::u16string everyUnit = [] {
         std::u16string all;
         for (char32_t c = 0; c <= 0xFFFF; ++c) all += static_cast<char16_t>(c);
         return all;
     }();
-    EXPECT_EQ(Kestroeditor::JavaScriptStringDecode(Kestroeditor::JavaScriptStringEncode(everyUnit)), everyUnit);
+    EXPECT_EQ(Kestro::UnescapeText(Kestro::EscapeText(everyUnit)), everyUnit);
 }
 
 TEST(JavaScriptStringDecode, AgreesWithAPlainDecoderOnAnyText) {
@@ -168,7 +168,7 @@ TEST(JavaScriptStringDecode, AgreesWithAPlainDecoderOnAnyText) {
     std::uniform_int_distribution<std::size_t> length(0, 300);
     for (int i = 0; i < 20000; ++i) {
         const std::u16string text = RandomText(random, length(random));
-        ASSERT_EQ(Kestroeditor::JavaScriptStringDecode(text), ReferenceDecode(text)) << U8(text);
+        ASSERT_EQ(Kestro::UnescapeText(text), ReferenceDecode(text)) << U8(text);
     }
 }
 

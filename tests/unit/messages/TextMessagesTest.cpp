@@ -1,7 +1,7 @@
 // Messages that carry a text: the document's content, its language and the selection.
 #include "MessageTest.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 
 namespace KestroTest {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(MessageTest, AContentTextOfEveryEscapedCharacterArrivesUnchanged) {
     text += u'\0';
     text += u" end \\n \U0001F600 é ";
     text += static_cast<char16_t>(0xD800);  // an unpaired surrogate passes too
-    Post(u"content_change;" + Kestroeditor::JavaScriptStringEncode(text));
+    Post(u"content_change;" + Kestro::EscapeText(text));
     EXPECT_EQ(Editor().Content(), text);
     ASSERT_EQ(Contents.size(), 1u);
     EXPECT_EQ(Contents[0], text);

@@ -42,9 +42,9 @@ TEST_F(ActionsTest, ApplicationActionsAndHostKeysGoToEveryViewAndARestoredPage) 
 
     // Every view the component creates gets them after its own scripts.
     std::vector<std::u16string> expected = ModeScripts(Kestroeditor::emCompare);
-    expected.push_back(u"kestroAddAction('" + Kestroeditor::JavaScriptStringEncode(CountAction) + u"');");
-    expected.push_back(u"kestroAddAction('" + Kestroeditor::JavaScriptStringEncode(PlainAction) + u"');");
-    expected.push_back(u"kestroSetHostKeys('" + Kestroeditor::JavaScriptStringEncode(HostKeys) + u"');");
+    expected.push_back(u"kestroAddAction('" + Kestro::EscapeText(CountAction) + u"');");
+    expected.push_back(u"kestroAddAction('" + Kestro::EscapeText(PlainAction) + u"');");
+    expected.push_back(u"kestroSetHostKeys('" + Kestro::EscapeText(HostKeys) + u"');");
     editor.SetMode(Kestroeditor::emCompare);
     EXPECT_EQ(Scripts(), expected);
     // A restored page gets them with the view, before the text.
@@ -65,7 +65,7 @@ TEST_F(ActionsTest, ApplicationActionsAndHostKeysGoToEveryViewAndARestoredPage) 
     Page().ClearScripts();
     editor.SetMode(Kestroeditor::emEditor);
     expected = ModeScripts(Kestroeditor::emEditor);
-    expected.push_back(u"kestroAddAction('" + Kestroeditor::JavaScriptStringEncode(std::u16string(PlainAction).replace(
+    expected.push_back(u"kestroAddAction('" + Kestro::EscapeText(std::u16string(PlainAction).replace(
                            std::u16string_view(PlainAction).find(u"\"order\":2"), 9, u"\"order\":1")) + u"');");
     EXPECT_EQ(Scripts(), expected);
 }

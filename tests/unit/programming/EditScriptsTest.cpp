@@ -4,7 +4,6 @@
 // engine reports, and a place outside the text is refused with nothing sent or changed.
 #include "unit/programming/ProgrammingTest.h"
 
-#include "component/JavaScriptString.h"
 
 namespace {
 

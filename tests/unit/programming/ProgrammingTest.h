@@ -4,7 +4,7 @@
 
 #include "support/TestSupport.h"
 
-#include "component/JavaScriptString.h"
+#include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 
 #include <string>
@@ -38,7 +38,7 @@ protected:
         }
         const std::u16string body = script.substr(begin.size(), script.size() - begin.size() - 3);
         EXPECT_EQ(body.find(u'\''), std::u16string::npos) << "a raw apostrophe in " << U8(script);
-        return Kestroeditor::JavaScriptStringDecode(body);
+        return Kestro::UnescapeText(body);
     }
     /// The data of each script, all calls of `function`.
     std::vector<std::u16string> DataOfAll(std::u16string_view function) const {
@@ -49,7 +49,7 @@ protected:
     /// Posts the page's confirmation of edit `edit`.
     void Confirm(std::uint64_t edit) { Page().PostWebMessageAsString(u"kestro_edited;" + U16(std::string_view(std::to_string(edit)))); }
     /// Posts a content message of `text`, as the page does.
-    void Typed(std::u16string_view text) { Page().PostWebMessageAsString(u"content_change;" + Kestroeditor::JavaScriptStringEncode(text)); }
+    void Typed(std::u16string_view text) { Page().PostWebMessageAsString(u"content_change;" + Kestro::EscapeText(text)); }
     /// Hands the editor the engine's report of the page's version `version`, with no change.
     void Version(std::uint64_t version) { Page().SimulateDocumentChanges({version, false, {}}); }
 };

@@ -1,13 +1,19 @@
-#include "component/JavaScriptString.h"
+// The inverse of the escape in one pass over the text: a portable loop, and on x86-64
+// processors with AVX2 a loop over blocks of eight units. What it knows of the table
+// (which letter follows a backslash in a two-unit sequence, which digits follow "\u"),
+// it derives here from EscapeTable.h at compile time.
+#include "platform/text/TextEscape.h"
+
+#include "platform/text/CpuFeatures.h"
+#include "platform/text/EscapeTable.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-namespace Kestroeditor {
+namespace Kestro {
 namespace {
 
 // Drops one enclosing pair of double quotes; anything between them stays as it is.
@@ -16,18 +22,71 @@ std::u16string_view Unquote(std::u16string_view s) noexcept {
     return s;
 }
 
-// The characters that a backslash and one more character stand for, by that character
-// (0: no such two-character sequence).
-constexpr std::array<char16_t, 128> MakeShortSequences() {
-    std::array<char16_t, 128> table{};
-    table[u'\\'] = u'\\';
-    table[u'"'] = u'"';
-    table[u'r'] = table[u'R'] = u'\r';
-    table[u'n'] = table[u'N'] = u'\n';
-    table[u't'] = u'\t';
-    return table;
+// ---- What the table gives the inverse --------------------------------------------------
+
+// The two-unit sequences: a backslash and a letter.
+struct TTwoUnitSequence {
+    char16_t Letter;
+    char16_t Character;
+    TLetterCase ReadBack;
+};
+constexpr std::size_t TwoUnitCount = [] {
+    std::size_t count = 0;
+    for (const TEscapeRow& row : EscapeTable) count += row.Sequence.size() == 2 ? 1 : 0;
+    return count;
+}();
+constexpr std::array<TTwoUnitSequence, TwoUnitCount> TwoUnitSequences = [] {
+    std::array<TTwoUnitSequence, TwoUnitCount> sequences{};
+    std::size_t count = 0;
+    for (const TEscapeRow& row : EscapeTable)
+        if (row.Sequence.size() == 2) sequences[count++] = {row.Sequence[1], row.Character, row.ReadBack};
+    return sequences;
+}();
+
+// The six-unit sequences ("\u" and four digits) are told by their four digits read as
+// one number, compared at once.
+constexpr std::uint64_t Digits(const char16_t* digits) noexcept {
+    return std::uint64_t{digits[0]} | std::uint64_t{digits[1]} << 16 | std::uint64_t{digits[2]} << 32 |
+           std::uint64_t{digits[3]} << 48;
 }
-constexpr std::array<char16_t, 128> ShortSequences = MakeShortSequences();
+// The same number read from the text: one load where the units lie in memory in that order.
+inline std::uint64_t DigitsAt(const char16_t* digits) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t number;
+        std::memcpy(&number, digits, sizeof number);
+        return number;
+    } else {
+        return Digits(digits);
+    }
+}
+
+// What a backslash begins, looked up by the unit after it (0: no two-unit sequence; none
+// stands for character 0), and by the last unit of a six-unit sequence. One object, so
+// that the decoding loop keeps one address for both.
+struct TSequenceTables {
+    std::array<char16_t, 128> ByLetter{};
+    struct TLong {
+        std::uint64_t Digits = ~std::uint64_t{0};  // no text matches: its last unit is below 128
+        char16_t Character = 0;
+        TLetterCase ReadBack = TLetterCase::Exact;
+    };
+    std::array<TLong, 128> ByLastUnit{};
+};
+constexpr TSequenceTables Sequences = [] {
+    TSequenceTables tables;
+    for (const TTwoUnitSequence& sequence : TwoUnitSequences) {
+        if (sequence.Letter >= 128 || sequence.Character == 0) throw "a two-unit sequence the table cannot hold";  // fails the build
+        tables.ByLetter[sequence.Letter] = sequence.Character;
+        if (sequence.ReadBack == TLetterCase::Either) tables.ByLetter[CapitalOf(sequence.Letter)] = sequence.Character;
+    }
+    for (const TEscapeRow& row : EscapeTable) {
+        if (row.Sequence.size() != 6) continue;
+        TSequenceTables::TLong& entry = tables.ByLastUnit[row.Sequence[5] & 0x7F];
+        if (entry.Digits != ~std::uint64_t{0}) throw "two six-unit sequences end in the same unit";  // fails the build
+        entry = {Digits(row.Sequence.data() + 2), row.Character, row.ReadBack};
+    }
+    return tables;
+}();
 
 // Decodes the escape sequence that begins with the backslash at `p`: writes its character
 // at `out` and gives the position after the sequence; a backslash that begins no
@@ -36,23 +95,14 @@ inline const char16_t* DecodeSequence(const char16_t* p, const char16_t* end, ch
     const std::size_t available = static_cast<std::size_t>(end - p);
     if (available >= 2) {
         const char16_t letter = p[1];
-        if (letter < 128 && ShortSequences[letter] != 0) {
-            *out++ = ShortSequences[letter];
+        if (letter < 128 && Sequences.ByLetter[letter] != 0) {
+            *out++ = Sequences.ByLetter[letter];
             return p + 2;
         }
-        if ((letter == u'u' || letter == u'U') && available >= 6 && p[2] == u'0' && p[3] == u'0') {
-            char16_t decoded = 0;
-            bool found = false;
-            if (p[4] == u'2') {
-                found = p[5] == u'7' || p[5] == u'6';
-                decoded = p[5] == u'7' ? u'\'' : u'&';
-            } else if (letter == u'u' && p[4] == u'0') {
-                // These three are written exactly as the encoding writes them.
-                found = p[5] == u'8' || p[5] == u'C' || p[5] == u'0';
-                decoded = p[5] == u'8' ? u'\b' : p[5] == u'C' ? u'\f' : u'\0';
-            }
-            if (found) {
-                *out++ = decoded;
+        if ((letter == u'u' || letter == u'U') && available >= 6 && p[5] < 128) {
+            const TSequenceTables::TLong& sequence = Sequences.ByLastUnit[p[5]];
+            if (DigitsAt(p + 2) == sequence.Digits && (letter == u'u' || sequence.ReadBack == TLetterCase::Either)) {
+                *out++ = sequence.Character;
                 return p + 6;
             }
         }
@@ -61,7 +111,8 @@ inline const char16_t* DecodeSequence(const char16_t* p, const char16_t* end, ch
     return p + 1;
 }
 
-// One unit or one sequence at a time.
+// ---- Portable: one unit or one sequence at a time --------------------------------------
+
 char16_t* UnescapeScalar(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
     while (p != end) {
         if (*p == u'\\') {
@@ -73,11 +124,11 @@ char16_t* UnescapeScalar(char16_t* out, const char16_t* p, const char16_t* const
     return out;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define KESTRO_DECODE_BLOCKS 1
+#if KESTRO_TEXT_AVX2
+// ---- AVX2: eight units at a time -------------------------------------------------------
+//
 // 128-bit code, but in the AVX encoding: three-operand forms and single-instruction
 // blends make the block loop about a fifth shorter than in SSSE3.
-#define KESTRO_BLOCKS __attribute__((target("avx2,popcnt")))
 
 // Byte shuffles that gather the units whose bits are set in an 8-bit mask to the front.
 struct TGather {
@@ -96,7 +147,6 @@ constexpr std::array<TGather, 256> MakeGathers() {
     }
     return gathers;
 }
-alignas(16) constexpr std::array<TGather, 256> Gathers = MakeGathers();
 
 // The backslashes that begin a sequence, among those of an 8-bit mask, when every
 // sequence is two units long: in a run of backslashes every second one is a letter.
@@ -111,23 +161,54 @@ constexpr std::array<std::uint8_t, 256> MakeSequenceStarts() {
     }
     return starts;
 }
+alignas(16) constexpr std::array<TGather, 256> Gathers = MakeGathers();
 constexpr std::array<std::uint8_t, 256> SequenceStarts = MakeSequenceStarts();
 
-KESTRO_BLOCKS inline void Copy8(char16_t* to, const char16_t* from) noexcept {
+KESTRO_AVX2_CODE inline void Copy8(char16_t* to, const char16_t* from) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 }
 
 // One bit per 16-bit lane of a compare result.
-KESTRO_BLOCKS inline unsigned LaneMask(__m128i lanes) noexcept {
+KESTRO_AVX2_CODE inline unsigned LaneMask(__m128i lanes) noexcept {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lanes, _mm_setzero_si128())));
 }
 
-// Eight units at a time. In a block whose every sequence is two units long (backslash
-// and one of: backslash, quotation mark, r, R, n, N, t) each sequence's backslash takes
-// the character that its letter stands for, the letters are dropped and the rest is
-// gathered to the front, with no branch per sequence. Other blocks go sequence by
-// sequence, copying the runs between them eight units at a time.
-KESTRO_BLOCKS char16_t* UnescapeBlocks(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
+// Lanes whose unit is the letter of a two-unit sequence, and what each such letter
+// stands for (other lanes keep their unit): one compare per letter of the table, the
+// letters that read back in either case compared with their case bit set.
+template <std::size_t I>
+KESTRO_AVX2_CODE inline __m128i IsLetter(__m128i letters, __m128i folded) noexcept {
+    constexpr TTwoUnitSequence sequence = TwoUnitSequences[I];
+    return _mm_cmpeq_epi16(sequence.ReadBack == TLetterCase::Either ? folded : letters,
+                           _mm_set1_epi16(static_cast<short>(sequence.Letter)));
+}
+template <std::size_t... I>
+KESTRO_AVX2_CODE inline __m128i TwoUnitLetters(__m128i letters, __m128i folded, std::index_sequence<I...>) noexcept {
+    return (IsLetter<I>(letters, folded) | ...);
+}
+template <std::size_t I>
+KESTRO_AVX2_CODE inline __m128i DecodeLetter(__m128i decoded, __m128i letters, __m128i folded) noexcept {
+    constexpr TTwoUnitSequence sequence = TwoUnitSequences[I];
+    if constexpr (sequence.Character == sequence.Letter) {
+        return decoded;  // stands for itself
+    } else {
+        return _mm_blendv_epi8(decoded, _mm_set1_epi16(static_cast<short>(sequence.Character)), IsLetter<I>(letters, folded));
+    }
+}
+template <std::size_t... I>
+KESTRO_AVX2_CODE inline __m128i DecodedLetters(__m128i letters, __m128i folded, std::index_sequence<I...>) noexcept {
+    __m128i decoded = letters;
+    ((decoded = DecodeLetter<I>(decoded, letters, folded)), ...);
+    return decoded;
+}
+constexpr auto EveryTwoUnitSequence = std::make_index_sequence<TwoUnitCount>();
+
+// Eight units at a time. In a block whose every sequence is two units long (a backslash
+// and a letter of TwoUnitSequences) each sequence's backslash takes the character that its
+// letter stands for, the letters are dropped and the rest is gathered to the front, with
+// no branch per sequence. Other blocks go sequence by sequence, copying the runs between
+// them eight units at a time.
+KESTRO_AVX2_CODE char16_t* UnescapeBlocks(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
     const __m128i backslash = _mm_set1_epi16(u'\\');
     const __m128i caseBit = _mm_set1_epi16(0x20);
     // Reads reach p + 15 (a run copied from inside the block); writes of 8 units stay
@@ -144,20 +225,12 @@ KESTRO_BLOCKS char16_t* UnescapeBlocks(char16_t* out, const char16_t* p, const c
         // Lane i of `letters` is the unit after unit i.
         const __m128i letters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
         const __m128i folded = _mm_or_si128(letters, caseBit);
-        const __m128i isR = _mm_cmpeq_epi16(folded, _mm_set1_epi16(u'r'));
-        const __m128i isN = _mm_cmpeq_epi16(folded, _mm_set1_epi16(u'n'));
-        const __m128i isT = _mm_cmpeq_epi16(letters, _mm_set1_epi16(u't'));
-        const __m128i isSame = _mm_or_si128(_mm_cmpeq_epi16(letters, backslash), _mm_cmpeq_epi16(letters, _mm_set1_epi16(u'"')));
-        const unsigned twoUnitLetters = LaneMask(_mm_or_si128(_mm_or_si128(isR, isN), _mm_or_si128(isT, isSame)));
+        const unsigned twoUnitLetters = LaneMask(TwoUnitLetters(letters, folded, EveryTwoUnitSequence));
         // Both lookups are independent of the carry; only the choice between them is not.
         const unsigned startsAfterCarry = SequenceStarts[allBackslashes & ~1u];
         const unsigned starts = carry != 0 ? startsAfterCarry : SequenceStarts[allBackslashes];
         if ((starts & ~twoUnitLetters) == 0) {
-            // The decoded characters: a backslash or quotation mark stands for itself.
-            __m128i decoded = letters;
-            decoded = _mm_blendv_epi8(decoded, _mm_set1_epi16(u'\r'), isR);
-            decoded = _mm_blendv_epi8(decoded, _mm_set1_epi16(u'\n'), isN);
-            decoded = _mm_blendv_epi8(decoded, _mm_set1_epi16(u'\t'), isT);
+            const __m128i decoded = DecodedLetters(letters, folded, EveryTwoUnitSequence);
             const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
             const __m128i isStart =
                 _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(starts)), laneBits), laneBits);
@@ -193,20 +266,13 @@ KESTRO_BLOCKS char16_t* UnescapeBlocks(char16_t* out, const char16_t* p, const c
     return UnescapeScalar(out, p, end);
 }
 
-bool HasAvx2() noexcept {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    }();
-    return has;
-}
 #endif
 
 // Writes the unescaped form of [p, end) at `out`, which has room for end - p units
 // (unescaping never lengthens a text); gives the end of what was written. The output
 // may not overlap the input.
 char16_t* UnescapeInto(char16_t* out, const char16_t* p, const char16_t* const end) noexcept {
-#if KESTRO_DECODE_BLOCKS
+#if KESTRO_TEXT_AVX2
     if (HasAvx2()) return UnescapeBlocks(out, p, end);
 #endif
     return UnescapeScalar(out, p, end);
@@ -214,7 +280,7 @@ char16_t* UnescapeInto(char16_t* out, const char16_t* p, const char16_t* const e
 
 }  // namespace
 
-void AssignJavaScriptStringDecoded(std::u16string& out, std::u16string_view s) {
+void AssignUnescapedText(std::u16string& out, std::u16string_view s) {
     const std::u16string_view inner = Unquote(s);
     // Growing only fills the part beyond the current length, so a buffer that already
     // holds a text of about this size is reused without touching it twice.
@@ -224,10 +290,10 @@ void AssignJavaScriptStringDecoded(std::u16string& out, std::u16string_view s) {
     out.resize(static_cast<std::size_t>(written - begin));
 }
 
-std::u16string JavaScriptStringDecode(std::u16string_view s) {
-    std::u16string decoded;
-    AssignJavaScriptStringDecoded(decoded, s);
-    return decoded;
+std::u16string UnescapeText(std::u16string_view s) {
+    std::u16string unescaped;
+    AssignUnescapedText(unescaped, s);
+    return unescaped;
 }
 
-}  // namespace Kestroeditor
+}  // namespace Kestro

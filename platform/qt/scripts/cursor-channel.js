@@ -1,0 +1,23 @@
+// The page side of the cursor channel (CursorChannel.h), a part of the host script
+// (EngineChannel.h): webview.kestroCursor(line, column, selectionLength), which page/src/
+// cursor.js calls at most once a frame. The latest report waits until the channel is up.
+
+/** Adds webview.kestroCursor, which hands each report to the object `objectName`. */
+function kestroCursorChannel(webview, whenConnected, objectName) {
+  'use strict';
+  var cursorBridge = null;
+  var waitingReport = null;
+  function send(report) {
+    cursorBridge.report(report[0], report[1], report[2]);
+  }
+  function reportCursor(line, column, selectionLength) {
+    var report = [line | 0, column | 0, selectionLength | 0];
+    if (cursorBridge === null) waitingReport = report; else send(report);
+  }
+  Object.defineProperty(webview, 'kestroCursor', { value: reportCursor });
+  whenConnected(function (objects) {
+    cursorBridge = objects[objectName] || null;
+    if (cursorBridge !== null && waitingReport !== null) send(waitingReport);
+    waitingReport = null;
+  });
+}

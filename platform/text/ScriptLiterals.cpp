@@ -1,0 +1,234 @@
+#include "platform/text/ScriptLiterals.h"
+
+#include <optional>
+
+namespace Kestro {
+namespace {
+
+constexpr bool IsRawLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+constexpr bool IsLineTerminator(char16_t c) { return IsRawLineBreak(c) || c == 0x2028 || c == 0x2029; }
+constexpr bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || IsLineTerminator(c) || c == 0xFEFF || c == 0xA0; }
+constexpr bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// Writes UTF-16 units as UTF-8, pairing surrogates; an unpaired one fails the text.
+class TUtf8Writer {
+public:
+    explicit TUtf8Writer(std::string& out) : fOut(out) {}
+
+    bool Unit(char16_t u) {
+        if (fHigh != 0) {
+            if (!IsLow(u)) return false;
+            const char32_t code = 0x10000 + ((static_cast<char32_t>(fHigh) - 0xD800) << 10) + (u - 0xDC00);
+            fHigh = 0;
+            Put(code);
+            return true;
+        }
+        if (IsHigh(u)) {
+            fHigh = u;
+            return true;
+        }
+        if (IsLow(u)) return false;
+        Put(u);
+        return true;
+    }
+    bool CodePoint(char32_t code) {
+        if (code < 0x10000) return Unit(static_cast<char16_t>(code));
+        if (fHigh != 0) return false;
+        Put(code);
+        return true;
+    }
+    [[nodiscard]] bool Complete() const { return fHigh == 0; }
+
+private:
+    void Put(char32_t code) {
+        if (code < 0x80) {
+            fOut.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            fOut.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            fOut.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            fOut.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            fOut.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            fOut.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            fOut.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            fOut.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            fOut.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            fOut.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+
+    std::string& fOut;
+    char16_t fHigh = 0;
+};
+
+// The text of the literal body `body` (between its quotes) as UTF-8; nothing when it
+// cannot travel exactly or uses an escape this reading leaves to the script engine.
+std::optional<std::string> DecodeBody(std::u16string_view body) {
+    std::string text;
+    text.reserve(body.size() + body.size() / 4);
+    TUtf8Writer out(text);
+    const std::size_t n = body.size();
+    for (std::size_t i = 0; i < n;) {
+        const char16_t c = body[i];
+        if (c != u'\\') {
+            // Plain units: the common case, a run at a time.
+            if (!out.Unit(c)) return std::nullopt;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n) return std::nullopt;
+        const char16_t e = body[i + 1];
+        i += 2;
+        bool ok = true;
+        switch (e) {
+            case u'n': ok = out.Unit(u'\n'); break;
+            case u'r': ok = out.Unit(u'\r'); break;
+            case u't': ok = out.Unit(u'\t'); break;
+            case u'b': ok = out.Unit(u'\b'); break;
+            case u'f': ok = out.Unit(u'\f'); break;
+            case u'v': ok = out.Unit(u'\v'); break;
+            case u'0':
+                if (i < n && body[i] >= u'0' && body[i] <= u'9') return std::nullopt;  // a legacy octal escape
+                ok = out.Unit(u'\0');
+                break;
+            case u'1': case u'2': case u'3': case u'4': case u'5': case u'6': case u'7': case u'8': case u'9':
+                return std::nullopt;
+            case u'x': {
+                if (i + 2 > n) return std::nullopt;
+                const int high = HexValue(body[i]), low = HexValue(body[i + 1]);
+                if (high < 0 || low < 0) return std::nullopt;
+                ok = out.Unit(static_cast<char16_t>(high * 16 + low));
+                i += 2;
+                break;
+            }
+            case u'u': {
+                if (i < n && body[i] == u'{') {
+                    char32_t code = 0;
+                    std::size_t j = i + 1;
+                    for (; j < n && body[j] != u'}'; ++j) {
+                        const int digit = HexValue(body[j]);
+                        if (digit < 0 || code > 0x10FFFF) return std::nullopt;
+                        code = code * 16 + static_cast<char32_t>(digit);
+                    }
+                    if (j >= n || j == i + 1 || code > 0x10FFFF) return std::nullopt;
+                    ok = out.CodePoint(code);
+                    i = j + 1;
+                    break;
+                }
+                if (i + 4 > n) return std::nullopt;
+                int code = 0;
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const int digit = HexValue(body[i + k]);
+                    if (digit < 0) return std::nullopt;
+                    code = code * 16 + digit;
+                }
+                ok = out.Unit(static_cast<char16_t>(code));
+                i += 4;
+                break;
+            }
+            case u'\r':
+                if (i < n && body[i] == u'\n') ++i;  // a line continuation: nothing
+                break;
+            case u'\n':
+            case 0x2028:
+            case 0x2029:
+                break;
+            default:
+                ok = out.Unit(e);  // an identity escape: \' \" \\ and the rest
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (!out.Complete()) return std::nullopt;
+    return text;
+}
+
+// The end of the string literal that opens at `open` (the unit after its closing
+// quote); nothing when it does not close on its line.
+std::optional<std::size_t> LiteralEnd(std::u16string_view script, std::size_t open) {
+    const char16_t quote = script[open];
+    const std::size_t n = script.size();
+    for (std::size_t j = open + 1; j < n; ++j) {
+        const char16_t c = script[j];
+        if (c == quote) return j + 1;
+        if (c == u'\\') {
+            ++j;  // the escaped unit; a CR LF continuation takes both
+            if (j + 1 < n && script[j] == u'\r' && script[j + 1] == u'\n') ++j;
+            continue;
+        }
+        if (IsRawLineBreak(c)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// True when the literal [begin, end) stands as a property name: after '{' or ',' and
+// before ':'.
+bool IsPropertyName(std::u16string_view script, std::size_t begin, std::size_t end) {
+    std::size_t before = begin;
+    while (before > 0 && IsBlank(script[before - 1])) --before;
+    std::size_t after = end;
+    while (after < script.size() && IsBlank(script[after])) ++after;
+    const bool keyStart = before > 0 && (script[before - 1] == u'{' || script[before - 1] == u',');
+    return keyStart && after < script.size() && script[after] == u':';
+}
+
+}  // namespace
+
+TLiteralsOutOfBand TakeLongLiterals(std::u16string_view script, std::size_t minimumUnits, const TLiteralReference& reference) {
+    struct TTaken {
+        std::size_t Begin, End;
+    };
+    std::vector<TTaken> taken;
+    TLiteralsOutOfBand result;
+    const std::size_t n = script.size();
+    for (std::size_t i = 0; i < n;) {
+        const char16_t c = script[i];
+        if (c == u'\'' || c == u'"') {
+            const std::optional<std::size_t> end = LiteralEnd(script, i);
+            if (!end) return {};
+            if (*end - i >= minimumUnits && !IsPropertyName(script, i, *end)) {
+                if (std::optional<std::string> text = DecodeBody(script.substr(i + 1, *end - i - 2))) {
+                    taken.push_back({i, *end});
+                    result.Texts.push_back(std::move(*text));
+                }
+            }
+            i = *end;
+        } else if (c == u'`') {
+            return {};  // a template literal: its reading needs more than tokens
+        } else if (c == u'/') {
+            if (i + 1 < n && script[i + 1] == u'/') {
+                while (i < n && !IsLineTerminator(script[i])) ++i;
+            } else if (i + 1 < n && script[i + 1] == u'*') {
+                const std::size_t close = script.find(u"*/", i + 2);
+                if (close == std::u16string_view::npos) return {};
+                i = close + 2;
+            } else {
+                return {};  // a division or a regular expression: not told apart here
+            }
+        } else {
+            ++i;
+        }
+    }
+    if (taken.empty()) return {};
+    std::size_t kept = 0;
+    for (const TTaken& t : taken) kept += t.Begin - (&t == taken.data() ? 0 : (&t - 1)->End);
+    result.Script.reserve(kept + (n - taken.back().End) + taken.size() * 64);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        result.Script.append(script.substr(from, taken[k].Begin - from));
+        result.Script.append(reference(k));
+        from = taken[k].End;
+    }
+    result.Script.append(script.substr(from));
+    return result;
+}
+
+}  // namespace Kestro

@@ -1,0 +1,168 @@
+// The script queue on its own, against a stand-in for the page: scripts wait for the page
+// and go in one turn, each gets one outcome in order (from the page, or a failure when
+// the page is lost first), documents begun while the page was lost come after its
+// restore, and nothing is touched once the engine has gone.
+#include "platform/qt/MissingPage.h"
+#include "platform/qt/ScriptQueue.h"
+#include "platform/qt/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QVariantList>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using KestroQt::TScriptQueue;
+using TGate = TScriptQueue::TGate;
+
+struct TCall {
+    QString Source;
+    std::function<void(const QVariant&)> Returned;
+};
+
+// A queue whose page records the calls it is handed, and whose outcomes are written down
+// in the order they arrive: "report:<result>:<json>" or "done:<value>".
+class ScriptQueueTest : public ::testing::Test {
+protected:
+    std::shared_ptr<KestroQt::TEngineLifetime> Life = std::make_shared<KestroQt::TEngineLifetime>();
+    TGate Gate = TGate::Wait;
+    std::vector<TCall> Calls;
+    std::vector<std::string> Outcomes;
+    std::function<void()> OnReport;  // runs inside each report, as a handler of the control would
+    TScriptQueue Queue{Life, [this] { return Gate; },
+                       [this](const QString& source, std::function<void(const QVariant&)> returned) {
+                           Calls.push_back({source, std::move(returned)});
+                       },
+                       [this](Kestro::HRESULT result, const std::u16string& json) {
+                           Outcomes.push_back("report:" + std::to_string(result) + ":" + QString::fromStdU16String(json).toStdString());
+                           if (OnReport) OnReport();
+                       }};
+
+    TScriptQueue::TDone Done() {
+        return [this](const QVariant& value) { Outcomes.push_back("done:" + value.toString().toStdString()); };
+    }
+    static void NextTurn() { QCoreApplication::processEvents(); }
+    // The page's answer for a call: each of `count` scripts succeeded with its index.
+    static QVariant Succeeded(int count) {
+        QVariantList outcomes;
+        for (int i = 0; i < count; ++i) outcomes.append(QVariant(QVariantList{true, QString::number(i)}));
+        return outcomes;
+    }
+};
+
+TEST_F(ScriptQueueTest, ScriptsWaitForThePageThenGoInOneCallAfterTheHelpersAndEachGetsItsOutcome) {
+    Queue.Add(u"1");
+    Queue.Add(u"'kept'", Done());
+    Queue.Add(u"3");
+    NextTurn();
+    EXPECT_TRUE(Calls.empty());
+    Gate = TGate::Run;
+    Queue.Schedule();
+    Queue.Schedule();  // once per turn
+    NextTurn();
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_EQ(Calls[0].Source, KestroQt::ScriptHelpers());
+    EXPECT_FALSE(Calls[0].Returned);
+    EXPECT_TRUE(Calls[1].Source.contains(QStringLiteral("kestroScripts.run(\"'kept'\")")));
+    Calls[1].Returned(Succeeded(3));
+    const std::vector<std::string> expected = {"report:0:0", "done:1", "report:0:2"};
+    EXPECT_EQ(Outcomes, expected);
+    Calls[1].Returned(Succeeded(3));  // a second answer to the same call counts for nothing
+    EXPECT_EQ(Outcomes.size(), 3u);
+}
+
+TEST_F(ScriptQueueTest, ALongScriptGoesInACallOfItsOwnBetweenTheShortOnes) {
+    Gate = TGate::Run;
+    Queue.Add(u"1");
+    Queue.Add(std::u16string(KestroQt::LongScriptLength, u' ') + u"2");
+    Queue.Add(u"3");
+    NextTurn();
+    ASSERT_EQ(Calls.size(), 4u);  // the helpers, then three calls in order
+    EXPECT_TRUE(Calls[1].Source.contains(QStringLiteral("run(\"1\")")));
+    EXPECT_TRUE(Calls[2].Source.startsWith(QStringLiteral("kestroScripts.take();\ntry {\n")));
+    EXPECT_TRUE(Calls[3].Source.contains(QStringLiteral("run(\"3\")")));
+}
+
+TEST_F(ScriptQueueTest, ALostPageFailsTheScriptsSentThenThoseWaitingInOrderAndLateAnswersCountForNothing) {
+    Gate = TGate::Run;
+    Queue.Add(u"1");
+    Queue.Add(u"2", Done());
+    NextTurn();
+    ASSERT_EQ(Calls.size(), 2u);
+    Gate = TGate::Wait;  // lost: what is handed over now waits
+    Queue.Add(u"3");
+    const std::string lost = "report:" + std::to_string(KestroQt::ScriptFailedResult) + ":" +
+                             QString::fromStdU16String(std::u16string(KestroQt::LostPageResult)).toStdString();
+    EXPECT_TRUE(Queue.FailAll(KestroQt::LostPageResult));
+    const std::vector<std::string> expected = {lost, "done:", lost};
+    EXPECT_EQ(Outcomes, expected);
+    Calls[1].Returned(Succeeded(2));
+    EXPECT_EQ(Outcomes.size(), 3u);
+}
+
+TEST_F(ScriptQueueTest, AMissingPageFailsEveryScriptAtOnceWithItsOwnReason) {
+    Gate = TGate::FailMissing;
+    Queue.Add(u"1");
+    Queue.Add(u"2", Done());
+    NextTurn();
+    EXPECT_TRUE(Calls.empty());
+    const std::string missing = "report:" + std::to_string(KestroQt::ScriptFailedResult) + ":" +
+                                QString::fromStdU16String(std::u16string(KestroQt::MissingPageResult)).toStdString();
+    const std::vector<std::string> expected = {missing, "done:"};
+    EXPECT_EQ(Outcomes, expected);
+}
+
+TEST_F(ScriptQueueTest, DocumentsTravelInOrderAndThoseBegunWhileThePageWasLostAreNumberedAfterTheRestore) {
+    Queue.BeginDocument(1);
+    Queue.Add(u"transfer one");
+    // The page was lost; the control restores what it holds as document 2, ahead of
+    // what waited, and the document begun meanwhile becomes the third.
+    std::uint64_t next = 2;
+    const bool restored = Queue.Restore(
+        [&] {
+            Queue.BeginDocument(next++);
+            Queue.Add(u"restore");
+            return true;
+        },
+        [&] { return next++; });
+    EXPECT_TRUE(restored);
+    Gate = TGate::Run;
+    Queue.Run();
+    ASSERT_EQ(Calls.size(), 2u);
+    const QString& call = Calls[1].Source;
+    const qsizetype second = call.indexOf(QStringLiteral("beginDocument(2)"));
+    const qsizetype restore = call.indexOf(QStringLiteral("run(\"restore\")"));
+    const qsizetype third = call.indexOf(QStringLiteral("beginDocument(3)"));
+    const qsizetype one = call.indexOf(QStringLiteral("run(\"transfer one\")"));
+    EXPECT_FALSE(call.contains(QStringLiteral("beginDocument(1)")));
+    EXPECT_TRUE(second >= 0 && second < restore && restore < third && third < one) << call.toStdString();
+    // The begin items report nothing to the control.
+    Calls[1].Returned(Succeeded(4));
+    const std::vector<std::string> expected = {"report:0:1", "report:0:3"};
+    EXPECT_EQ(Outcomes, expected);
+}
+
+TEST_F(ScriptQueueTest, ARestoreThatDestroysTheEngineKeepsNothingGoing) {
+    Queue.Add(u"1");
+    EXPECT_FALSE(Queue.Restore([] { return false; }, [] { return std::uint64_t{1}; }));
+}
+
+TEST_F(ScriptQueueTest, AHandlerThatDestroysTheEngineStopsTheOutcomesAfterIt) {
+    Gate = TGate::Run;
+    for (const char16_t* script : {u"1", u"2", u"3"}) Queue.Add(script);
+    NextTurn();
+    OnReport = [this] { Life->End(); };
+    Calls[1].Returned(Succeeded(3));
+    EXPECT_EQ(Outcomes.size(), 1u);
+    Queue.Add(u"4");
+    EXPECT_FALSE(Queue.FailAll(KestroQt::LostPageResult));
+    EXPECT_EQ(Outcomes.size(), 1u);
+}
+
+}  // namespace
