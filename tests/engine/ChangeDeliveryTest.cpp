@@ -46,6 +46,8 @@ protected:
     bool Holds = true;
     std::function<void()> OnDeliver;
     std::vector<QString> AnsweredLater;  // answers the page got by script
+    std::vector<Kestro::TDocumentChanges> Applied;
+    std::function<void()> OnApplied;
     TChangeDelivery Delivery{Life,
                              [this](Kestro::TWebMessageReceivedEventArgs& message) {
                                  if (OnDeliver) OnDeliver();  // before the text is read, as a handler may
@@ -54,7 +56,12 @@ protected:
                                  Delivered.push_back(text);
                              },
                              [this](bool, std::u16string_view, std::u16string_view) { return Holds; },
-                             [this](const QString& answer) { AnsweredLater.push_back(answer); }};
+                             [this](const QString& answer) { AnsweredLater.push_back(answer); },
+                             [this](Kestro::TDocumentChanges& changes) {
+                                 Applied.push_back(changes);
+                                 Delivered.push_back(u"changes " + QString::number(changes.Version).toStdU16String());
+                                 if (OnApplied) OnApplied();
+                             }};
 
     static void NextTurn() { QCoreApplication::processEvents(); }
 };
@@ -109,6 +116,30 @@ TEST_F(ChangeDeliveryTest, TheTextLentToAHandlerStaysAsItIsWhateverArrivesOrBegi
     Delivery.AnswerChanges(Insert(2, 2, 5, 4, u"4"));
     ASSERT_EQ(Delivered.size(), 1u);
     EXPECT_EQ(Delivered[0], u"content_change;01234");
+}
+
+TEST_F(ChangeDeliveryTest, AppliedChangesGoAheadOfTheirContentOnlyWhileWantedAndNotPastANewDocument) {
+    const std::uint64_t document = Delivery.BeginDocument();
+    Delivery.AnswerChanges(WholeText(1, static_cast<int>(document), u"ab"));
+    EXPECT_TRUE(Applied.empty()) << "nothing is gathered until the control wants it";
+    NextTurn();
+    Delivery.SetChangesWanted(Kestro::TDocumentChangesWanted::Changes);
+    const QString two = Insert(1, 2, 3, 2, u"c");
+    const QString three = Insert(1, 3, 4, 3, u"d");
+    Delivery.AnswerChanges(two);
+    Delivery.AnswerChanges(three);
+    NextTurn();
+    EXPECT_EQ(Delivered, (std::vector<std::u16string>{u"content_change;ab", u"changes 2", u"content_change;abc", u"changes 3",
+                                                      u"content_change;abcd"}));
+    ASSERT_EQ(Applied.size(), 2u);
+    EXPECT_EQ(Applied[1], (Kestro::TDocumentChanges{3, false, {{3, 0, u"d"}}}));
+
+    // A handler that hands over another document stops the events of the old one.
+    Delivered.clear();
+    Applied.clear();
+    OnApplied = [&] { Delivery.BeginDocument(); };
+    Delivery.AnswerChanges(QString(Insert(1, 4, 5, 4, u"e")).append(Insert(1, 5, 6, 5, u"f")));
+    EXPECT_EQ(Delivered, std::vector<std::u16string>{u"changes 4"});
 }
 
 TEST_F(ChangeDeliveryTest, WhatIsDueGoesBeforeAMessageThePagePostedAfterIt) {
