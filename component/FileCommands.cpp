@@ -18,7 +18,7 @@ bool TKestroEditor::OpenFile(std::u16string strFileName) {
         CheckTransferFits(EditorTransferLength(text, strFileName, fLanguage));
         fFileName = std::move(strFileName);
         fContent = std::move(text);
-        TransferContent();  // what SetContent(fContent) does, without a copy of the text
+        TransferContent(true);  // what SetContent(fContent) does, without a copy of the text
         return true;
     } catch (...) {
         return false;
@@ -61,7 +61,7 @@ bool TKestroEditor::CompareFile(std::u16string strOriginalFileName) {
     fOriginalFileName = std::move(strOriginalFileName);
     if (readError) std::rethrow_exception(readError);
     fOriginalContent = std::move(text);
-    TransferContent();  // what SetContent(fContent) does, without a copy of the text
+    TransferContent(false);  // the document's text in the diff view: as modified as it was
     return true;
 }
 

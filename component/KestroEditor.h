@@ -288,8 +288,9 @@ public:
     void Redo();
 
     /// Whether the document differs from its save point. The save point is the text of a
-    /// new document (every transfer: SetContent, OpenFile, NewFile, CloseFile, CompareFile)
-    /// and the text Content() holds when SaveFile succeeds or SetModified(false) is called.
+    /// new document (SetContent, OpenFile, NewFile, CloseFile) and the text Content() holds
+    /// when SaveFile succeeds or SetModified(false) is called. CompareFile shows the same
+    /// text in the diff view and leaves Modified() as it was (unsaved edits stay unsaved).
     /// While an OnEditorModifiedChange handler is set (from the moment the first one is
     /// set on), the page compares its own version of the model (Monaco's alternative
     /// version id) with the save point's, so undoing back to the saved text makes it false
@@ -412,8 +413,10 @@ private:
     void SetEditorContent(std::u16string content);
     void SetCompareEditorContent(std::u16string content);
     // Sends fContent as a content transfer of the current mode, as SetContent(fContent)
-    // does, without a copy of the text; the caller has checked that it fits.
-    void TransferContent();
+    // does, without a copy of the text; the caller has checked that it fits. A text new to
+    // the document (`newText`) is its save point; otherwise (the same text in another
+    // view) the document stays as modified as it was.
+    void TransferContent(bool newText);
     void SetEditorMode();
     void SetCompareEditorMode();
     void SetEditorEvents();

@@ -141,10 +141,11 @@ void TKestroEditor::SetEditorContent(std::u16string content) {
     SetModifiedState(false);
 }
 
-void TKestroEditor::TransferContent() {
-    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
-    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
-    SetModifiedState(false);
+void TKestroEditor::TransferContent(bool newText) {
+    const bool modified = !newText && fModified;
+    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, modified);
+    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, modified);
+    SetModifiedState(modified);
 }
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,

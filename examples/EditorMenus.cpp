@@ -1,7 +1,8 @@
 // The menus of the example window and the view options they set: line numbers, word
 // wrap, the minimap, zoom, inline compare, read-only, theme and language, the event
-// log, the recent files, the encoding of the next save, overwrite mode, and the page's
-// own Find and Go to Line.
+// log, the recent files, the encoding of the next save, overwrite mode, and the Edit
+// menu, whose commands are the editor's own (undo, the clipboard, find, replace, go to
+// line, toggle comment, format document).
 #include "EditorWindow.h"
 
 #include "EventLog.h"
@@ -50,9 +51,34 @@ void TEditorWindow::BuildMenus() {
     file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &TEditorWindow::CloseDocument);
     file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
+    // While the editor has the focus, the browser view takes the editing keys (Ctrl+Z,
+    // Ctrl+C, ...) for the editor itself, which does what these commands do; the other
+    // chords reach the commands.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("&Undo"), QKeySequence::Undo, fEditor, &KestroQt::TKestroEditorWidget::undo);
+    edit->addAction(QStringLiteral("&Redo"), QKeySequence::Redo, fEditor, &KestroQt::TKestroEditorWidget::redo);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("Cu&t"), QKeySequence::Cut, this, [this] {
+        fEditor->focusEditor();
+        fEditor->cut();
+    });
+    edit->addAction(QStringLiteral("&Copy"), QKeySequence::Copy, this, [this] {
+        fEditor->focusEditor();
+        fEditor->copy();
+    });
+    edit->addAction(QStringLiteral("&Paste"), QKeySequence::Paste, fEditor, &KestroQt::TKestroEditorWidget::paste);
+    edit->addAction(QStringLiteral("Select &All"), QKeySequence::SelectAll, this, [this] { RunEditorAction(QStringLiteral("editor.action.selectAll")); });
+    edit->addSeparator();
     edit->addAction(QStringLiteral("&Find\u2026"), QKeySequence::Find, this, &TEditorWindow::Find);
+    edit->addAction(QStringLiteral("R&eplace\u2026"), QKeySequence(Qt::CTRL | Qt::Key_H), this,
+                    [this] { RunEditorAction(QStringLiteral("editor.action.startFindReplaceAction")); });
     edit->addAction(QStringLiteral("&Go to Line\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), this, &TEditorWindow::GoToLine);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("Toggle &Comment"), QKeySequence(Qt::CTRL | Qt::Key_Slash), this,
+                    [this] { RunEditorAction(QStringLiteral("editor.action.commentLine")); });
+    fFormatAction = edit->addAction(QStringLiteral("F&ormat Document"), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F), this,
+                                    [this] { RunEditorAction(QStringLiteral("editor.action.formatDocument")); });
+    fFormatAction->setEnabled(false);  // until the document's language has a formatter
     edit->addSeparator();
     // The Insert key in the page switches it too (the window sees the page's key event).
     fOverwriteAction = edit->addAction(QStringLiteral("&Overwrite Mode"), this, &TEditorWindow::SetOverwrite);
@@ -188,6 +214,11 @@ void TEditorWindow::LanguageReported(const QString& language) {
     fStatus->ShowLanguage(fLanguageNames.Name(language));
     const QString checked = language.isEmpty() ? QStringLiteral("plaintext") : language;
     for (QAction* action : fLanguages->actions()) action->setChecked(action->data().toString() == checked);
+    // The editor library formats these languages itself (its web workers).
+    static const QStringList formatted = {QStringLiteral("json"),       QStringLiteral("html"),       QStringLiteral("css"),
+                                          QStringLiteral("scss"),       QStringLiteral("less"),       QStringLiteral("javascript"),
+                                          QStringLiteral("typescript"), QStringLiteral("handlebars"), QStringLiteral("razor")};
+    fFormatAction->setEnabled(formatted.contains(language));
 }
 
 // The page reports a language when it changes within a document, not the one a new
@@ -215,14 +246,15 @@ void TEditorWindow::SetOverwrite(bool on) {
     RunPageScript(OverwriteScript(on));
 }
 
-void TEditorWindow::Find() {
-    fEditor->view()->setFocus();
-    RunPageScript(FindScript());
-}
+void TEditorWindow::Find() { RunEditorAction(QStringLiteral("actions.find")); }
 
-void TEditorWindow::GoToLine() {
-    fEditor->view()->setFocus();
-    RunPageScript(GoToLineScript());
+void TEditorWindow::GoToLine() { RunEditorAction(QStringLiteral("editor.action.gotoLine")); }
+
+// The editor's own action, in the editor the person types in, with the keyboard there
+// (the find widget and the prompts take it).
+void TEditorWindow::RunEditorAction(const QString& id) {
+    fEditor->focusEditor();
+    fEditor->runAction(id);
 }
 
 // A new view (after a mode change) starts editable, side by side, in 'vs-dark' and in

@@ -67,7 +67,11 @@ TEditorWindow::TEditorWindow(QWidget* parent)
     fEditor->setTheme(fChoices.Theme);
     fEditor->setEditorOptions(fChoices.EditorOptions());
 
-    connect(fEditor, &KestroQt::TKestroEditorWidget::contentChanged, this, &TEditorWindow::ContentEdited);
+    // The title's "*" follows the editor's save point: undoing back to the saved text clears it.
+    connect(fEditor, &KestroQt::TKestroEditorWidget::modifiedChanged, this, [this] { setWindowModified(IsModified()); });
+    // "Compare with File" (Ctrl+D) is the window's: the editor leaves its own Ctrl+D (add
+    // the next match to the selection) to it.
+    fEditor->setHostKeys({QStringLiteral("Ctrl+D")});
     connect(fEditor, &KestroQt::TKestroEditorWidget::languageChanged, this, &TEditorWindow::LanguageReported);
     connect(fEditor, &KestroQt::TKestroEditorWidget::keyDown, this, [this](quint16 key, Qt::KeyboardModifiers modifiers) {
         constexpr quint16 InsertKey = 45;  // the page's (DOM) key code of Insert
@@ -187,6 +191,7 @@ bool TEditorWindow::SaveTo(const QString& path) {
     bool synced = true;
     if (fEncoding != TTextEncoding::Utf8) {
         if (!SaveEncoded(absolute, synced)) return false;
+        fEditor->setModified(false);  // the window wrote the file: the text as saved is the save point
     } else if (fEditor->saveFile(absolute)) {
         synced = fEditor->lastSaveSynced();
     } else {
@@ -251,7 +256,7 @@ bool TEditorWindow::SaveEncoded(const QString& path, bool& synced) {
 }
 
 bool TEditorWindow::IsModified() const {
-    return fEditor->content() != fSavedText || (!fEditor->fileName().isEmpty() && fEncoding != fSavedEncoding);
+    return fEditor->isModified() || (!fEditor->fileName().isEmpty() && fEncoding != fSavedEncoding);
 }
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {
@@ -311,8 +316,6 @@ void TEditorWindow::UpdateTitle() {
     setWindowFilePath(fEditor->fileName());  // where the system shows it, with the full path
     setWindowModified(IsModified());
 }
-
-void TEditorWindow::ContentEdited() { setWindowModified(IsModified()); }
 
 void TEditorWindow::ChangedOnDisk(const QString& path) {
     if (fAskingAboutDisk || path != fEditor->fileName()) return;

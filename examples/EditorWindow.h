@@ -51,7 +51,8 @@ public:
     /// Saves to `path`, which becomes the document's file, in Encoding().
     bool SaveTo(const QString& path);
     /// True when the text (or, for a file, its encoding) differs from the file as last
-    /// opened or saved.
+    /// opened or saved: the editor's save point (undoing back to the saved text counts as
+    /// unmodified), or an encoding chosen since.
     [[nodiscard]] bool IsModified() const;
     /// The encoding the document's file came in, or the one chosen since (File >
     /// Encoding): the next save writes it.
@@ -89,6 +90,7 @@ private:
     void SetOverwrite(bool on);
     void Find();
     void GoToLine();
+    void RunEditorAction(const QString& id);
 
     // Files in other encodings than the editor's own (the window reads and writes them).
     bool OpenInEncoding(const QString& path, TTextEncoding encoding);
@@ -105,7 +107,6 @@ private:
     void ApplyViewOptions();
     void ViewChoicesChanged();
     void UpdateTitle();
-    void ContentEdited();
     void LanguageReported(const QString& language);
     void AskPageForLanguage();
     void ChangedOnDisk(const QString& path);
@@ -136,7 +137,8 @@ private:
     QActionGroup* fEncodings = nullptr;
     QAction* fInlineAction = nullptr;
     QAction* fOverwriteAction = nullptr;
-    QString fSavedText;  // the text as last opened or saved
+    QAction* fFormatAction = nullptr;  // Edit > Format Document, for languages with a formatter
+    QString fSavedText;  // the text as last opened or saved, against which a change on disk is news
     TTextEncoding fEncoding = TTextEncoding::Utf8;       // the next save's
     TTextEncoding fSavedEncoding = TTextEncoding::Utf8;  // the file's, as last opened or saved
     bool fOverwrite = false;

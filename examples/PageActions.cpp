@@ -25,10 +25,6 @@ bool IsPlainIdentifier(const QString& text) {
 
 }  // namespace
 
-QString FindScript() { return OnActiveEditor(QStringLiteral("e.focus(); e.getAction('actions.find').run();")); }
-
-QString GoToLineScript() { return OnActiveEditor(QStringLiteral("e.focus(); e.trigger('menu', 'editor.action.gotoLine', null);")); }
-
 QString SetLanguageScript(const QString& language) {
     if (!IsPlainIdentifier(language)) return QString();
     return OnActiveEditor(QStringLiteral("if (e.getModel()) monaco.editor.setModelLanguage(e.getModel(), '%1');").arg(language));

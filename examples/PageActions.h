@@ -1,6 +1,6 @@
-// Scripts that reach the editor page's own Monaco actions (Find, Go to Line, the
-// document's language, read-only, overwrite mode). Application shortcuts do not reach
-// the page, so the menu runs these through the browser control's script call.
+// Scripts for what the widget has no call of its own for (the document's language,
+// read-only in the diff view, overwrite mode), run through the browser control's script
+// call. The editor's own actions (Find, Go to Line, ...) the menu runs with runAction.
 #pragma once
 
 #include <QString>
@@ -9,10 +9,6 @@
 
 namespace KestroExample {
 
-/// Opens Monaco's find widget in the editor the user types in.
-[[nodiscard]] QString FindScript();
-/// Opens Monaco's "go to line" prompt.
-[[nodiscard]] QString GoToLineScript();
 /// Gives the current document the language `language`; the page then reports it. An
 /// identifier with characters other than letters, digits and "+-_." gives an empty script.
 [[nodiscard]] QString SetLanguageScript(const QString& language);

@@ -34,6 +34,19 @@ std::u16string MenuEntryPlace(std::u16string_view label) {
            u"})(" + JsLiteral(label) + u")";
 }
 
+// True when the context-menu entry labelled `label` is the one the menu marks (under the pointer).
+std::u16string MenuEntryFocused(std::u16string_view label) {
+    return u"(function (label) {"
+           u"  function find(root) {"
+           u"    var items = root.querySelectorAll('.action-item.focused .action-label');"
+           u"    for (var i = 0; i < items.length; i++) if (items[i].textContent === label) return true;"
+           u"    var all = root.querySelectorAll('*');"
+           u"    for (var j = 0; j < all.length; j++) if (all[j].shadowRoot && find(all[j].shadowRoot)) return true;"
+           u"    return false; }"
+           u"  return find(document);"
+           u"})(" + JsLiteral(label) + u")";
+}
+
 class EditorActionsTest : public BrowserEditorTest {
 protected:
     std::unique_ptr<QWidget> Window;
@@ -109,7 +122,15 @@ TEST_F(EditorActionsTest, AnActionsKeyChordAndMenuEntryRaiseTheEventOfItsOwnEdit
             << "no menu entry";
         const QVariantList xy = place.toList();
         ASSERT_EQ(xy.size(), 2);
-        QTest::mouseClick(engine.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(xy[0].toInt(), xy[1].toInt()));
+        // As a person does: the pointer goes to the entry (which the menu then marks), then clicks.
+        const QPoint entry(xy[0].toInt(), xy[1].toInt());
+        QTest::mouseMove(engine.View()->focusProxy(), entry);
+        ASSERT_TRUE(WaitFor([&] { return KestroBrowserTest::Evaluate(engine, MenuEntryFocused(u"Count Words")) == QVariant(true); }, 20))
+            << "the entry under the pointer is not marked";
+        // The menu's entries take a click only from 100 ms after it shows (Monaco's guard
+        // against the right button's own release).
+        QTest::qWait(250);
+        QTest::mouseClick(engine.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, entry);
         ASSERT_TRUE(WaitFor([&] { return !own.empty(); }, 20)) << "the menu entry raised nothing";
         EXPECT_EQ(own, std::vector<std::u16string>{u"app.count"});
         EXPECT_TRUE(other.empty()) << "the other editor's action ran";

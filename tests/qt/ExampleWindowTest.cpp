@@ -12,6 +12,8 @@
 #include "TextEncoding.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QFileInfo>
@@ -423,6 +425,77 @@ TEST_F(ExampleWindowTest, FindAndGoToLineOpenThePagesOwnWidgets) {
                           QStringLiteral("String(Array.from(document.querySelectorAll('.quick-input-widget')).some(function (w) {"
                                          " return getComputedStyle(w).display !== 'none'; }))"),
                           u"true"));
+}
+
+TEST_F(ExampleWindowTest, TheEditMenuRunsTheEditorsCommandsAndTheTitleFollowsTheSavePoint) {
+    const QString path = WriteFile("main.cpp", "int x;\n");
+    TEditorWindow& window = Window();
+    ASSERT_TRUE(window.OpenPath(path));
+    KestroQt::TKestroEditorWidget& editor = window.Editor();
+    TypeAtEnd(QStringLiteral("y"));
+    ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+    Command(QStringLiteral("Undo")).trigger();  // back to the text as opened: nothing to save
+    ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("int x;\n") && !window.isWindowModified(); }));
+    {
+        TBoxAnswer none(QMessageBox::Cancel);
+        Command(QStringLiteral("New")).trigger();
+        EXPECT_FALSE(none.Shown) << "the person was asked about changes that were undone";
+    }
+    ASSERT_TRUE(window.OpenPath(path));
+    Command(QStringLiteral("Toggle Comment")).trigger();
+    ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("// int x;\n"); }));
+    EXPECT_TRUE(window.isWindowModified());
+    Command(QStringLiteral("Undo")).trigger();
+    Command(QStringLiteral("Redo")).trigger();
+    ASSERT_TRUE(editor.sync());
+    EXPECT_EQ(editor.content(), QStringLiteral("// int x;\n"));
+
+    Command(QStringLiteral("Select All")).trigger();
+    ASSERT_TRUE(WaitFor([&] { return editor.selectedContent() == QStringLiteral("// int x;\n"); }));
+    Command(QStringLiteral("Copy")).trigger();
+    ASSERT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text() == QStringLiteral("// int x;\n"); }));
+    Command(QStringLiteral("Cut")).trigger();
+    ASSERT_TRUE(WaitFor([&] { return editor.content().isEmpty(); }));
+    Command(QStringLiteral("Paste")).trigger();
+    Command(QStringLiteral("Paste")).trigger();
+    ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("// int x;\n// int x;\n"); }));
+
+    Command(QStringLiteral("Replace\u2026")).trigger();
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(document.querySelector('.find-widget.visible.replaceToggled') != null)"), u"true"));
+    // C++ has no formatter in the editor; JSON has.
+    EXPECT_FALSE(Command(QStringLiteral("Format Document")).isEnabled());
+    {
+        TBoxAnswer discard(QMessageBox::Discard);
+        ASSERT_TRUE(window.OpenPath(WriteFile("data.json", "{\"a\":[1,2]}")));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Command(QStringLiteral("Format Document")).isEnabled(); }));
+    // The language's support loads a moment after its first model.
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("String(editor.getAction('editor.action.formatDocument').isSupported())"), u"true"));
+    Command(QStringLiteral("Format Document")).trigger();
+    EXPECT_TRUE(WaitFor([&] { return editor.content().contains(u'\n'); }, 30)) << editor.content().toStdString();
+}
+
+TEST_F(ExampleWindowTest, CtrlDReachesCompareWhileTheEditorHasTheFocus) {
+    const QString path = WriteFile("main.cpp", "word word word\n");
+    TEditorWindow& window = Window();
+    ASSERT_TRUE(window.OpenPath(path));
+    QAction& compare = Command(QStringLiteral("Compare with File\u2026"));
+    int triggered = 0;
+    QObject::connect(&compare, &QAction::triggered, [&] { ++triggered; });
+    // The command asks for a file; nobody answers here.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    closer.start(20);
+    window.activateWindow();
+    FocusEditor();
+    ASSERT_TRUE(window.Editor().setSelection(1, 1, 1, 5));
+    ASSERT_TRUE(window.Editor().sync());
+    QTest::keyClick(window.Editor().view()->focusProxy(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return triggered == 1; }, 20));
+    EXPECT_EQ(Evaluate(window.Editor(), QStringLiteral("editor.getSelections().length")), QVariant(1))
+        << "the editor took Ctrl+D as well";
 }
 
 TEST_F(ExampleWindowTest, StatusBarShowsWhatAnEditorShowsAndTheEventLogTheEvents) {

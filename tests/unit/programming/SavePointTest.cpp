@@ -93,6 +93,25 @@ TEST_F(SavePointTest, ARestoredPageKeepsTheDocumentModifiedAndItsSavePoint) {
     EXPECT_EQ(ModifiedReports, std::vector<bool>{true});
 }
 
+TEST_F(SavePointTest, ComparingShowsTheSameTextAndKeepsItAsModifiedAsItWas) {
+    auto& editor = Showing(u"");
+    editor.SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
+    ASSERT_TRUE(editor.OpenFile(U16(Folder.WriteFile("doc.txt", "text"))));
+    EXPECT_FALSE(editor.Modified());
+    Typed(u"text, edited");
+    Page().PostWebMessageAsString(u"kestro_modified;3;1;0");
+    EXPECT_TRUE(editor.Modified());
+    Page().ClearScripts();
+    ASSERT_TRUE(editor.CompareFile(U16(Folder.WriteFile("original.txt", "old"))));
+    EXPECT_TRUE(editor.Modified()) << "the edits are still unsaved";
+    ASSERT_EQ(Page().DocumentBegins().size(), 1u);
+    const std::size_t begin = Page().DocumentBegins()[0];
+    EXPECT_EQ(DataOf(Scripts()[begin - 1], Scripts::SavePointCall), u"{\"savePoint\":4,\"modified\":true,\"edit\":0,\"document\":true}");
+    ASSERT_TRUE(editor.OpenFile(U16(Folder / "doc.txt")));
+    EXPECT_FALSE(editor.Modified()) << "a file opened is its own save point";
+    EXPECT_EQ(ModifiedReports, (std::vector<bool>{true, false}));
+}
+
 TEST_F(SavePointTest, AHandlerThatThrowsEndsItsEventOnly) {
     auto& editor = Showing(u"text");
     editor.SetOnEditorModifiedChange([](Kestro::TObject&, bool) { throw std::runtime_error("handler"); });
