@@ -107,11 +107,20 @@ KestroChangeStream.prototype.idle = function () {
  * wait are called in the order they asked (at once when nothing is on its way and
  * nobody waits before them), so that what they post reaches the host in that order.
  */
-KestroChangeStream.prototype.whenSettled = function (done) {
+KestroChangeStream.prototype.whenSettled = function (done, later) {
   // A model waiting to be drawn goes now: the host checks its text against its own.
   if (this.coming !== null) this.startComing();
   this.settledWaiters.push(done);
-  if (!this.settling) this.checkSettled();
+  if (this.settling) return;
+  if (!later) {
+    this.checkSettled();
+    return;
+  }
+  // `later`: not before the task goes on (a change whose event is still being handed
+  // round has not been sent yet); those who ask meanwhile wait behind.
+  this.settling = true;
+  var self = this;
+  setTimeout(function () { self.checkSettled(); }, 0);
 };
 
 KestroChangeStream.prototype.settled = function () {

@@ -65,9 +65,10 @@ function kestroLogChange(model, e) {
     log.units -= kestroChangeUnits(old);
     log.from = old.version;
   }
-  // The model's own event comes once its version ids are final (an undo sets the
-  // alternative one after the editor's event): the save point is checked from here.
-  kestroReportModified();
+  // The model's own event comes after the editor's, which has handed the change on, and
+  // once the version ids are final (an undo sets the alternative one after the editor's
+  // event): the save point's report is queued from here, behind the change.
+  kestroQueueModifiedReport();
 }
 
 /**

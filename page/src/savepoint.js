@@ -12,14 +12,17 @@
 // Reports (when the state changes, under a new save point, or after a host edit):
 // "kestro_modified;s;1;e" when the model on show differs from save point s,
 // "kestro_modified;s;0;e" when not, e the host's last edit the page had taken then: the
-// host knows a report from before its last edit for what it is.
+// host knows a report from before its last edit for what it is. A report goes once the
+// change that made it has reached the host (behind its content), so the host never hears
+// of a modified text it does not hold yet.
 'use strict';
 
 var kestroSavePointState = {
   tracking: false,  // the host asked
   savePoint: 0,     // the host's number of the save point in force
   pending: null,    // {modified} for the model of the next document
-  reported: null    // the last report, "s;m;e"
+  reported: null,   // the last report, "s;m;e"
+  reportDue: false  // a report waits for what came before it to reach the host
 };
 
 /**
@@ -48,10 +51,33 @@ function kestroSavedAlternative(model, base, prior) {
   return own === prior ? hosts : null;
 }
 
-/** Reports the model on show against the save point, when that changed. */
-function kestroReportModified() {
+/**
+ * Reports the model on show against the save point once everything handed to the host
+ * so far has reached it (the change channel settled, or the whole texts waiting posted),
+ * in the order of the others who wait for that (an edit's confirmation, a sync marker).
+ */
+function kestroQueueModifiedReport() {
   var state = kestroSavePointState;
-  if (!state.tracking) return;
+  if (!state.tracking || state.reportDue) return;
+  state.reportDue = true;
+  var post = function () {
+    state.reportDue = false;
+    kestroPostModified();
+  };
+  // Called from the model's own event, which may come before the editor's (the user's
+  // typing) or after it (an edit of the model): the change goes to the host in this task.
+  if (kestroChangeStream.available()) {
+    kestroChangeStream.whenSettled(post, true);
+    return;
+  }
+  setTimeout(function () {
+    kestroPostWaiting();
+    post();
+  }, 0);
+}
+
+function kestroPostModified() {
+  var state = kestroSavePointState;
   var codeEditor = kestroTypingEditor();
   var model = codeEditor ? codeEditor.getModel() : null;
   if (!model || model.kestroSaved === undefined) return;  // a model the host never handed over
@@ -78,7 +104,7 @@ function kestroSavePoint(text) {
   var model = codeEditor ? codeEditor.getModel() : null;
   if (!model) return;
   model.kestroSaved = request.modified ? null : kestroSavedAlternative(model, request.base, request.prior | 0);
-  kestroReportModified();
+  kestroQueueModifiedReport();
 }
 
 /** Follows the save point in `codeEditor`, the editor the user types in. */
@@ -90,7 +116,7 @@ function kestroWatchSavePoint(codeEditor) {
       model.kestroSaved = state.pending.modified ? null : model.getAlternativeVersionId();
       state.pending = null;
     }
-    kestroReportModified();
+    kestroQueueModifiedReport();
   });
   return codeEditor;
 }

@@ -444,7 +444,7 @@ TEST_F(ExampleWindowTest, TheEditMenuRunsTheEditorsCommandsAndTheTitleFollowsThe
     ASSERT_TRUE(window.OpenPath(path));
     Command(QStringLiteral("Toggle Comment")).trigger();
     ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("// int x;\n"); }));
-    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_TRUE(WaitFor([&] { return window.isWindowModified(); }));  // the report follows the text
     Command(QStringLiteral("Undo")).trigger();
     Command(QStringLiteral("Redo")).trigger();
     ASSERT_TRUE(editor.sync());

@@ -36,6 +36,7 @@ class StubModel {
     this.version = 1;
     this.alternative = 1;
     this.listeners = [];
+    this.editorListeners = [];  // the editors' listeners, which Monaco calls ahead of the model's own
     this.undoStack = [];
   }
   getValue() { return this.text; }
@@ -73,6 +74,7 @@ class StubModel {
       this.alternative = this.version;
     }
     const event = { versionId: this.version, changes, isFlush: false };
+    for (const listener of this.editorListeners) listener(event);
     for (const listener of this.listeners) listener(event);
     return event;
   }
@@ -128,13 +130,14 @@ function loadPage() {
   const errors = [];
   const created = [];
   const keyListeners = [];
+  const timers = [];
   const sandbox = {
     chrome: { webview: { postMessage(message) { posted.push(message); return undefined; } } },
     monaco: {
       editor: { EndOfLinePreference: { TextDefined: 0 }, onDidCreateModel(listener) { created.push(listener); } },
       Range, Selection, KeyCode, KeyMod,
     },
-    setTimeout() { return 0; },
+    setTimeout(callback) { timers.push(callback); return timers.length; },
     addEventListener(type, listener, capture) { if (type === 'keydown' && capture) keyListeners.push(listener); },
     console: { error(message) { errors.push(String(message)); }, log() {} },
   };
@@ -145,12 +148,23 @@ function loadPage() {
   const world = {
     page: sandbox, posted, errors, keyListeners,
     take() { return posted.splice(0); },
+    // Runs what the page left for later (its promises, then its timers) until nothing is left.
+    async flush() {
+      for (let round = 0; round < 100; round++) {
+        await new Promise((resolve) => setImmediate(resolve));
+        if (timers.length === 0) return;
+        for (const callback of timers.splice(0)) callback();
+      }
+      assert.fail('the page keeps setting timers');
+    },
+    // What the page posts once it has done what it left for later.
+    async settled() { await world.flush(); return world.take(); },
     // A model as monaco.editor.createModel makes one (its log starts), shown in the single editor.
     show(text) {
       const model = new StubModel(text);
       for (const listener of created) listener(model);
       // The page's callbacks, as the host's scripts wire them to the editor.
-      model.onDidChangeContent((e) => sandbox.editorDidChangeModelContent(e));
+      model.editorListeners.push((e) => sandbox.editorDidChangeModelContent(e));
       if (!world.editor) {
         world.editor = new StubEditor(model);
         sandbox.kestroWatchSavePoint(world.editor);
@@ -242,36 +256,46 @@ test('an edit the page cannot apply is still confirmed, after the whole text, so
   assert.deepEqual(world.take(), ['kestro_edited;8']);
 });
 
-test('the save point follows the alternative version id, and a report names the last host edit taken', () => {
+test('the save point follows the alternative version id, and a report names the last host edit taken', async () => {
   const world = loadPage();
   world.show('saved');
-  world.take();
+  (await world.settled());
   world.type(1, 6, '!');
-  assert.deepEqual(world.take().filter((m) => m.startsWith('kestro_modified')), [], 'nothing until the host asks');
+  assert.deepEqual((await world.settled()).filter((m) => m.startsWith('kestro_modified')), [], 'nothing until the host asks');
   world.call('kestroSavePoint', { savePoint: 3, modified: false, edit: 0, base: 'initial', prior: 0 });
-  assert.deepEqual(world.take(), ['kestro_modified;3;1;0']);  // the host's text, as handed over, is not the page's now
+  assert.deepEqual((await world.settled()), ['kestro_modified;3;1;0']);  // the host's text, as handed over, is not the page's now
   world.model.undo();                                          // back to it
-  assert.deepEqual(world.take().filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;3;0;0']);
+  assert.deepEqual((await world.settled()).filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;3;0;0']);
 
   // The host saved its text after an edit of its own, which the page applied after the
   // user typed and undid it: that version is the save point.
   world.call('kestroHostEdit', { edit: 4, base: 'initial', prior: 0, edits: [{ from: [1, 1], to: [1, 1], text: '>' }] });
-  assert.deepEqual(world.take().filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;3;1;4']);
+  assert.deepEqual((await world.settled()).filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;3;1;4']);
   world.call('kestroSavePoint', { savePoint: 4, modified: false, edit: 4, base: 'initial', prior: 1 });
-  assert.deepEqual(world.take(), ['kestro_modified;4;0;4']);
+  assert.deepEqual((await world.settled()), ['kestro_modified;4;0;4']);
   // Saved while the user typed before the host's edit reached the page: no version is that text.
   world.type(1, 1, 'u');
   world.call('kestroHostEdit', { edit: 5, base: 'initial', prior: 1, edits: [{ from: [1, 2], to: [1, 2], text: 'h' }] });
   world.call('kestroSavePoint', { savePoint: 5, modified: false, edit: 5, base: 'initial', prior: 2 });
-  assert.deepEqual(world.take().filter((m) => m.startsWith('kestro_modified')).pop(), 'kestro_modified;5;1;5');
+  assert.deepEqual((await world.settled()).filter((m) => m.startsWith('kestro_modified')).pop(), 'kestro_modified;5;1;5');
 
   // The next document begins at a save point; a reloaded page learns the host's last edit.
   world.call('kestroSavePoint', { savePoint: 6, modified: false, edit: 9, document: true });
   world.show('next');
-  assert.deepEqual(world.take().filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;6;0;9']);
+  assert.deepEqual((await world.settled()).filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;6;0;9']);
   world.call('kestroSavePoint', { savePoint: 7, modified: true, edit: 9, document: true });
   world.show('restored');
-  assert.deepEqual(world.take().filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;7;1;9']);
+  assert.deepEqual((await world.settled()).filter((m) => m.startsWith('kestro_modified')), ['kestro_modified;7;1;9']);
+});
+
+test('a save-point report goes behind the content of the change that made it', async () => {
+  const world = loadPage();
+  world.show('text');
+  world.call('kestroSavePoint', { savePoint: 1, modified: false, edit: 0, base: 'initial', prior: 0 });
+  assert.deepEqual(await world.settled(), ['kestro_modified;1;0;0']);
+  world.type(1, 5, '!');
+  world.type(1, 6, '?');
+  assert.deepEqual(await world.settled(), ['content_change;text!', 'content_change;text!?', 'kestro_modified;1;1;0']);
 });
 
 test('the view commands move their places like the edits', () => {
