@@ -82,6 +82,7 @@ void TKestroEditor::SendViewScripts(TEditorMode mode) {
         SetCompareEditorEvents();
     }
     ApplyEditorOptions();
+    ApplyViewAnnotations();
 }
 
 void TKestroEditor::SetEditorEvents() {
@@ -132,6 +133,7 @@ void TKestroEditor::HandOverDocument(std::u16string script) {
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
+    ForgetDocumentAnnotations();
     SendEditorContent(fContent, fFileName, fLanguage);
 }
 
@@ -157,6 +159,7 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent.swap(content);
+    ForgetDocumentAnnotations();
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName);
 }
 

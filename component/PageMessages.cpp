@@ -28,7 +28,10 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         TMouseButton Button = Kestro::mbLeft;
         TShiftState Shift;
         const TMessageKind kind = FindMessageKind(KindField(isPlain ? plainKind : message));
-        if (kind == TMessageKind::mkNone) return;
+        if (kind == TMessageKind::mkNone) {
+            if (!isPlain) AnnotationMessageReceived(message);
+            return;
+        }
         const bool plainText = isPlain && (kind == TMessageKind::mkContentChange || kind == TMessageKind::mkLanguageChange ||
                                            kind == TMessageKind::mkSelectionChange);
         if (isPlain && !plainText && !Args.TryGetWebMessageAsStringView(message)) return;

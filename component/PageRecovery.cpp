@@ -14,6 +14,7 @@ TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
+    ApplyPageAnnotations();
     SendViewScripts(state.Mode);
     if (state.Mode == emEditor) {
         SendEditorContent(state.Content, state.FileName, state.Language);
@@ -21,6 +22,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName);
         if (state.InlineCompare) SendInlineCompare(true);
     }
+    ApplyDocumentAnnotations();
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
@@ -38,6 +40,7 @@ void TKestroEditor::PageLost() {
     // Everything handed over so far is part of this state; what is handed over from now
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
+    CancelAssistCalls();  // the page that asked is gone
 }
 
 void TKestroEditor::PageRestored() {

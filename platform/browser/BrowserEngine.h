@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/object/Types.h"
+#include "platform/browser/PageRequest.h"
 #include "platform/browser/WebMessage.h"
 
 #include <cstddef>
@@ -34,6 +35,9 @@ public:
         (void)byteOrderMark, (void)front, (void)back;
         return true;
     }
+    /// The page asks for an answer (PageRequest.h). Only engines that offer the page a
+    /// request channel call it; the default ignores the request.
+    virtual void EnginePageRequest(const TPageRequest& request) { (void)request; }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -93,6 +97,10 @@ protected:
     /// when detached (nobody holds anything else).
     [[nodiscard]] bool HostHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) {
         return fHost == nullptr || fHost->EngineHoldsShownText(byteOrderMark, front, back);
+    }
+    /// Hands a request of the page to the attached control; dropped when detached.
+    void DeliverPageRequest(const TPageRequest& request) {
+        if (fHost != nullptr) fHost->EnginePageRequest(request);
     }
 
 private:

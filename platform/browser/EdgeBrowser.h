@@ -59,6 +59,8 @@ protected:
         (void)byteOrderMark, (void)front, (void)back;
         return true;
     }
+    /// The page asks for an answer (PageRequest.h). Ignored here.
+    virtual void PageRequest(const TPageRequest& request) { (void)request; }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -69,6 +71,7 @@ private:
     bool EngineHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) override {
         return HoldsShownText(byteOrderMark, front, back);
     }
+    void EnginePageRequest(const TPageRequest& request) override { PageRequest(request); }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;
