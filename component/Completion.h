@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kestroeditor {
@@ -26,9 +27,16 @@ inline constexpr TCompletionItemKind ckKeyword = TCompletionItemKind::ckKeyword;
 inline constexpr TCompletionItemKind ckSnippet = TCompletionItemKind::ckSnippet;
 
 struct TCompletionItem {
+    TCompletionItem() = default;
+    /// An item of `label` and `kind`; the other fields in the order below, each optional.
+    TCompletionItem(std::u16string label, TCompletionItemKind kind = TCompletionItemKind::ckText, std::u16string insertText = {},
+                    bool insertAsSnippet = false, std::u16string detail = {}, std::u16string documentation = {})
+        : Label(std::move(label)), Kind(kind), InsertText(std::move(insertText)), InsertAsSnippet(insertAsSnippet),
+          Detail(std::move(detail)), Documentation(std::move(documentation)) {}
+
     /// What the list shows, and what the editor filters and sorts by; not empty.
     std::u16string Label;
-    TCompletionItemKind Kind = ckText;
+    TCompletionItemKind Kind = TCompletionItemKind::ckText;
     /// What goes into the text in place of the word before the cursor; empty: the label.
     std::u16string InsertText;
     /// InsertText is a snippet: "for (${1:int i} = 0; $1 < ${2:n}; ++$1) {\n\t$0\n}", whose
