@@ -4,11 +4,15 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 #include <QWebEngineView>
 
+#include <csignal>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace KestroBrowserTest {
@@ -131,8 +135,8 @@ TEST_F(AnnotationsTest, MarksFollowTheirLinesAndTheGlyphMarginTakesRealMousePres
 
     // A press in the glyph margin beside line 3, with real mouse events.
     const QJsonArray at = Json(u"(function () { var l = editor.getLayoutInfo(); var r = editor.getDomNode().getBoundingClientRect();"
-                               u" return [r.left + l.glyphMarginLeft + l.glyphMarginWidth / 2,"
-                               u" r.top + editor.getTopForLineNumber(3) - editor.getScrollTop() + 5]; })()").toArray();
+                               u" return [Math.round(r.left + l.glyphMarginLeft + l.glyphMarginWidth / 2),"
+                               u" Math.round(r.top + editor.getTopForLineNumber(3) - editor.getScrollTop() + 5)]; })()").toArray();
     ASSERT_EQ(at.size(), 2);
     const QPoint point(at[0].toInt(), at[1].toInt());
     QTest::mouseClick(&Input(), Qt::LeftButton, {}, point);
@@ -219,6 +223,99 @@ TEST_F(AnnotationsTest, NextAndPreviousDifferenceVisitEachChangeInOrderAndTheCou
     EXPECT_FALSE(editor.NextDifference());
     EXPECT_EQ(editor.DifferenceCount(), 0);
 }
+
+
+// Everything of the annotations comes back in a page whose renderer was killed: in the
+// single editor, and on the modified side of a compare that showed the document anew.
+class AnnotationsRecoveryTest : public AnnotationsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    QTemporaryDir Folder;
+    QString Write(const char* name, const QByteArray& bytes) const {
+        const QString path = Folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+};
+
+TEST_P(AnnotationsRecoveryTest, AKilledRendererShowsEveryAnnotationAgain) {
+    const bool compare = GetParam();
+    auto& editor = Create();
+    int restored = 0;
+    Engine().SetPageEventHandler([&](KestroQt::TPageEvent event, const QString&) {
+        if (event == KestroQt::TPageEvent::Restored) ++restored;
+    });
+    ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(Write("shown.cpp", "int a;\nint b;\nint c;\nint d;\n"))));
+    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#123456"}})");
+    editor.SetTheme(u"ocean");
+    editor.DefineMarkKind(u"flag", {u"F", u"#00ff00", u""});
+    editor.DefineHighlightKind(u"found", {u"#00ff0080", u"", false});
+    std::vector<int> presses;
+    editor.SetOnEditorGlyphMarginClick([&](Kestroeditor::TObject&, std::int32_t line, Kestro::TMouseButton, Kestro::TShiftState) { presses.push_back(line); });
+    std::vector<std::pair<int, int>> differences;
+    editor.SetOnEditorDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { differences.emplace_back(count, current); });
+    editor.SetAssistTimeout(5000);
+    int asked = 0;
+    editor.SetCompletionHandler(u"cpp", [&](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
+        ++asked;
+        reply.Answer({{u"restored_item", Kestroeditor::ckText}});
+    });
+    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsError, {2, 5, 2, 6}, u"b?", u"lint", u""}});
+    editor.SetHighlights(u"found", {{3, 1, 3, 4}});
+    editor.AddMark(u"flag", 4);
+    InsertAtLine(1, u"// top\n");  // the mark moves to line 5, and the page says so
+    ASSERT_TRUE(WaitFor([&] { return !editor.Marks().empty() && editor.Marks()[0].Line == 5; }, 20));
+    ASSERT_TRUE(WaitFor([&] { return editor.Content().rfind(u"// top\n", 0) == 0; }, 20));
+    if (compare) {
+        ASSERT_TRUE(editor.CompareFile(KestroQt::ToU16String(Write("original.cpp", "int a;\nint b;\nint c;\n"))));
+        ASSERT_TRUE(WaitFor([&] { return editor.DifferenceCount() == 2; }, 20)) << editor.DifferenceCount();
+        editor.SetTheme(u"ocean");  // the new view came with the create scripts' theme
+    }
+    const std::u16string shownEditor = compare ? u"diffeditor.getModifiedEditor()" : u"editor";
+    constexpr char16_t Everything[] =
+        u"(function () { var m = kestroDocumentModel(); var d = m.getAllDecorations();"
+        u" return [monaco.editor.getModelMarkers({ resource: m.uri }).map(function (x) { return [x.owner, x.startLineNumber, x.message]; }),"
+        u" d.filter(function (x) { return x.options.glyphMarginClassName; }).map(function (x) { return x.range.startLineNumber; }),"
+        u" d.filter(function (x) { return /kestro-highlight/.test(x.options.className || ''); }).map(function (x) { return x.range.startLineNumber; }),"
+        u" kestroDocumentEditor().getOption(monaco.editor.EditorOption.glyphMargin),"
+        u" getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor]; })()";
+    // The highlight moved with the edit in the page (a compare showed it again as set).
+    const std::string before = compare ? R"x([[["lint",2,"b?"]],[5],[3],true,"rgb(18, 52, 86)"])x"
+                                       : R"x([[["lint",2,"b?"]],[5],[4],true,"rgb(18, 52, 86)"])x";
+    ASSERT_TRUE(WaitFor([&] { return JsonText(Everything) == before; }, 20)) << JsonText(Everything);
+
+    const qint64 pid = Engine().View()->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    differences.clear();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return restored == 1 && Engine().IsPageReady(); }, 60)) << "the page did not come back";
+    WatchPageMessages();
+    // The diagnostics and highlights as set, the mark where the page last reported it.
+    const std::string expected = R"x([[["lint",2,"b?"]],[5],[3],true,"rgb(18, 52, 86)"])x";
+    ASSERT_TRUE(WaitFor([&] { return JsonText(Everything) == expected; }, 20)) << JsonText(Everything);
+    if (compare) {
+        ASSERT_TRUE(WaitFor([&] { return !differences.empty() && differences.back().first == 2; }, 20)) << "no differences after the restore";
+    }
+
+    // The restored page asks the handler and reports presses in the glyph margin.
+    EXPECT_EQ(Evaluate(shownEditor + u".focus(); " + shownEditor + u".setPosition({ lineNumber: 1, column: 1 }); " + shownEditor + u".hasTextFocus()"),
+              QVariant(true));
+    QTest::keyClick(&Input(), Qt::Key_Space, Qt::ControlModifier);
+    constexpr char16_t Suggestions[] = u"Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'), function (e) { return e.textContent; }).join()";
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(Suggestions).toString() == QStringLiteral("restored_item"); }, 20)) << Evaluate(Suggestions).toString().toStdString();
+    QTest::keyClick(&Input(), Qt::Key_Escape);
+    const QJsonArray at = Json(u"(function () { var e = " + shownEditor + u"; var l = e.getLayoutInfo(); var r = e.getDomNode().getBoundingClientRect();"
+                               u" return [Math.round(r.left + l.glyphMarginLeft + l.glyphMarginWidth / 2), Math.round(r.top + e.getTopForLineNumber(2) - e.getScrollTop() + 5)]; })()").toArray();
+    ASSERT_EQ(at.size(), 2);
+    QTest::mouseClick(&Input(), Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
+    ASSERT_TRUE(WaitFor([&] { return !presses.empty(); }, 20));
+    EXPECT_EQ(presses.back(), 2);
+    Console.Forget(QStringLiteral("Illegal value for lineNumber"));  // the diff editor's own, during fast changes
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, AnnotationsRecoveryTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Compare" : "SingleEditor"); });
 
 }  // namespace
 }  // namespace KestroBrowserTest
