@@ -6,9 +6,28 @@
 #include "component/AnnotationScripts.h"
 #include "component/MessageFields.h"
 
+#include <climits>
+#include <optional>
+
 namespace Kestroeditor {
 
+namespace {
+
 namespace Scripts = AnnotationScripts;
+
+// A field of digits only, within the signed 32-bit range; nothing for any other text.
+std::optional<std::int32_t> Count(std::u16string_view field) {
+    if (field.empty() || field.size() > 10) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char16_t c : field) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
 
 void TKestroEditor::ForgetDocumentAnnotations() {
     // The page's old model goes with everything on it; nothing to send.
@@ -76,12 +95,12 @@ bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
         return true;
     }
     if (kind == Scripts::DifferencesKind) {
-        const std::int32_t count = DecimalToInt32(TakeField(fields));
-        const std::int32_t current = DecimalToInt32(fields);
-        if (count < 0 || current < 0 || current > count || fMode != emCompare) return true;
-        fAnnotations.DifferenceCount = count;
-        fAnnotations.CurrentDifference = current;
-        if (auto handler = FOnEditorDifferencesChange) handler(*this, count, current);
+        const std::optional<std::int32_t> count = Count(TakeField(fields));
+        const std::optional<std::int32_t> current = Count(fields);
+        if (!count || !current || *current > *count || fMode != emCompare) return true;
+        fAnnotations.DifferenceCount = *count;
+        fAnnotations.CurrentDifference = *current;
+        if (auto handler = FOnEditorDifferencesChange) handler(*this, *count, *current);
         return true;
     }
     return false;
