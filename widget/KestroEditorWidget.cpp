@@ -88,6 +88,8 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
         emit selectedContentChanged(selectedContent());
     });
 
+    ConnectAnnotations();
+
     d->engine->SetPageEventHandler([this](TPageEvent event, const QString& detail) {
         switch (event) {
             case TPageEvent::Lost: emit pageLost(detail); break;
