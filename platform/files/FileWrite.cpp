@@ -5,6 +5,7 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileFailure.h"
 #include "platform/files/FileSystemCalls.h"
+#include "platform/files/TextFile.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
@@ -131,13 +132,9 @@ void TFile::WriteAllText(const std::u16string& path, const std::u16string& conte
     const std::string native = NativeFilePath(WriteAction, path);
     std::string bytes;
     try {
-        // A text that begins with U+FEFF gets a byte-order mark in front: the read drops
-        // one mark, so the text reads back whole instead of losing its first character.
-        bytes = Utf16ToUtf8(contents);
-        if (contents.starts_with(u'\uFEFF')) bytes.insert(0, "\xEF\xBB\xBF");
+        bytes = TextFileBytes(contents);
     } catch (const EEncodingError& error) {
-        context.Fail(EILSEQ, "the text holds an unpaired surrogate at UTF-16 position " + std::to_string(error.Offset()) +
-                                 ", which UTF-8 cannot hold");
+        context.Fail(EILSEQ, UnwritableTextReason(error));
     }
 
     const std::string target = FinalTarget(context, native);

@@ -1,6 +1,8 @@
 // The existence test and the whole-file read, on the wide Win32 calls.
 #include "platform/files/FileServices.h"
 
+#include "platform/files/TextFile.h"
+
 #include "platform/files/FileFailure.h"
 #include "platform/files/FileSystemCalls.h"
 #include "platform/files/windows/FileHandle.h"
@@ -94,14 +96,6 @@ bool FileExists(std::u16string_view path) noexcept {
     }
 }
 
-std::u16string TFile::ReadAllText(const std::u16string& path) {
-    try {
-        return ReadText(path);
-    } catch (const EEncodingError& error) {
-        throw EFileEncodingError("cannot read '" + Utf16ToUtf8Lossy(path) + "': " + error.what() + " at byte offset " +
-                                     std::to_string(error.Offset()),
-                                 path, error.Offset());
-    }
-}
+std::u16string TFile::ReadAllText(const std::u16string& path) { return ReadTextFile(path, ReadText); }
 
 }  // namespace Kestro

@@ -2,6 +2,7 @@
 // temporary file in the target's folder, written whole, flushed, moved over the target
 // with write-through.
 #include "platform/files/FileServices.h"
+#include "platform/files/TextFile.h"
 
 #include "platform/files/FileFailure.h"
 #include "platform/files/FileSystemCalls.h"
@@ -153,13 +154,9 @@ void TFile::WriteAllText(const std::u16string& path, const std::u16string& conte
     const std::wstring wide = WidePath(WriteAction, path);
     std::string bytes;
     try {
-        // A text that begins with U+FEFF gets a byte-order mark in front: the read drops
-        // one mark, so the text reads back whole instead of losing its first character.
-        bytes = Utf16ToUtf8(contents);
-        if (contents.starts_with(u'\uFEFF')) bytes.insert(0, "\xEF\xBB\xBF");
+        bytes = TextFileBytes(contents);
     } catch (const EEncodingError& error) {
-        context.Fail(EILSEQ, "the text holds an unpaired surrogate at UTF-16 position " + std::to_string(error.Offset()) +
-                                 ", which UTF-8 cannot hold");
+        context.Fail(EILSEQ, UnwritableTextReason(error));
     }
 
     // A path that ends in a delimiter names a folder, whatever stands there; Windows
