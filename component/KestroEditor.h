@@ -340,7 +340,7 @@ public:
     /// the look of one; marks of it on show take the new look. Throws EAnnotationError for
     /// a bad name, a glyph that is empty, longer than 8 units or holds a control
     /// character, a colour that is not "#" and 3, 4, 6 or 8 hexadecimal digits, or a
-    /// description of a control character other than a line break or tab.
+    /// description longer than 4096 units.
     void DefineMarkKind(std::u16string kind, TMarkStyle style);
     /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
     /// number. Throws EAnnotationError for an unknown kind or a line outside the document.
