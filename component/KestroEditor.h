@@ -27,6 +27,10 @@
 #include "component/MessageFields.h"
 #include "component/TextEdits.h"
 #include "component/TextPositions.h"
+#include "component/AnnotationError.h"
+#include "component/AnnotationState.h"
+#include "component/CustomThemes.h"
+#include "component/DiffNavigation.h"
 #include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/files/Paths.h"
@@ -34,6 +38,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -497,6 +502,140 @@ private:
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.
     std::mt19937 fModelNameGenerator;
+
+    // ---- Annotations and assistance (beyond the page contract) ------------------------
+    // Diagnostics.h, GutterMarks.h, AssistRequest.h (with Completion.h, Hover.h),
+    // CustomThemes.h and DiffNavigation.h say what each addition does. None sends a script
+    // or makes the page post a message until the application uses it. Writers that take
+    // ranges or lines check them against Content(), store first and then send; bad input
+    // throws (EAnnotationError, EThemeError) with nothing stored or sent.
+public:
+    /// Sets the diagnostics of `owner` (not empty): they replace the owner's old ones; an
+    /// empty list removes the owner. Throws EAnnotationError for a range outside
+    /// Content(), an empty message, a severity outside TDiagnosticSeverity, or more than
+    /// MostDiagnosticsPerOwner. Cost: one pass over Content() to find its lines, and one
+    /// script of about 60 units plus the texts per diagnostic.
+    void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
+    /// Removes the diagnostics of every owner.
+    void ClearDiagnostics();
+    /// The diagnostics as set, by owner.
+    [[nodiscard]] const std::map<std::u16string, std::vector<TDiagnostic>>& Diagnostics() const noexcept {
+        return fAnnotations.Diagnostics;
+    }
+
+    /// Defines the mark kind `kind` (letters, digits, "-" and "_", at most 64) or changes
+    /// the look of one; marks of it on show take the new look. Throws EAnnotationError for
+    /// a bad name, a glyph that is empty, longer than 8 units or holds a control
+    /// character, a colour that is not "#" and 3, 4, 6 or 8 hexadecimal digits, or a
+    /// description longer than 4096 units.
+    void DefineMarkKind(std::u16string kind, TMarkStyle style);
+    /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
+    /// number. Throws EAnnotationError for an unknown kind or a line outside the document.
+    TMarkId AddMark(std::u16string kind, std::int32_t line);
+    /// Removes the mark `id`; false when there is none.
+    bool RemoveMark(TMarkId id);
+    /// Removes every mark of `kind`, or every mark when `kind` is empty.
+    void ClearMarks(std::u16string_view kind = {});
+    /// Removes the marks of `kind` on `line` when there are any (false), else adds one
+    /// (true). Throws as AddMark.
+    bool ToggleMark(std::u16string kind, std::int32_t line);
+    /// The marks (of `kind`, or all when it is empty), by line and then by number.
+    [[nodiscard]] std::vector<TGutterMark> Marks(std::u16string_view kind = {}) const;
+    /// The line of the first mark of `kind` after `line` (forward) or before it,
+    /// going round the document's end; the line itself when its mark is the only one;
+    /// 0 when there is none of `kind`.
+    [[nodiscard]] std::int32_t NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward = true) const;
+    /// Raised when the user presses a mouse button in the glyph margin. Setting it shows
+    /// the margin and makes the page report presses there, in every view from now on.
+    [[nodiscard]] const TEditorGlyphMarginClickEvent& OnEditorGlyphMarginClick() const noexcept { return FOnEditorGlyphMarginClick; }
+    void SetOnEditorGlyphMarginClick(TEditorGlyphMarginClickEvent handler);
+    /// Raised when the page reports marks moved by edits, after Marks() holds their lines.
+    [[nodiscard]] const TEditorMarksChangeEvent& OnEditorMarksChange() const noexcept { return FOnEditorMarksChange; }
+    void SetOnEditorMarksChange(TEditorMarksChangeEvent handler) { FOnEditorMarksChange = std::move(handler); }
+
+    /// Defines the highlight kind `kind` (named as mark kinds) or changes the look of one.
+    /// Throws EAnnotationError for a bad name or colour.
+    void DefineHighlightKind(std::u16string kind, THighlightStyle style);
+    /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
+    /// EAnnotationError for an unknown kind or a range outside Content().
+    void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
+    /// The highlights as set, by kind.
+    [[nodiscard]] const std::map<std::u16string, std::vector<TTextRange>>& Highlights() const noexcept {
+        return fAnnotations.Highlights;
+    }
+
+    /// Answers the page's completion requests for documents of `language` (not empty)
+    /// with `handler`; an empty handler stops them. Each unit of `triggerCharacters`
+    /// (at most 32) is a character whose typing asks for completions too. Throws
+    /// EAnnotationError for an empty language or too many trigger characters.
+    void SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters = {});
+    /// Answers the page's hover requests for documents of `language` with `handler`; an
+    /// empty handler stops them. Throws EAnnotationError for an empty language.
+    void SetHoverHandler(std::u16string language, THoverHandler handler);
+    /// How long the page waits for an answer, in milliseconds (DefaultAssistTimeout).
+    [[nodiscard]] std::uint32_t AssistTimeout() const noexcept { return fAnnotations.AssistTimeout; }
+    /// Sets it; throws EAnnotationError outside LeastAssistTimeout..MostAssistTimeout.
+    void SetAssistTimeout(std::uint32_t milliseconds);
+
+    /// Defines (or defines again) the theme `name` from `theme`, a JSON object text
+    /// (CustomThemes.h), in the page at once and again in a restored page; SetTheme(name)
+    /// shows it. Throws EThemeError for a bad name or text, with nothing stored or sent.
+    void DefineTheme(std::u16string name, std::u16string theme);
+
+    /// Compare mode: moves the cursor of the modified side to the next (previous)
+    /// difference, going round at the end, and shows it. False, with nothing sent,
+    /// outside compare mode.
+    bool NextDifference();
+    bool PreviousDifference();
+    /// The differences as the page last reported them while OnEditorDifferencesChange was
+    /// set (0 and 0 before, and after each view the component creates).
+    [[nodiscard]] std::int32_t DifferenceCount() const noexcept { return fAnnotations.DifferenceCount; }
+    [[nodiscard]] std::int32_t CurrentDifference() const noexcept { return fAnnotations.CurrentDifference; }
+    /// Raised with each report of the differences; setting it makes the page report them.
+    [[nodiscard]] const TEditorDifferencesChangeEvent& OnEditorDifferencesChange() const noexcept { return FOnEditorDifferencesChange; }
+    void SetOnEditorDifferencesChange(TEditorDifferencesChangeEvent handler);
+
+protected:
+    /// The page asks for a completion list or a hover, or gives a request up.
+    void PageRequest(const Kestro::TPageRequest& request) override;
+
+private:
+    friend class TAssistReply;
+    // A new text (not the document shown again): its annotations start empty.
+    void ForgetDocumentAnnotations();
+    // Sends the document's annotations to the document on show (after a compare, a restore).
+    void ApplyDocumentAnnotations();
+    // Sends what each new view needs (after the view scripts, like the options).
+    void ApplyViewAnnotations();
+    // Sends the page's definitions and registrations (first in a restored page).
+    void ApplyPageAnnotations();
+    // Handles the annotations' page messages; false for a message of another kind.
+    bool AnnotationMessageReceived(std::u16string_view message);
+    // Cancels every request that waits for an answer (the page that asked is gone).
+    void CancelAssistCalls();
+    void SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics);
+    void SendMarks(const std::vector<TGutterMark>& marks);
+    void SendMarkKind(const std::u16string& kind, const TMarkStyle& style);
+    void SendHighlightKind(const std::u16string& kind, const THighlightStyle& style);
+    void SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges);
+    void SendGlyphMargin();
+    void SendThemeDefinition(const std::u16string& name, const std::u16string& theme);
+    void SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on, std::u16string_view triggers);
+    void SendAssistTimeout();
+    // Sends the answer `answer` (a JSON text; empty: nothing) of the request `call`, and ends it.
+    bool AnswerAssistCall(TAssistCall& call, const std::u16string& answer);
+    void AskCompletion(const Kestro::TPageRequest& request);
+    void AskHover(const Kestro::TPageRequest& request);
+    // Ends a waiting request as cancelled, and tells its reply's cancel handler.
+    void CancelAssistCall(std::uint32_t id);
+    // Notes a new waiting request, cancelling the oldest beyond MostWaitingAssistRequests.
+    std::shared_ptr<TAssistCall> WaitForAnswer(TAssistRequest request);
+
+    TAnnotationState fAnnotations;
+    TEditorGlyphMarginClickEvent FOnEditorGlyphMarginClick;
+    TEditorMarksChangeEvent FOnEditorMarksChange;
+    TEditorDifferencesChangeEvent FOnEditorDifferencesChange;
+    // ---- end of annotations and assistance ----------------------------------------------
 };
 
 }  // namespace Kestroeditor

@@ -83,6 +83,7 @@ void TKestroEditor::SendViewScripts(TEditorMode mode) {
     }
     ApplyEditorOptions();
     ApplyActionsAndKeys();
+    ApplyViewAnnotations();
 }
 
 void TKestroEditor::SetEditorEvents() {
@@ -137,6 +138,7 @@ void TKestroEditor::HandOverDocument(std::u16string script, std::uint64_t savePo
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
+    ForgetDocumentAnnotations();
     SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
     SetModifiedState(false);
 }
@@ -168,6 +170,7 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent.swap(content);
+    ForgetDocumentAnnotations();
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
     SetModifiedState(false);
 }

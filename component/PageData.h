@@ -4,16 +4,13 @@
 // so that no part of a text the application gives ever runs as code.
 #pragma once
 
+#include "component/JsonWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Kestroeditor {
-
-/// Appends `text` as a JSON string literal: the quotation mark, the backslash, the
-/// controls below U+0020 and unpaired surrogates as \uXXXX escapes (JSON.parse gives each
-/// back as the same unit), every other unit as it is.
-void AppendJsonString(std::u16string& out, std::u16string_view text);
 
 /// Builds one JSON object text, member by member, in the order added. Names are plain
 /// ASCII and are written as they are.

@@ -37,6 +37,8 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             if (isPlain) return;
             if (const TAdditionKind addition = FindAdditionKind(KindField(message)); addition != TAdditionKind::akNone)
                 AdditionMessage(addition, TextAfterSeparator(message));
+            else
+                AnnotationMessageReceived(message);
             return;
         }
         const bool plainText = isPlain && (kind == TMessageKind::mkContentChange || kind == TMessageKind::mkLanguageChange ||

@@ -14,6 +14,7 @@ TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
+    ApplyPageAnnotations();
     SendViewScripts(state.Mode);
     if (state.Mode == emEditor) {
         SendEditorContent(state.Content, state.FileName, state.Language, state.SavePoint, state.Modified);
@@ -22,6 +23,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
                            state.Modified);
         if (state.InlineCompare) SendInlineCompare(true);
     }
+    ApplyDocumentAnnotations();
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
@@ -40,6 +42,7 @@ void TKestroEditor::PageLost() {
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
     fEdits.PageLost();
+    CancelAssistCalls();  // the page that asked is gone
 }
 
 void TKestroEditor::PageRestored() {

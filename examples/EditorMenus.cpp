@@ -261,6 +261,7 @@ void TEditorWindow::RunEditorAction(const QString& id) {
 // insert mode; the window's choices apply again (the editor itself applies its
 // EditorOptions).
 void TEditorWindow::ApplyViewOptions() {
+    AnnotationsAfterView();
     fEditor->setTheme(fChoices.Theme);
     RunPageScript(OverwriteScript(fOverwrite));  // also lets the Insert key switch it in the new view
     if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare) {

@@ -62,6 +62,7 @@ TEditorWindow::TEditorWindow(QWidget* parent)
     fEventLog = new TEventLog(*fEditor, this);
     addDockWidget(Qt::BottomDockWidgetArea, fEventLog);
     BuildMenus();
+    AddAnnotations();
     resize(1100, 700);
     restoreGeometry(fSettings->value(QStringLiteral("window/geometry")).toByteArray());
     fEditor->setTheme(fChoices.Theme);

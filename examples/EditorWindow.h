@@ -26,7 +26,10 @@ class TKestroEditorWidget;
 
 namespace KestroExample {
 
+class TBookmarks;
+class TDifferences;
 class TDiskWatcher;
+class TWhitespaceProblems;
 class TEventLog;
 class TRecentFiles;
 class TStatusPanel;
@@ -146,6 +149,15 @@ private:
     bool fInline = false;
     bool fQuiet = false;
     bool fAskingAboutDisk = false;
+
+    // ---- Annotations and assistance (WindowAnnotations.cpp): bookmarks, the compare's
+    // differences, C++ completion, the trailing-whitespace check.
+    void AddAnnotations();
+    // After each view and document: the differences' commands and field, the check.
+    void AnnotationsAfterView();
+    TBookmarks* fBookmarks = nullptr;
+    TDifferences* fDifferences = nullptr;
+    TWhitespaceProblems* fWhitespace = nullptr;
 };
 
 }  // namespace KestroExample

@@ -127,6 +127,7 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     });
 
     editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { emit actionTriggered(ToQString(id)); });
+    ConnectAnnotations();
 
     d->engine->SetPageEventHandler([this](TPageEvent event, const QString& detail) {
         switch (event) {
@@ -179,6 +180,7 @@ bool TKestroEditorWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
     QWidget::connectNotify(signal);
+    AnnotationSignalConnected(signal);
     if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::modifiedChanged) && !d->followingSavePoint) {
         d->followingSavePoint = true;
         d->editor->SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { emit modifiedChanged(modified); });

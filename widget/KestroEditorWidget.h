@@ -33,6 +33,11 @@
 // dialogs.
 #include "platform/qt/QtMessageDialog.h"
 #include "platform/qt/WebEngineProcess.h"
+// ---- Annotations and assistance
+#include "widget/EditorAnnotations.h"
+// ---- end of annotations and assistance
+
+#include <QColor>
 
 #include <QList>
 #include <QMetaType>
@@ -351,6 +356,72 @@ private:
 
     struct Private;
     std::unique_ptr<Private> d;
+
+    // ---- Annotations and assistance (beyond the page contract) ------------------------
+    // The component's (TKestroEditor, "Annotations and assistance") with Qt's types;
+    // widget/EditorAnnotations.h holds them. A writer refused for bad input gives false
+    // (0 for addMark) and writes why to Qt's log; nothing is stored or sent then. Nothing
+    // reaches the page until the application uses an addition: the glyph margin shows
+    // once a mark is added or glyphMarginClicked is connected, and the page reports its
+    // differences once differencesChanged is connected.
+    Q_PROPERTY(int DifferenceCount READ differenceCount NOTIFY differencesChanged DESIGNABLE false STORED false)
+    Q_PROPERTY(int CurrentDifference READ currentDifference NOTIFY differencesChanged DESIGNABLE false STORED false)
+
+public:
+    /// Sets the diagnostics of `owner` (component: SetDiagnostics); an empty list removes them.
+    bool setDiagnostics(const QString& owner, const QList<TDiagnosticItem>& diagnostics);
+    /// Defines a mark kind drawn as `glyph` (one or two characters) in `color`, with
+    /// `description` shown when the pointer rests on it.
+    bool defineMarkKind(const QString& kind, const QString& glyph, const QColor& color, const QString& description = QString());
+    /// Defines a highlight kind: `background`, and `border` when valid; `wholeLine` colours whole lines.
+    bool defineHighlightKind(const QString& kind, const QColor& background, const QColor& border = QColor(), bool wholeLine = false);
+    /// Sets the highlighted ranges of `kind` (empty: none).
+    bool setHighlights(const QString& kind, const QList<TTextRange>& ranges);
+    /// The lines of the marks of `kind` (empty: all), in order, as the page last reported them.
+    [[nodiscard]] QList<int> markLines(const QString& kind = QString()) const;
+    /// Answers the page's completion requests for `language` with `source` (empty: none);
+    /// each character of `triggerCharacters` asks too when typed.
+    bool setCompletionSource(const QString& language, TCompletionSource source, const QString& triggerCharacters = QString());
+    /// Answers the page's hover requests for `language` with `source` (empty: none).
+    bool setHoverSource(const QString& language, THoverSource source);
+    /// How long the page waits for an answer, in milliseconds (1000 by default; 1 to 60000).
+    [[nodiscard]] int assistTimeout() const;
+    bool setAssistTimeout(int milliseconds);
+    /// Defines the theme `name` from a JSON object text (component/CustomThemes.h);
+    /// setTheme(name) shows it.
+    bool defineTheme(const QString& name, const QString& theme);
+    /// Compare mode: the differences as the page last reported them (DiffNavigation.h).
+    [[nodiscard]] int differenceCount() const;
+    [[nodiscard]] int currentDifference() const;
+
+public slots:
+    /// Adds a mark of `kind` on `line` and gives its number (0: refused).
+    int addMark(const QString& kind, int line);
+    bool removeMark(int id);
+    /// Removes the marks of `kind`, or all marks when it is empty.
+    void clearMarks(const QString& kind = QString());
+    /// Removes the marks of `kind` on `line`, or adds one when there is none: true when added.
+    bool toggleMark(const QString& kind, int line);
+    /// The line of the next (previous) mark of `kind` from `line`, going round; 0: none.
+    [[nodiscard]] int nextMarkLine(const QString& kind, int line, bool forward = true) const;
+    void clearDiagnostics();
+    /// Compare mode: the cursor of the modified side to the next (previous) difference.
+    bool nextDifference();
+    bool previousDifference();
+
+signals:
+    /// The user pressed `button` in the glyph margin beside `line`.
+    void glyphMarginClicked(int line, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    /// Edits moved marks; markLines() gives where they are now.
+    void marksMoved();
+    /// Compare mode: the count of differences and the one the cursor is in (0: none).
+    void differencesChanged(int count, int current);
+
+private:
+    void ConnectAnnotations();
+    /// Tells the page to report what an annotation signal needs once it has a receiver.
+    void AnnotationSignalConnected(const QMetaMethod& signal);
+    // ---- end of annotations and assistance ----------------------------------------------
 };
 
 }  // namespace KestroQt

@@ -10,6 +10,7 @@
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise, on the page that the build
 // installs into <build>/appdata/Monaco, and prints a table of medians and the ratios of
 // the speed goals. Exit status 1 when a section could not be measured.
+#include "bench/scale/AnnotationRuns.h"
 #include "bench/scale/EditorRuns.h"
 #include "bench/scale/EventLoopWait.h"
 #include "bench/scale/EditorSession.h"
@@ -157,9 +158,13 @@ int main(int argc, char** argv) {
         Section(results, "OpenFile, small document",
                 [&] { results.Small.Open = MeasureOpen(session, smallPath, small.size(), options.OpenSmall); });
         Section(results, "key presses, small document", [&] { results.Small.Keys = MeasureKeys(session, options.KeysSmall); });
+        Section(results, "completion from the application, small document",
+                [&] { results.Completion = MeasureCompletion(session, options.CompletionItems, options.Completions); });
         Section(results, "OpenFile, large document",
                 [&] { results.Large.Open = MeasureOpen(session, largePath, large.size(), options.OpenLarge); });
         Section(results, "key presses, large document", [&] { results.Large.Keys = MeasureKeys(session, options.KeysLarge); });
+        Section(results, "diagnostics set at once, large document",
+                [&] { results.Markers = MeasureMarkers(session, options.Markers, options.MarkerSets); });
         Section(results, "single steps, large document", [&] { results.Costs = MeasureStepCosts(session, session.Editor().Content(), largePath); });
         Section(results, "burst of keys, large document",
                 [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });

@@ -19,6 +19,9 @@ std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::strin
             options.BurstKeys = 10;
             options.Compares = 1;
             options.Transfers = 20;
+            options.Completions = 3;
+            options.MarkerSets = 1;
+            options.Markers = 1000;
         } else {
             error = "unknown argument '" + std::string(argument) + "'; usage: bench_scale [--quick]";
             return std::nullopt;

@@ -19,6 +19,10 @@ struct TScaleOptions {
     double BurstRate = 30;                   ///< keys per second
     int Compares = 3;
     int Transfers = 1000;                    ///< content transfers of the small document
+    int Completions = 21;                    ///< completion requests on the small document
+    int CompletionItems = 50;                ///< items in each answer
+    int MarkerSets = 5;                      ///< SetDiagnostics calls on the large document
+    int Markers = 10000;                     ///< diagnostics in each
 };
 
 /// The options for `arguments` ("--quick" for a short smoke run); empty, with a

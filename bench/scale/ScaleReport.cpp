@@ -74,6 +74,37 @@ void SizeRows(std::ostream& out, const TSizeFigures& figures) {
     }
 }
 
+// The application's completion list and many diagnostics at once.
+void AnnotationRows(std::ostream& out, const TScaleResults& results) {
+    if (results.Completion) {
+        const TCompletionFigures& c = *results.Completion;
+        const std::string size = SizeName(c.DocumentSize);
+        Row(out, "completion: page's request to list shown (" + std::to_string(c.Items) + ")", size, Count(c.RequestToShown),
+            Ms(c.RequestToShown.Median()), "", "");
+        Row(out, "  page's request to the answer in the page", size, Count(c.RequestToAnswer), Ms(c.RequestToAnswer.Median()), "", "");
+    }
+    if (results.Markers) {
+        const TMarkerFigures& m = *results.Markers;
+        const std::string size = SizeName(m.DocumentSize);
+        Row(out, "SetDiagnostics of " + std::to_string(m.Markers) + " until drawn", size, Count(m.UntilShown), Ms(m.UntilShown.Median()),
+            "", "");
+        Row(out, "  the SetDiagnostics call (check, build, hand over)", size, Count(m.Call), Ms(m.Call.Median()), "", "");
+    }
+}
+
+void AnnotationGoals(std::ostream& out, const TScaleResults& results) {
+    const bool completionKnown = results.Completion && results.Completion->RequestToShown.Count() > 0;
+    const double completion = completionKnown ? results.Completion->RequestToShown.Median() : NAN;
+    Goal(out, "completion, handler answering at once: request to list shown, " +
+                  (completionKnown ? SizeName(results.Completion->DocumentSize) : std::string("-")),
+         Ms(completion), "<= 16 ms", completionKnown, completion <= 16);
+    const bool markersKnown = results.Markers && results.Markers->UntilShown.Count() > 0;
+    const double markers = markersKnown ? results.Markers->UntilShown.Median() : NAN;
+    Goal(out, (markersKnown ? std::to_string(results.Markers->Markers) : std::string("-")) + " diagnostics set at once until drawn, " +
+                  (markersKnown ? SizeName(results.Markers->DocumentSize) : std::string("-")),
+         Ms(markers), "<= 100 ms", markersKnown, markers <= 100);
+}
+
 }  // namespace
 
 void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TScaleResults& results) {
@@ -116,6 +147,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "  fetched from a scheme handler, eval", units, "", Ms(t.Fetched), "", Ratio(t.Fetched / t.Whole));
     }
     if (results.Compare) out << "  the diff found " << results.Compare->LineChanges << " line changes\n";
+    AnnotationRows(out, results);
 
     if (results.Burst) {
         const TBurstFigures& b = *results.Burst;
@@ -186,6 +218,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         const double rss = rssKnown ? results.Memory->RssAfter / results.Memory->RssFirst : NAN;
         Goal(out, "renderer RSS, the same", Ratio(rss), "<= 2x", rssKnown, rss <= 2);
     }
+    AnnotationGoals(out, results);
     for (const std::string& failure : results.Failures) out << "NOT MEASURED: " << failure << "\n";
     if (!results.PageErrors.empty()) {
         out << "Page console errors (" << results.PageErrors.size() << "), the first:\n";

@@ -1,6 +1,7 @@
 // The figures of one run of the scale benchmark and the table that shows them.
 #pragma once
 
+#include "bench/scale/AnnotationRuns.h"
 #include "bench/scale/EditorRuns.h"
 #include "bench/scale/QScintillaRuns.h"
 #include "bench/scale/ScaleOptions.h"
@@ -36,6 +37,8 @@ struct TScaleResults {
     std::optional<TCompareFigures> Compare;
     std::optional<TMemoryFigures> Memory;
     std::optional<TStepCosts> Costs;  ///< on the large document
+    std::optional<TCompletionFigures> Completion;  ///< on the small document
+    std::optional<TMarkerFigures> Markers;         ///< on the large document
     std::vector<std::string> Failures;  ///< sections that could not be measured, and why
     std::vector<std::string> PageErrors;
 };

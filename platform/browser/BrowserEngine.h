@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/browser/DocumentChanges.h"
+#include "platform/object/Types.h"
+#include "platform/browser/PageRequest.h"
 #include "platform/browser/WebMessage.h"
 #include "platform/object/Types.h"
 
@@ -40,6 +42,9 @@ public:
     /// call it, and only while the control wants them (TBrowserEngine::
     /// SetDocumentChangesWanted). The host may move the texts out. The default does nothing.
     virtual void EngineDocumentChanged(TDocumentChanges& changes) { (void)changes; }
+    /// The page asks for an answer (PageRequest.h). Only engines that offer the page a
+    /// request channel call it; the default ignores the request.
+    virtual void EnginePageRequest(const TPageRequest& request) { (void)request; }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -109,6 +114,10 @@ protected:
     /// when detached (nobody holds anything else).
     [[nodiscard]] bool HostHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) {
         return fHost == nullptr || fHost->EngineHoldsShownText(byteOrderMark, front, back);
+    }
+    /// Hands a request of the page to the attached control; dropped when detached.
+    void DeliverPageRequest(const TPageRequest& request) {
+        if (fHost != nullptr) fHost->EnginePageRequest(request);
     }
 
 private:

@@ -64,6 +64,8 @@ protected:
     /// One verified change event of the shown document (while wanted); see
     /// TBrowserEngineHost::EngineDocumentChanged. Does nothing here.
     virtual void DocumentChanged(TDocumentChanges& changes) { (void)changes; }
+    /// The page asks for an answer (PageRequest.h). Ignored here.
+    virtual void PageRequest(const TPageRequest& request) { (void)request; }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -75,6 +77,7 @@ private:
         return HoldsShownText(byteOrderMark, front, back);
     }
     void EngineDocumentChanged(TDocumentChanges& changes) override { DocumentChanged(changes); }
+    void EnginePageRequest(const TPageRequest& request) override { PageRequest(request); }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

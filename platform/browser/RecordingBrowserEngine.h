@@ -65,6 +65,8 @@ public:
         auto args = TWebMessageReceivedEventArgs::FromJson(std::move(json));
         DeliverWebMessage(args);
     }
+    /// Hands the control a request of the page, as an engine with a request channel does.
+    void PostPageRequest(TPageRequest request) { DeliverPageRequest(request); }
     /// Reports a finished script to the control's script-completion event.
     void CompleteScript(HRESULT result, const std::u16string& resultAsJson) {
         DeliverScriptCompleted(result, resultAsJson);

@@ -65,7 +65,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                  return true;
              }}),
       // The engine's own channels, one line each.
-      fCursor(fView.Channels().Add<TCursorChannel>()) {
+      fCursor(fView.Channels().Add<TCursorChannel>()),
+      fRequests(fView.Channels().Add<TRequestChannel>()) {
+    fRequests.SetReceiver([this](const Kestro::TPageRequest& request) { DeliverPageRequest(request); });
     fView.InstallScripts();
     // Long texts go to the page by the engine's own scheme, when the process has it; it is
     // in place before the first text needs it (installed late, a request may reach the

@@ -39,8 +39,8 @@
 // lifecycle (PageLifecycle.h: one state, every transition), the script queue
 // (ScriptQueue.h), the delivery of the page's changes (ChangeDelivery.h), the sync
 // (EngineSync.h over PageSync.h), and the view with its page and channels (EngineView.h,
-// EngineChannel.h; the cursor's is CursorChannel.h). Whatever may run after the engine
-// has gone goes through its lifetime (EngineLifetime.h).
+// EngineChannel.h; the cursor's is CursorChannel.h, the page's requests' RequestChannel.h).
+// Whatever may run after the engine has gone goes through its lifetime (EngineLifetime.h).
 #pragma once
 
 #include "platform/browser/BrowserEngine.h"
@@ -51,6 +51,7 @@
 #include "platform/qt/EngineView.h"
 #include "platform/qt/PageLifecycle.h"
 #include "platform/qt/PageSync.h"          // TSyncDone
+#include "platform/qt/RequestChannel.h"
 #include "platform/qt/QtMessageDialog.h"   // InstallQtMessageDialogHandler
 #include "platform/qt/ScriptQueue.h"
 #include "platform/qt/WebEngineProcess.h"  // PrepareWebEngineProcess
@@ -191,6 +192,7 @@ private:
     TEngineSync fSync;
     TEngineView fView;          // goes first: the page's last calls still find the parts above
     TCursorChannel& fCursor;    // one of fView's channels
+    TRequestChannel& fRequests;  // one of fView's channels: the page's requests, handed to the control
     QTimer fStartWatch;         // a loaded page that never says it is ready
     TConsoleMessageHandler fConsole;
     TPageEventHandler fPageEvents;

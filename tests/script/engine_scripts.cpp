@@ -11,6 +11,7 @@
 #include "platform/qt/EngineChannel.h"
 #include "platform/qt/InjectedScripts.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RequestChannel.h"
 #include "platform/qt/ScriptRunner.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     QWebChannel web;
     KestroQt::TEngineChannels channels(web, {std::make_shared<KestroQt::TEngineLifetime>(), [] { return true; }});
     channels.Add<KestroQt::TCursorChannel>();
+    channels.Add<KestroQt::TRequestChannel>();
     const QString hostMessaging = KestroQt::HostMessagingScript(channels.PageScripts(), channels.PageParts());
 
     const std::u16string hard = u"quote \" back \\ line\n\r tab\t nul" + std::u16string(1, u'\0') + u" \u2028\u2029 '&' " +

@@ -64,6 +64,7 @@ function loadPage({ answerChanges = () => '' } = {}) {
       postChanges: record('postChanges', answerChanges), ready: record('ready'), failed: record('failed'), started: record('started'),
     },
     kestroCursor: { report: record('report') },
+    kestroRequests: { request: record('request') },
   });
   const listeners = {};
   const page = {
@@ -163,6 +164,17 @@ test('the cursor channel holds the latest report until the channel is up, then h
   webview.kestroCursor(5, 6, 7);
   const reports = calls.filter((call) => call[0] === 'report');
   assert.deepEqual(reports, [['report', 3, 4, -2], ['report', 5, 6, 7]]);
+});
+
+test('the request channel holds requests until the channel is up, then hands each on in order, its arguments as strings', () => {
+  const { webview, calls, connect } = loadPage();
+  webview.kestroRequest('completion', 1, ['cpp', 2, 'w\ud800']);
+  webview.kestroRequest('cancel', 1);
+  assert.deepEqual(calls, []);
+  connect();
+  webview.kestroRequest('hover', 2, ['sql']);
+  const requests = calls.filter((call) => call[0] === 'request');
+  assert.deepEqual(requests, [['request', 'completion', 1, ['cpp', '2', 'w\ud800']], ['request', 'cancel', 1, []], ['request', 'hover', 2, ['sql']]]);
 });
 
 test('the lockdown takes WebRTC away from the frame, and the scripts for a document without them change a document that has them not', () => {

@@ -43,7 +43,7 @@ TEST_F(EditScriptsTest, TextsTravelAsDataUnitForUnit) {
     // U+2028 as they are (JSON.parse gives every unit back).
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":1,\"base\":\"initial\",\"prior\":0,\"edits\":[{\"from\":[1,1],\"to\":[1,1],"
-              u"\"text\":\"');alert(1);//\\u0022\\u005c\\u000d\\u000a\\u0009&\\u0000\\ud800\U0001F600\u2028\\udc00\"}]}");
+              u"\"text\":\"');alert(1);//\\\"\\\\\\r\\n\\t&\\u0000\\ud800\U0001F600\u2028\\udc00\"}]}");
 }
 
 TEST_F(EditScriptsTest, LinesAndColumnsGroupsAndTheWholeText) {
@@ -75,7 +75,7 @@ TEST_F(EditScriptsTest, LinesAndColumnsGroupsAndTheWholeText) {
     // It never cuts a line break or a surrogate pair in two: they go whole.
     editor.ReplaceContent(u"12ab\n\U0001F600c-GH");
     EXPECT_EQ(DataOf(Scripts().back(), Scripts::HostEditCall),
-              u"{\"edit\":4,\"base\":\"initial\",\"prior\":3,\"edits\":[{\"from\":[1,5],\"to\":[2,1],\"text\":\"\\u000a\U0001F600\"}]}");
+              u"{\"edit\":4,\"base\":\"initial\",\"prior\":3,\"edits\":[{\"from\":[1,5],\"to\":[2,1],\"text\":\"\\n\U0001F600\"}]}");
     EXPECT_EQ(editor.Content(), u"12ab\n\U0001F600c-GH");
 
     // A byte order mark the text gains or drops makes a new document instead.
@@ -191,7 +191,7 @@ TEST_F(EditScriptsTest, TheEditsThePageDecidesLeaveContentToTheReportThatFollows
     editor.Undo();
     editor.Redo();
     EXPECT_EQ(DataOfAll(Scripts::HostEditCall), (std::vector<std::u16string>{
-        u"{\"edit\":1,\"insert\":\"X'\\u0022\"}", u"{\"edit\":2,\"command\":\"undo\"}", u"{\"edit\":3,\"command\":\"redo\"}"}));
+        u"{\"edit\":1,\"insert\":\"X'\\\"\"}", u"{\"edit\":2,\"command\":\"undo\"}", u"{\"edit\":3,\"command\":\"redo\"}"}));
     EXPECT_EQ(editor.Content(), u"abc");
     EXPECT_FALSE(editor.Modified());
     Typed(u"Xabc");

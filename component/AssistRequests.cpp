@@ -1,0 +1,137 @@
+// Completion and hover requests of the page: the replies, the requests waiting for an
+// answer, cancellation, and the registrations that make the page ask.
+#include "component/KestroEditor.h"
+
+#include "component/AnnotationScripts.h"
+#include "component/JsonWriter.h"
+#include "component/MessageFields.h"
+
+namespace Kestroeditor {
+
+namespace Scripts = AnnotationScripts;
+
+TAssistRequest AssistRequestFrom(const Kestro::TPageRequest& request) {
+    const auto text = [&](std::size_t index) { return index < request.Arguments.size() ? request.Arguments[index] : std::u16string(); };
+    const auto number = [&](std::size_t index) { return index < request.Arguments.size() ? DecimalToInt32(request.Arguments[index]) : 0; };
+    TAssistRequest asked;
+    asked.Id = request.Id;
+    asked.Language = text(0);
+    asked.Line = number(1);
+    asked.Column = number(2);
+    asked.Word = text(3);
+    asked.WordStartColumn = number(4);
+    asked.WordEndColumn = number(5);
+    const std::u16string trigger = text(6);
+    asked.Trigger = trigger == u"character"    ? TCompletionTrigger::ctCharacter
+                    : trigger == u"incomplete" ? TCompletionTrigger::ctIncomplete
+                                               : TCompletionTrigger::ctInvoked;
+    asked.TriggerCharacter = text(7);
+    return asked;
+}
+
+TAnnotationState::~TAnnotationState() {
+    for (auto& [id, call] : AssistCalls) call->Editor = nullptr;
+}
+
+void TAssistReply::SetOnCancel(std::function<void()> handler) {
+    if (fCall->Cancelled) {
+        if (handler) handler();
+        return;
+    }
+    fCall->OnCancel = std::move(handler);
+}
+
+bool TAssistReply::Send(const std::u16string& answer) {
+    TKestroEditor* const editor = fCall->Editor;
+    if (editor == nullptr) return false;
+    return editor->AnswerAssistCall(*fCall, answer);
+}
+
+bool TKestroEditor::AnswerAssistCall(TAssistCall& call, const std::u16string& answer) {
+    const std::uint32_t id = call.Request.Id;
+    call.Editor = nullptr;
+    call.OnCancel = nullptr;
+    fAnnotations.AssistCalls.erase(id);
+    std::u16string script(Scripts::AnswerBegin);
+    AppendJsonInteger(script, id);
+    script += Scripts::AnswerMiddle;
+    Kestro::AppendEscapedText(script, answer.empty() ? std::u16string_view(u"null") : std::u16string_view(answer));
+    script += Scripts::LiteralEnd;
+    ExecuteScript(std::move(script));
+    return true;
+}
+
+std::shared_ptr<TAssistCall> TKestroEditor::WaitForAnswer(TAssistRequest request) {
+    // A number the page uses again (it never does while it waits) ends the old request.
+    if (fAnnotations.AssistCalls.count(request.Id) != 0) CancelAssistCall(request.Id);
+    while (fAnnotations.AssistCalls.size() >= MostWaitingAssistRequests) CancelAssistCall(fAnnotations.AssistCalls.begin()->first);
+    auto call = std::make_shared<TAssistCall>();
+    call->Request = std::move(request);
+    call->Editor = this;
+    fAnnotations.AssistCalls[call->Request.Id] = call;
+    return call;
+}
+
+void TKestroEditor::CancelAssistCall(std::uint32_t id) {
+    const auto found = fAnnotations.AssistCalls.find(id);
+    if (found == fAnnotations.AssistCalls.end()) return;
+    const std::shared_ptr<TAssistCall> call = found->second;
+    fAnnotations.AssistCalls.erase(found);
+    call->Editor = nullptr;
+    call->Cancelled = true;
+    // The application's cancel handler is its code: what it throws stays with this request.
+    if (auto handler = std::exchange(call->OnCancel, nullptr)) {
+        try {
+            handler();
+        } catch (...) {
+        }
+    }
+}
+
+void TKestroEditor::CancelAssistCalls() {
+    while (!fAnnotations.AssistCalls.empty()) CancelAssistCall(fAnnotations.AssistCalls.begin()->first);
+}
+
+void TKestroEditor::PageRequest(const Kestro::TPageRequest& request) {
+    // As with page messages, nothing of one request may reach the browser control.
+    try {
+        if (request.Id == 0) return;
+        if (request.Kind == Scripts::CompletionRequest) AskCompletion(request);
+        else if (request.Kind == Scripts::HoverRequest) AskHover(request);
+        else if (request.Kind == Scripts::CancelRequest) CancelAssistCall(request.Id);
+    } catch (...) {
+        // Discarded on purpose: the page waits no longer than its timeout.
+    }
+}
+
+void TKestroEditor::SetAssistTimeout(std::uint32_t milliseconds) {
+    if (milliseconds < LeastAssistTimeout || milliseconds > MostAssistTimeout)
+        throw EAnnotationError("the assist timeout of " + std::to_string(milliseconds) + " ms is outside " +
+                               std::to_string(LeastAssistTimeout) + " to " + std::to_string(MostAssistTimeout) + " ms");
+    if (milliseconds == fAnnotations.AssistTimeout) return;
+    fAnnotations.AssistTimeout = milliseconds;
+    SendAssistTimeout();
+}
+
+void TKestroEditor::SendAssistTimeout() {
+    std::u16string script(Scripts::SetAssistTimeoutBegin);
+    AppendJsonInteger(script, fAnnotations.AssistTimeout);
+    script += Scripts::CallEnd;
+    ExecuteScript(std::move(script));
+}
+
+void TKestroEditor::SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on,
+                                           std::u16string_view triggers) {
+    std::u16string json = u"{\"kind\":";
+    AppendJsonString(json, kind);
+    json += u",\"language\":";
+    AppendJsonString(json, language);
+    json += u",\"on\":";
+    AppendJsonBool(json, on);
+    json += u",\"triggers\":";
+    AppendJsonString(json, triggers);
+    json += u'}';
+    ExecuteScript(Scripts::LiteralCall(Scripts::SetAssistBegin, json));
+}
+
+}  // namespace Kestroeditor

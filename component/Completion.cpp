@@ -1,0 +1,110 @@
+// Completion from the application: the handlers by language, the page's requests handed
+// to them, and their items as the page reads them.
+#include "component/KestroEditor.h"
+
+#include "component/AnnotationScripts.h"
+#include "component/JsonWriter.h"
+
+#include <array>
+
+namespace Kestroeditor {
+namespace {
+
+namespace Scripts = AnnotationScripts;
+
+constexpr std::size_t MostTriggerCharacters = 32;
+
+// The editor library's names of the item kinds, in the order of TCompletionItemKind.
+constexpr std::array<std::u16string_view, 25> KindNames = {
+    u"Text",     u"Method",   u"Function", u"Constructor", u"Field",      u"Variable", u"Class",     u"Struct",
+    u"Interface", u"Module",  u"Property", u"Event",       u"Operator",   u"Unit",     u"Value",     u"Constant",
+    u"Enum",     u"EnumMember", u"Keyword", u"Color",      u"File",       u"Reference", u"Folder",   u"TypeParameter",
+    u"Snippet",
+};
+
+}  // namespace
+
+std::u16string_view CompletionKindName(TCompletionItemKind kind) noexcept {
+    const auto index = static_cast<std::size_t>(kind);
+    return index < KindNames.size() ? KindNames[index] : std::u16string_view();
+}
+
+bool TCompletionReply::Answer(const std::vector<TCompletionItem>& items) {
+    if (!Pending()) return false;
+    std::u16string json = u"[";
+    bool refused = false;
+    for (const TCompletionItem& item : items) {
+        const std::u16string_view kind = CompletionKindName(item.Kind);
+        if (item.Label.empty() || kind.empty()) {
+            refused = true;
+            break;
+        }
+        if (json.size() > 1) json += u',';
+        json += u"{\"label\":";
+        AppendJsonString(json, item.Label);
+        json += u",\"kind\":";
+        AppendJsonString(json, kind);
+        if (!item.InsertText.empty()) {
+            json += u",\"insertText\":";
+            AppendJsonString(json, item.InsertText);
+        }
+        if (item.InsertAsSnippet) json += u",\"snippet\":true";
+        if (!item.Detail.empty()) {
+            json += u",\"detail\":";
+            AppendJsonString(json, item.Detail);
+        }
+        if (!item.Documentation.empty()) {
+            json += u",\"documentation\":";
+            AppendJsonString(json, item.Documentation);
+        }
+        json += u'}';
+    }
+    json += u']';
+    if (refused) {
+        Send(std::u16string());  // the page stops waiting, and shows nothing
+        return false;
+    }
+    return Send(json);
+}
+
+void TKestroEditor::SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters) {
+    if (language.empty()) throw EAnnotationError("a completion handler needs a language");
+    if (triggerCharacters.size() > MostTriggerCharacters)
+        throw EAnnotationError("a completion handler takes at most " + std::to_string(MostTriggerCharacters) +
+                               " trigger characters, not " + std::to_string(triggerCharacters.size()));
+    const auto found = fAnnotations.Completion.find(language);
+    if (!handler) {
+        if (found == fAnnotations.Completion.end()) return;
+        fAnnotations.Completion.erase(found);
+        SendAssistRegistration(Scripts::CompletionRequest, language, false, {});
+        return;
+    }
+    const bool sameRegistration = found != fAnnotations.Completion.end() && found->second.TriggerCharacters == triggerCharacters;
+    auto& entry = fAnnotations.Completion[language];
+    entry.Handler = std::move(handler);
+    entry.TriggerCharacters = std::move(triggerCharacters);
+    if (!sameRegistration) SendAssistRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
+}
+
+void TKestroEditor::AskCompletion(const Kestro::TPageRequest& request) {
+    TAssistRequest asked = AssistRequestFrom(request);
+    TCompletionReply reply(WaitForAnswer(std::move(asked)));
+    // Looked up after the wait began: cancelling an older request there runs the
+    // application's code, which may change the handlers.
+    const auto found = fAnnotations.Completion.find(reply.Request().Language);
+    if (found == fAnnotations.Completion.end()) {
+        // A request for a language whose handler has gone meanwhile.
+        reply.Send(std::u16string());
+        return;
+    }
+    const TCompletionHandler handler = found->second.Handler;  // the handler may replace itself
+    try {
+        handler(*this, reply.Request(), reply);
+    } catch (...) {
+        // A handler that throws answers nothing; the page hears so at once (and nothing
+        // goes when the handler answered before it threw, or took the editor with it).
+        reply.Send(std::u16string());
+    }
+}
+
+}  // namespace Kestroeditor

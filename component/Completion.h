@@ -1,0 +1,72 @@
+// Completion lists from the application (AssistRequest.h says how requests and replies
+// work): a handler per language gives the items the editor offers at the cursor.
+#pragma once
+
+#include "component/AssistRequest.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kestroeditor {
+
+/// The icon the editor shows beside an item.
+enum class TCompletionItemKind : std::uint8_t {
+    ckText, ckMethod, ckFunction, ckConstructor, ckField, ckVariable, ckClass, ckStruct, ckInterface, ckModule,
+    ckProperty, ckEvent, ckOperator, ckUnit, ckValue, ckConstant, ckEnum, ckEnumMember, ckKeyword, ckColor,
+    ckFile, ckReference, ckFolder, ckTypeParameter, ckSnippet,
+};
+inline constexpr TCompletionItemKind ckText = TCompletionItemKind::ckText;
+inline constexpr TCompletionItemKind ckMethod = TCompletionItemKind::ckMethod;
+inline constexpr TCompletionItemKind ckFunction = TCompletionItemKind::ckFunction;
+inline constexpr TCompletionItemKind ckVariable = TCompletionItemKind::ckVariable;
+inline constexpr TCompletionItemKind ckClass = TCompletionItemKind::ckClass;
+inline constexpr TCompletionItemKind ckKeyword = TCompletionItemKind::ckKeyword;
+inline constexpr TCompletionItemKind ckSnippet = TCompletionItemKind::ckSnippet;
+
+struct TCompletionItem {
+    TCompletionItem() = default;
+    /// An item of `label` and `kind`; the other fields in the order below, each optional.
+    TCompletionItem(std::u16string label, TCompletionItemKind kind = TCompletionItemKind::ckText, std::u16string insertText = {},
+                    bool insertAsSnippet = false, std::u16string detail = {}, std::u16string documentation = {})
+        : Label(std::move(label)), Kind(kind), InsertText(std::move(insertText)), InsertAsSnippet(insertAsSnippet),
+          Detail(std::move(detail)), Documentation(std::move(documentation)) {}
+
+    /// What the list shows, and what the editor filters and sorts by; not empty.
+    std::u16string Label;
+    TCompletionItemKind Kind = TCompletionItemKind::ckText;
+    /// What goes into the text in place of the word before the cursor; empty: the label.
+    std::u16string InsertText;
+    /// InsertText is a snippet: "for (${1:int i} = 0; $1 < ${2:n}; ++$1) {\n\t$0\n}", whose
+    /// tab stops the user then walks with Tab.
+    bool InsertAsSnippet = false;
+    /// A short line beside the label (a signature, a type); may be empty.
+    std::u16string Detail;
+    /// Markdown shown beside the list for the selected item; may be empty.
+    std::u16string Documentation;
+};
+
+/// An answer of the page's completion request.
+class TCompletionReply : public TAssistReply {
+public:
+    /// Sends `items` to the page, once: true when they went. False when the request is
+    /// no longer pending (answered, cancelled, timed out, the page or the editor gone),
+    /// or when an item has an empty label or an unknown kind; an answer refused for its
+    /// items tells the page that there is nothing, so that it stops waiting.
+    bool Answer(const std::vector<TCompletionItem>& items);
+
+private:
+    friend class TKestroEditor;
+    using TAssistReply::TAssistReply;
+};
+
+/// The application's completion handler: answer through `Reply`, now or later.
+using TCompletionHandler = std::function<void(Kestro::TObject& Sender, const TAssistRequest& Request, TCompletionReply Reply)>;
+
+/// The name the page gives `kind` (Monaco's name of the item kind), or empty for a value
+/// outside the enumeration.
+[[nodiscard]] std::u16string_view CompletionKindName(TCompletionItemKind kind) noexcept;
+
+}  // namespace Kestroeditor

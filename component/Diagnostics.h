@@ -1,0 +1,47 @@
+// Diagnostics: messages of a compiler, a linter or any other checker of the application,
+// shown under the text of the document as the editor shows its own (a squiggle, the
+// message when the pointer rests on it, a mark in the overview ruler).
+//
+//     editor->SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {3, 5, 3, 9}, u"unused variable 'x'", u"lint", u"W101"}});
+//     editor->SetDiagnostics(u"lint", {});   // the owner's diagnostics are gone
+//
+// Each owner (the checker's name) has one list; a new list replaces the owner's old one
+// and leaves other owners' alone. The lists belong to the document: a new document
+// (SetContent, OpenFile, NewFile, CloseFile) starts with none; comparing the document
+// with a file shows them on the modified side, and a restored page shows them again.
+// In the page they move with the edits as the editor moves them; the component keeps the
+// lists as they were set, and shows those after a compare or a restore (an application
+// that checks the text as it changes sets them again anyway).
+#pragma once
+
+#include "component/TextRange.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kestroeditor {
+
+/// How serious a diagnostic is.
+enum class TDiagnosticSeverity : std::uint8_t { dsHint, dsInformation, dsWarning, dsError };
+inline constexpr TDiagnosticSeverity dsHint = TDiagnosticSeverity::dsHint;
+inline constexpr TDiagnosticSeverity dsInformation = TDiagnosticSeverity::dsInformation;
+inline constexpr TDiagnosticSeverity dsWarning = TDiagnosticSeverity::dsWarning;
+inline constexpr TDiagnosticSeverity dsError = TDiagnosticSeverity::dsError;
+
+struct TDiagnostic {
+    TDiagnosticSeverity Severity = dsError;
+    /// Where it applies; an empty range marks the word at its start.
+    TTextRange Range;
+    /// What is wrong; not empty (the editor shows no diagnostic without a message).
+    std::u16string Message;
+    /// Who says so (shown beside the message); may be empty.
+    std::u16string Source;
+    /// The checker's code for it (shown beside the message); may be empty.
+    std::u16string Code;
+    friend bool operator==(const TDiagnostic&, const TDiagnostic&) = default;
+};
+
+/// The most diagnostics of one owner in one call (more are refused).
+inline constexpr std::size_t MostDiagnosticsPerOwner = 1000000;
+
+}  // namespace Kestroeditor

@@ -1,0 +1,67 @@
+// Hovers from the application: the handlers by language, the page's requests handed to
+// them, and their answers as the page reads them.
+#include "component/KestroEditor.h"
+
+#include "component/AnnotationScripts.h"
+#include "component/JsonWriter.h"
+
+namespace Kestroeditor {
+namespace {
+
+namespace Scripts = AnnotationScripts;
+
+}  // namespace
+
+bool THoverReply::Answer(const THover& hover) {
+    if (!Pending()) return false;
+    if (hover.Contents.empty()) return Send(std::u16string());
+    std::u16string json = u"{\"contents\":[";
+    for (std::size_t i = 0; i < hover.Contents.size(); ++i) {
+        if (i > 0) json += u',';
+        AppendJsonString(json, hover.Contents[i]);
+    }
+    json += u"],\"range\":";
+    if (hover.Range) {
+        json += u'[';
+        AppendJsonRange(json, *hover.Range);
+        json += u']';
+    } else {
+        json += u"null";
+    }
+    json += u'}';
+    return Send(json);
+}
+
+void TKestroEditor::SetHoverHandler(std::u16string language, THoverHandler handler) {
+    if (language.empty()) throw EAnnotationError("a hover handler needs a language");
+    const auto found = fAnnotations.Hover.find(language);
+    if (!handler) {
+        if (found == fAnnotations.Hover.end()) return;
+        fAnnotations.Hover.erase(found);
+        SendAssistRegistration(Scripts::HoverRequest, language, false, {});
+        return;
+    }
+    const bool registered = found != fAnnotations.Hover.end();
+    fAnnotations.Hover[language] = std::move(handler);
+    if (!registered) SendAssistRegistration(Scripts::HoverRequest, language, true, {});
+}
+
+void TKestroEditor::AskHover(const Kestro::TPageRequest& request) {
+    TAssistRequest asked = AssistRequestFrom(request);
+    THoverReply reply(WaitForAnswer(std::move(asked)));
+    // Looked up after the wait began: cancelling an older request there runs the
+    // application's code, which may change the handlers.
+    const auto found = fAnnotations.Hover.find(reply.Request().Language);
+    if (found == fAnnotations.Hover.end()) {
+        reply.Send(std::u16string());
+        return;
+    }
+    const THoverHandler handler = found->second;
+    try {
+        handler(*this, reply.Request(), reply);
+    } catch (...) {
+        reply.Send(std::u16string());
+    }
+}
+
+}  // namespace Kestroeditor

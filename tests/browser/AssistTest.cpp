@@ -1,0 +1,243 @@
+// Completion and hover answered by the application on the real page: the list shown
+// from the handler's items, an answer that comes too late dropped, a request the editor
+// gives up cancelled for the handler, a handler that throws, two editors in one window
+// each asking only its own handler, and a hover.
+#include "tests/browser/BrowserTestSupport.h"
+
+#include "platform/files/ShellFolders.h"
+#include "platform/text/Unicode.h"
+
+#include <QHBoxLayout>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace KestroBrowserTest {
+namespace {
+
+using Kestroeditor::TAssistRequest;
+using Kestroeditor::TCompletionItem;
+using Kestroeditor::TCompletionReply;
+using Kestroeditor::TObject;
+
+// The labels of the suggestion list on show, one per line; empty while none is shown.
+constexpr char16_t ShownSuggestions[] =
+    u"Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+    u" function (e) { return e.textContent; }).join('\\n')";
+constexpr char16_t Waiting[] = u"kestroAssistWaiting.size";
+
+class AssistTest : public BrowserEditorTest {
+protected:
+    QWidget& Input() const {
+        QWebEngineView* view = Engine().View();
+        view->activateWindow();
+        view->setFocus();
+        return *view->focusProxy();
+    }
+    // A C++ document with the cursor after "pr" on its second line, the editor focused.
+    void StartTyping() {
+        Editor().NewFile(u"cpp");
+        Editor().SetContent(u"int main() {\n    pr\n}\n");
+        EXPECT_EQ(Evaluate(u"editor.focus(); editor.setPosition({ lineNumber: 2, column: 7 }); editor.hasTextFocus()"), QVariant(true));
+    }
+    void AskForCompletions() { QTest::keyClick(&Input(), Qt::Key_Space, Qt::ControlModifier); }
+    std::string Shown() const { return Evaluate(ShownSuggestions).toString().toStdString(); }
+};
+
+TEST_F(AssistTest, TheListShowsTheHandlersItemsAndASnippetGoesInWithItsTabStops) {
+    auto& editor = Create();
+    std::vector<TAssistRequest> requests;
+    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+        requests.push_back(request);
+        EXPECT_TRUE(reply.Answer({{u"printf", Kestroeditor::ckFunction, u"printf(\"${1:format}\")", true, u"int printf(const char*, ...)", u"Writes **formatted** text."},
+                                  {u"private", Kestroeditor::ckKeyword},
+                                  {u"protected", Kestroeditor::ckKeyword}}));
+    });
+    StartTyping();
+    AskForCompletions();
+    ASSERT_TRUE(WaitFor([&] { return Shown() == "printf\nprivate\nprotected"; }, 20)) << Shown();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Language, u"cpp");
+    EXPECT_EQ(requests[0].Line, 2);
+    EXPECT_EQ(requests[0].Column, 7);
+    EXPECT_EQ(requests[0].Word, u"pr");
+    EXPECT_EQ(requests[0].WordStartColumn, 5);
+    EXPECT_EQ(requests[0].Trigger, Kestroeditor::TCompletionTrigger::ctInvoked);
+    // The first item, a snippet, replaces the word; its placeholder is selected.
+    QTest::keyClick(&Input(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return editor.Content() == u"int main() {\n    printf(\"format\")\n}\n"; }, 20));
+    EXPECT_EQ(PageString(u"editor.getModel().getValueInRange(editor.getSelection())"), u"format");
+    EXPECT_EQ(Evaluate(Waiting), QVariant(0));
+}
+
+TEST_F(AssistTest, TriggerCharactersAskToo) {
+    auto& editor = Create();
+    std::vector<TAssistRequest> requests;
+    editor.SetCompletionHandler(
+        u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+            requests.push_back(request);
+            reply.Answer({{u"member", Kestroeditor::ckVariable}});
+        },
+        u".>");
+    StartTyping();
+    QTest::keyClicks(&Input(), QStringLiteral("x."));
+    ASSERT_TRUE(WaitFor([&] { return Shown() == "member"; }, 20)) << Shown();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().Trigger, Kestroeditor::TCompletionTrigger::ctCharacter);
+    EXPECT_EQ(requests.back().TriggerCharacter, u".");
+}
+
+TEST_F(AssistTest, AnAnswerAfterTheTimeoutIsDroppedAndTheEditorGoesOn) {
+    auto& editor = Create();
+    editor.SetAssistTimeout(300);
+    std::optional<TCompletionReply> kept;
+    int cancels = 0;
+    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+        reply.SetOnCancel([&] { ++cancels; });
+        kept = reply;
+    });
+    StartTyping();
+    AskForCompletions();
+    ASSERT_TRUE(WaitFor([&] { return kept.has_value(); }, 20));
+    // The page waits no longer and tells the host; the answer then goes nowhere.
+    ASSERT_TRUE(WaitFor([&] { return kept->Cancelled(); }, 20));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(kept->Pending());
+    EXPECT_FALSE(kept->Answer({{u"late", Kestroeditor::ckText}}));
+    // An answer the page gets for a request it no longer waits for changes nothing.
+    EXPECT_EQ(Evaluate(u"kestroAnswer(" + KestroQt::ToU16String(QString::number(kept->Request().Id)) +
+                       u", '[{\"label\":\"late\",\"kind\":\"Text\"}]'); kestroAssistWaiting.size"),
+              QVariant(0));
+    QTest::qWait(200);
+    EXPECT_EQ(Shown().find("late"), std::string::npos);
+    // Typing goes on as before.
+    QTest::keyClicks(&Input(), QStringLiteral("z"));
+    ASSERT_TRUE(WaitFor([&] { return editor.Content() == u"int main() {\n    prz\n}\n"; }, 20));
+}
+
+TEST_F(AssistTest, ARequestTheEditorGivesUpIsCancelledForTheHandler) {
+    auto& editor = Create();
+    editor.SetAssistTimeout(60000);
+    std::vector<TCompletionReply> kept;
+    int cancels = 0;
+    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+        reply.SetOnCancel([&] { ++cancels; });
+        kept.push_back(reply);
+    });
+    StartTyping();
+    AskForCompletions();
+    ASSERT_TRUE(WaitFor([&] { return kept.size() == 1; }, 20));
+    EXPECT_EQ(Evaluate(Waiting), QVariant(1));
+    // The list shows that it is loading; Escape closes it, and the editor gives the request up.
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(u"document.querySelector('.suggest-widget.visible') !== null") == QVariant(true); }, 20));
+    QTest::keyClick(&Input(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return kept[0].Cancelled(); }, 20)) << "Escape did not cancel the request";
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(Evaluate(Waiting), QVariant(0));
+    EXPECT_FALSE(kept[0].Answer({{u"too late", Kestroeditor::ckText}}));
+}
+
+TEST_F(AssistTest, AHandlerThatThrowsOrGivesABadItemAnswersNothingAtOnce) {
+    auto& editor = Create();
+    editor.SetAssistTimeout(60000);
+    int asked = 0;
+    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+        if (++asked == 1) throw std::runtime_error("the handler fails");
+        EXPECT_FALSE(reply.Answer({{u"", Kestroeditor::ckText}}));
+    });
+    StartTyping();
+    for (int round = 1; round <= 2; ++round) {
+        AskForCompletions();
+        ASSERT_TRUE(WaitFor([&] { return asked == round; }, 20));
+        // The page heard that there is nothing: it waits for no answer.
+        ASSERT_TRUE(WaitFor([&] { return Evaluate(Waiting) == QVariant(0); }, 10)) << "round " << round;
+        QTest::keyClick(&Input(), Qt::Key_Escape);
+    }
+    QTest::keyClicks(&Input(), QStringLiteral("q"));
+    ASSERT_TRUE(WaitFor([&] { return editor.Content() == u"int main() {\n    prq\n}\n"; }, 20));
+}
+
+TEST_F(AssistTest, AHoverShowsTheHandlersMarkdown) {
+    auto& editor = Create();
+    std::vector<TAssistRequest> requests;
+    editor.SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest& request, Kestroeditor::THoverReply reply) {
+        requests.push_back(request);
+        reply.Answer({{u"**" + request.Word + u"**: the entry point", u"`int main()`"}, std::nullopt});
+    });
+    editor.NewFile(u"cpp");
+    editor.SetContent(u"int main() {}\n");
+    Evaluate(u"editor.focus(); editor.setPosition({ lineNumber: 1, column: 6 }); editor.trigger('test', 'editor.action.showHover', {}); true");
+    constexpr char16_t Hover[] = u"Array.prototype.map.call(document.querySelectorAll('.monaco-hover-content .markdown-hover strong'), function (e) { return e.textContent; }).join()";
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(Hover).toString() == QStringLiteral("main"); }, 20)) << Evaluate(Hover).toString().toStdString();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Word, u"main");
+    EXPECT_EQ(requests[0].WordStartColumn, 5);
+    EXPECT_EQ(requests[0].WordEndColumn, 9);
+}
+
+// Two editors side by side in one window, in one renderer, each with its own handler.
+class TwoEditorsAssistTest : public ::testing::Test {
+protected:
+    QWidget Window;
+    struct TSide {
+        std::unique_ptr<Kestroeditor::TKestroEditor> Editor;
+        KestroQt::TQtWebEngineBrowserEngine* Engine = nullptr;
+        std::vector<TAssistRequest> Requests;
+    };
+    TSide Sides[2];
+    TConsoleRecorder Console;
+
+    TwoEditorsAssistTest() { Kestro::RedirectSpecialFolder(Kestro::CSIDL_COMMON_APPDATA, Kestro::Utf8ToUtf16(KESTRO_PAGE_TEST_FOLDER)); }
+    ~TwoEditorsAssistTest() override {
+        for (TSide& side : Sides) side.Editor.reset();
+        Kestro::ClearSpecialFolderRedirection(Kestro::CSIDL_COMMON_APPDATA);
+    }
+    void SetUp() override {
+        auto* layout = new QHBoxLayout(&Window);
+        for (int i = 0; i < 2; ++i) {
+            TSide& side = Sides[i];
+            auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>(&Window);
+            side.Engine = engine.get();
+            Console.Attach(*side.Engine);
+            layout->addWidget(side.Engine->View());
+            side.Editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
+            const std::u16string label = i == 0 ? u"left" : u"right";
+            side.Editor->SetCompletionHandler(u"cpp", [&side, label](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+                side.Requests.push_back(request);
+                reply.Answer({{label + u"_item", Kestroeditor::ckText}});
+            });
+        }
+        Window.resize(1400, 600);
+        Window.show();
+        for (TSide& side : Sides) {
+            ASSERT_TRUE(WaitFor([&] { return side.Engine->IsPageReady(); })) << "an editor page did not become ready";
+            side.Editor->NewFile(u"cpp");
+            side.Editor->SetContent(u"x\n");
+        }
+    }
+    void TearDown() override { EXPECT_EQ(Console.Problems(), "") << "the browser console showed warnings or errors"; }
+};
+
+TEST_F(TwoEditorsAssistTest, EachEditorAsksOnlyItsOwnHandler) {
+    EXPECT_EQ(Sides[0].Engine->View()->page()->renderProcessPid(), Sides[1].Engine->View()->page()->renderProcessPid());
+    for (int i = 0; i < 2; ++i) {
+        TSide& side = Sides[i];
+        EXPECT_EQ(Evaluate(*side.Engine, u"editor.focus(); editor.setPosition({ lineNumber: 1, column: 1 }); editor.hasTextFocus()"), QVariant(true));
+        Window.activateWindow();
+        side.Engine->View()->setFocus();
+        QTest::keyClick(side.Engine->View()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+        const QString expected = i == 0 ? QStringLiteral("left_item") : QStringLiteral("right_item");
+        ASSERT_TRUE(WaitFor([&] { return Evaluate(*side.Engine, ShownSuggestions).toString() == expected; }, 20))
+            << "editor " << i << ": " << Evaluate(*side.Engine, ShownSuggestions).toString().toStdString();
+        QTest::keyClick(side.Engine->View()->focusProxy(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(Sides[0].Requests.size(), 1u);
+    EXPECT_EQ(Sides[1].Requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace KestroBrowserTest

@@ -1,0 +1,40 @@
+#include "widget/EditorAnnotations.h"
+
+#include "platform/qt/QtText.h"
+
+namespace KestroQt {
+
+TAssistQuery QueryOf(const Kestroeditor::TAssistRequest& request) {
+    TAssistQuery query;
+    query.id = static_cast<int>(request.Id);
+    query.language = ToQString(request.Language);
+    query.line = request.Line;
+    query.column = request.Column;
+    query.word = ToQString(request.Word);
+    query.wordStartColumn = request.WordStartColumn;
+    query.wordEndColumn = request.WordEndColumn;
+    query.triggerCharacter = ToQString(request.TriggerCharacter);
+    return query;
+}
+
+TCompletionAnswer::TCompletionAnswer(Kestroeditor::TCompletionReply reply) : fReply(std::move(reply)), fQuery(QueryOf(fReply.Request())) {}
+
+bool TCompletionAnswer::answer(const QList<TCompletionEntry>& items) {
+    std::vector<Kestroeditor::TCompletionItem> converted;
+    converted.reserve(static_cast<std::size_t>(items.size()));
+    for (const TCompletionEntry& item : items)
+        converted.emplace_back(ToU16String(item.label), item.kind, ToU16String(item.insertText), item.snippet, ToU16String(item.detail),
+                               ToU16String(item.documentation));
+    return fReply.Answer(converted);
+}
+
+THoverAnswer::THoverAnswer(Kestroeditor::THoverReply reply) : fReply(std::move(reply)), fQuery(QueryOf(fReply.Request())) {}
+
+bool THoverAnswer::answer(const QStringList& markdown, std::optional<TTextRange> range) {
+    Kestroeditor::THover hover;
+    for (const QString& paragraph : markdown) hover.Contents.push_back(ToU16String(paragraph));
+    hover.Range = range;
+    return fReply.Answer(hover);
+}
+
+}  // namespace KestroQt

@@ -1,0 +1,106 @@
+// The widget's annotation and assistance types (TKestroEditorWidget, its block
+// "Annotations and assistance"): the component's (component/Diagnostics.h,
+// GutterMarks.h, AssistRequest.h, Completion.h, Hover.h) with Qt's texts.
+//
+//     editor->setCompletionSource(QStringLiteral("sql"), [](const KestroQt::TAssistQuery& query, KestroQt::TCompletionAnswer answer) {
+//         answer.answer({{QStringLiteral("SELECT"), Kestroeditor::ckKeyword}});   // now, or later from a callback
+//     });
+#pragma once
+
+#include "component/Completion.h"
+#include "component/Diagnostics.h"
+#include "component/Hover.h"
+#include "component/TextRange.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace KestroQt {
+
+using Kestroeditor::TTextRange;
+using Kestroeditor::TDiagnosticSeverity;
+using Kestroeditor::TCompletionItemKind;
+
+/// A diagnostic (component/Diagnostics.h).
+struct TDiagnosticItem {
+    TDiagnosticSeverity severity = Kestroeditor::dsError;
+    TTextRange range;
+    QString message;
+    QString source;
+    QString code;
+};
+
+/// An item of a completion list (component/Completion.h).
+struct TCompletionEntry {
+    TCompletionEntry() = default;
+    TCompletionEntry(QString label, TCompletionItemKind kind = TCompletionItemKind::ckText, QString insertText = {}, bool snippet = false,
+                     QString detail = {}, QString documentation = {})
+        : label(std::move(label)), kind(kind), insertText(std::move(insertText)), snippet(snippet), detail(std::move(detail)),
+          documentation(std::move(documentation)) {}
+    QString label;
+    TCompletionItemKind kind = TCompletionItemKind::ckText;
+    QString insertText;     ///< empty: the label
+    bool snippet = false;   ///< insertText has tab stops (${1:name}, $0)
+    QString detail;
+    QString documentation;  ///< markdown
+};
+
+/// What the page asks (component/AssistRequest.h, TAssistRequest).
+struct TAssistQuery {
+    int id = 0;
+    QString language;
+    int line = 1;
+    int column = 1;
+    QString word;  ///< completion: the word's part before the cursor; hover: the word under the pointer
+    int wordStartColumn = 1;
+    int wordEndColumn = 1;
+    QString triggerCharacter;  ///< completion: the trigger character typed, else empty
+};
+
+/// The answer of one completion request; copies share the request. Answer now or later,
+/// on the GUI thread; see Kestroeditor::TCompletionReply.
+class TCompletionAnswer {
+public:
+    explicit TCompletionAnswer(Kestroeditor::TCompletionReply reply);
+    [[nodiscard]] const TAssistQuery& query() const noexcept { return fQuery; }
+    /// Sends the items once; false when the request is gone or an item has no label.
+    bool answer(const QList<TCompletionEntry>& items);
+    [[nodiscard]] bool isPending() const noexcept { return fReply.Pending(); }
+    [[nodiscard]] bool isCancelled() const noexcept { return fReply.Cancelled(); }
+    /// Calls `handler` once when the editor gives the request up (at once if it has).
+    void onCancelled(std::function<void()> handler) { fReply.SetOnCancel(std::move(handler)); }
+
+private:
+    Kestroeditor::TCompletionReply fReply;
+    TAssistQuery fQuery;
+};
+
+/// The answer of one hover request; see Kestroeditor::THoverReply.
+class THoverAnswer {
+public:
+    explicit THoverAnswer(Kestroeditor::THoverReply reply);
+    [[nodiscard]] const TAssistQuery& query() const noexcept { return fQuery; }
+    /// Sends markdown paragraphs (none: nothing is shown) about `range` (none: the word), once.
+    bool answer(const QStringList& markdown, std::optional<TTextRange> range = std::nullopt);
+    [[nodiscard]] bool isPending() const noexcept { return fReply.Pending(); }
+    [[nodiscard]] bool isCancelled() const noexcept { return fReply.Cancelled(); }
+    void onCancelled(std::function<void()> handler) { fReply.SetOnCancel(std::move(handler)); }
+
+private:
+    Kestroeditor::THoverReply fReply;
+    TAssistQuery fQuery;
+};
+
+/// The application's completion and hover sources.
+using TCompletionSource = std::function<void(const TAssistQuery& query, TCompletionAnswer answer)>;
+using THoverSource = std::function<void(const TAssistQuery& query, THoverAnswer answer)>;
+
+/// The query of a component request, with Qt's texts.
+[[nodiscard]] TAssistQuery QueryOf(const Kestroeditor::TAssistRequest& request);
+
+}  // namespace KestroQt
