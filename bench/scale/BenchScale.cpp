@@ -165,12 +165,18 @@ int main(int argc, char** argv) {
                 [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
         Section(results, "CompareFile, large documents",
                 [&] { results.Compare = MeasureCompare(session, largePath, originalPath, large.size(), options.Compares); });
-        Section(results, "OpenFile, huge document",
-                [&] { results.Huge.Open = MeasureOpen(session, hugePath, results.Huge.Size, options.OpenHuge); });
+        Section(results, "OpenFile, huge document", [&] {
+            results.Huge.Open = MeasureOpen(session, hugePath, results.Huge.Size, options.OpenHuge, true);
+            hugeMemory.HostEmpty = results.Huge.Open->HostEmpty.Median();
+            hugeMemory.HostPeak = results.Huge.Open->HostPeak.Median();
+        });
         Section(results, "key presses, huge document", [&] { results.Huge.Keys = MeasureKeys(session, options.KeysHuge); });
         Section(results, "resident memory, huge document", [&] {
             hugeMemory.Host = static_cast<double>(ResidentBytes(QCoreApplication::applicationPid()).value_or(-1));
             hugeMemory.Renderer = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
+            session.Evaluate(u"kestroBenchProbe.heap()");  // a full collection
+            Settle(std::chrono::milliseconds(500));
+            hugeMemory.RendererCollected = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
             results.HugeMemory = hugeMemory;
         });
         Section(results, "ways to hand a long script to a page",
