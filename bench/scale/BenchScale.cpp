@@ -3,6 +3,7 @@
 //
 //   build-kestro/bench/scale/bench_scale           the full run (a few minutes)
 //   build-kestro/bench/scale/bench_scale --quick   a short smoke run on small documents
+//   ... --transfers 20                              fewer content transfers in the memory section (1000)
 //
 // (The program also runs itself as `bench_scale --qscintilla-memory FILE` to read the
 // resident memory of a process that shows FILE in QScintilla.)

@@ -21,8 +21,9 @@ struct TScaleOptions {
     int Transfers = 1000;                    ///< content transfers of the small document
 };
 
-/// The options for `arguments` ("--quick" for a short smoke run); empty, with a
-/// message in `error`, for an argument it does not know.
+/// The options for `arguments` ("--quick" for a short smoke run, "--transfers N" for
+/// fewer or more content transfers in the memory section); empty, with a message in
+/// `error`, for an argument it does not know.
 [[nodiscard]] std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::string& error);
 
 }  // namespace KestroBench

@@ -1,6 +1,14 @@
 #include "platform/text/ScriptLiterals.h"
 
+#include <algorithm>
 #include <optional>
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define KESTRO_LITERALS_SSE2 1
+#include <emmintrin.h>
+#else
+#define KESTRO_LITERALS_SSE2 0
+#endif
 
 namespace Kestro {
 namespace {
@@ -18,10 +26,13 @@ int HexValue(char16_t c) {
     return -1;
 }
 
-// Writes UTF-16 units as UTF-8, pairing surrogates; an unpaired one fails the text.
+// UTF-8 written into a string sized ahead, pairing surrogates; an unpaired one fails
+// the text. The string starts at one byte per unit (the size of an ASCII text, which
+// escapes only shorten) and grows by half when a character needs more; Finish cuts it
+// to what was written.
 class TUtf8Writer {
 public:
-    explicit TUtf8Writer(std::string& out) : fOut(out) {}
+    TUtf8Writer(std::string& out, std::size_t units) : fOut(out) { fOut.resize(units); }
 
     bool Unit(char16_t u) {
         if (fHigh != 0) {
@@ -45,42 +56,87 @@ public:
         Put(code);
         return true;
     }
-    [[nodiscard]] bool Complete() const { return fHigh == 0; }
+    /// Room for `bytes` more bytes at Next().
+    char* Room(std::size_t bytes) {
+        if (fAt + bytes > fOut.size()) fOut.resize(std::max(fOut.size() + fOut.size() / 2, fAt + bytes));
+        return fOut.data() + fAt;
+    }
+    /// `bytes` written at the place Room gave.
+    void Wrote(std::size_t bytes) noexcept { fAt += bytes; }
+    /// True while no high surrogate waits for its partner (a run of ASCII may follow).
+    [[nodiscard]] bool Complete() const noexcept { return fHigh == 0; }
+    void Finish() { fOut.resize(fAt); }
 
 private:
     void Put(char32_t code) {
+        char* out = Room(4);
+        std::size_t n = 0;
         if (code < 0x80) {
-            fOut.push_back(static_cast<char>(code));
+            out[n++] = static_cast<char>(code);
         } else if (code < 0x800) {
-            fOut.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            fOut.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            out[n++] = static_cast<char>(0xC0 | (code >> 6));
+            out[n++] = static_cast<char>(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            fOut.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            fOut.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            fOut.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            out[n++] = static_cast<char>(0xE0 | (code >> 12));
+            out[n++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            fOut.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            fOut.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            fOut.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            fOut.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            out[n++] = static_cast<char>(0xF0 | (code >> 18));
+            out[n++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out[n++] = static_cast<char>(0x80 | (code & 0x3F));
         }
+        fAt += n;
     }
 
     std::string& fOut;
+    std::size_t fAt = 0;
     char16_t fHigh = 0;
 };
+
+// The length of the run of plain ASCII units (below 0x80, not a backslash) at the start
+// of [p, end), copied to `out` as bytes; `out` has room for all of them.
+std::size_t CopyAsciiRun(const char16_t* p, const char16_t* end, char* out) noexcept {
+    const char16_t* const begin = p;
+#if KESTRO_LITERALS_SSE2
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), zero);
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(units, backslash), ascii);
+        const int mask = _mm_movemask_epi8(plain);
+        if (mask != 0xFFFF) {
+            const int count = __builtin_ctz(static_cast<unsigned>(~mask)) / 2;
+            for (int k = 0; k < count; ++k) out[k] = static_cast<char>(p[k]);
+            return static_cast<std::size_t>(p + count - begin);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+        p += 8;
+        out += 8;
+    }
+#endif
+    while (p != end && *p < 0x80 && *p != u'\\') *out++ = static_cast<char>(*p++);
+    return static_cast<std::size_t>(p - begin);
+}
 
 // The text of the literal body `body` (between its quotes) as UTF-8; nothing when it
 // cannot travel exactly or uses an escape this reading leaves to the script engine.
 std::optional<std::string> DecodeBody(std::u16string_view body) {
     std::string text;
-    text.reserve(body.size() + body.size() / 4);
-    TUtf8Writer out(text);
+    TUtf8Writer out(text, body.size());
     const std::size_t n = body.size();
     for (std::size_t i = 0; i < n;) {
+        if (out.Complete()) {
+            // Plain ASCII: the common case, many units at a time.
+            const std::size_t run = CopyAsciiRun(body.data() + i, body.data() + n, out.Room(n - i));
+            out.Wrote(run);
+            i += run;
+            if (i == n) break;
+        }
         const char16_t c = body[i];
         if (c != u'\\') {
-            // Plain units: the common case, a run at a time.
             if (!out.Unit(c)) return std::nullopt;
             ++i;
             continue;
@@ -148,7 +204,31 @@ std::optional<std::string> DecodeBody(std::u16string_view body) {
         if (!ok) return std::nullopt;
     }
     if (!out.Complete()) return std::nullopt;
+    out.Finish();
     return text;
+}
+
+// The offset of the first unit at or after `from` that is `quote`, a backslash or a raw
+// line break; the end of `script` when there is none.
+std::size_t NextInLiteral(std::u16string_view script, std::size_t from, char16_t quote) noexcept {
+    const char16_t* p = script.data() + from;
+    const char16_t* const end = script.data() + script.size();
+#if KESTRO_LITERALS_SSE2
+    const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quotes), _mm_cmpeq_epi16(units, backslash)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)));
+        const int mask = _mm_movemask_epi8(found);
+        if (mask != 0) return static_cast<std::size_t>(p - script.data()) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        p += 8;
+    }
+#endif
+    while (p != end && *p != quote && *p != u'\\' && !IsRawLineBreak(*p)) ++p;
+    return static_cast<std::size_t>(p - script.data());
 }
 
 // The end of the string literal that opens at `open` (the unit after its closing
@@ -156,15 +236,15 @@ std::optional<std::string> DecodeBody(std::u16string_view body) {
 std::optional<std::size_t> LiteralEnd(std::u16string_view script, std::size_t open) {
     const char16_t quote = script[open];
     const std::size_t n = script.size();
-    for (std::size_t j = open + 1; j < n; ++j) {
+    std::size_t j = open + 1;
+    while (j < n) {
+        j = NextInLiteral(script, j, quote);
+        if (j == n) break;
         const char16_t c = script[j];
         if (c == quote) return j + 1;
-        if (c == u'\\') {
-            ++j;  // the escaped unit; a CR LF continuation takes both
-            if (j + 1 < n && script[j] == u'\r' && script[j + 1] == u'\n') ++j;
-            continue;
-        }
-        if (IsRawLineBreak(c)) return std::nullopt;
+        if (c != u'\\') return std::nullopt;  // a raw line break
+        j += 2;  // the backslash and the escaped unit; a CR LF continuation takes both
+        if (j < n && script[j - 1] == u'\r' && script[j] == u'\n') ++j;
     }
     return std::nullopt;
 }
