@@ -8,6 +8,8 @@
 //   B;stream;document;version;length;bom;selectionStart;selectionEnd;edited
 //                                                                    a whole text follows
 //   P;stream;text                                                    a piece of it
+//   T;stream;token                                                   all of it: the text the
+//                                                                    host handed over as token
 //   E;stream                                                         it is complete
 //   C;stream;version;lengthAfter;count;{offset;length;textLength;text}   one change event
 //   S;stream;version;start;end                                       the selection
@@ -24,6 +26,10 @@
 // that number; a model the host did not bring (the new view's first one) gets the number
 // on show. Each B names its model's document, so the host can tell edits of a model
 // that a transfer replaced from edits of the one it handed over.
+//
+// Texts handed over out of band (kestroScripts.text, which tells handedOver): the host
+// keeps what it handed over, so a model of the document begun last whose whole text is
+// one of them, unit for unit, goes as T with the text's token instead of in pieces.
 'use strict';
 
 function KestroChangeStream() {
@@ -36,6 +42,7 @@ function KestroChangeStream() {
   this.comingEditor = null;
   this.document = 0;      // the document of the models on show
   this.pendingDocument = null;  // the document the next model set into an editor belongs to
+  this.handed = [];       // the texts handed over out of band for that document: {token, text}
   this.waiting = [];      // messages queued behind it
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
@@ -141,6 +148,29 @@ KestroChangeStream.prototype.answered = function (reply) {
 /** The host hands over the document `number`: the next model set into an editor is its. */
 KestroChangeStream.prototype.beginDocument = function (number) {
   this.pendingDocument = number;
+  this.handed = [];
+};
+
+/** The host handed over `text` out of band as `token`, for the document begun last. */
+KestroChangeStream.prototype.handedOver = function (token, text) {
+  this.handed.push({ token: String(token), text: text });
+};
+
+/**
+ * The token of the text handed over that is the whole text of `model` (its byte order
+ * mark included), or null (always for an `edited` one); the texts handed over are let go
+ * once a model of their document goes to the host.
+ */
+KestroChangeStream.prototype.takeHanded = function (model, edited) {
+  var handed = this.handed;
+  if (handed.length === 0 || this.pendingDocument !== null || this.documentOf(model) !== this.document) return null;
+  this.handed = [];
+  if (edited) return null;
+  var whole = model.getValue(0 /* EndOfLinePreference.TextDefined */, true);
+  for (var i = 0; i < handed.length; i++) {
+    if (handed[i].text === whole) return handed[i].token;
+  }
+  return null;
 };
 
 /** `model` comes to be set into an editor: it belongs to the document begun last. */
@@ -245,10 +275,18 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   var selection = codeEditor && codeEditor.getModel() === model ? codeEditor.getSelection() : null;
   var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
   var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
-  var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+  var token = this.takeHanded(model, edited);
   this.transmit(['B', this.stream, this.documentOf(model), this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
-  this.reading = reading;
-  this.pump(reading);
+  if (token !== null) {
+    // The host has this text: it is named, not sent.
+    this.reading = null;
+    this.transmit('T;' + this.stream + ';' + token);
+    this.transmit('E;' + this.stream);
+  } else {
+    var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+    this.reading = reading;
+    this.pump(reading);
+  }
   if (selectionDue && codeEditor) this.selectionChanged(codeEditor);
 };
 

@@ -123,6 +123,7 @@ TPageChangeStream::TAnswer TPageChangeStream::ReceiveMessage(std::u16string_view
     switch (message[0]) {
         case u'B': return Begin(fields);
         case u'P': return Piece(fields);
+        case u'T': return Handed(fields);
         case u'E': return End(fields);
         case u'C': return Changes(fields);
         case u'S': return Selection(fields);
@@ -195,6 +196,21 @@ TPageChangeStream::TAnswer TPageChangeStream::Piece(std::u16string_view fields) 
     return {};
 }
 
+TPageChangeStream::TAnswer TPageChangeStream::Handed(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0;
+    if (!reader.Number(stream)) return Drop();
+    const TPlace place = PlaceOf(stream);
+    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != 0 || !fHanded.Take) return Drop();
+    std::u16string text;
+    // Room for the next edits, as a copy made of pieces has.
+    text.reserve(fExpectedLength + fExpectedLength / 16 + 1024);
+    if (!fHanded.Take(reader.Rest(), fStreamDocument, fByteOrderMark, text) || text.size() != fExpectedLength) return Drop();
+    fText.Assign(std::move(text));
+    return {};
+}
+
 TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     TFieldReader reader(fields);
     std::uint64_t stream = 0;
@@ -204,6 +220,7 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop();
     fState = TState::Whole;
     fVersion = fExpectedVersion;
+    if (fHanded.Release) fHanded.Release(fStreamDocument);
     if (fEdited) fContentOwed = true;
     if (fSelectionOwed) {
         fSelectionOwed = false;

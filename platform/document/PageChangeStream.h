@@ -12,6 +12,9 @@
 //        is 1; the model belongs to `document` (below); the selection then (empty
 //        fields: none); `edited` 1 when an edit not yet reported is in it
 //   P;stream;text      a piece of that whole text (all the rest of the message)
+//   T;stream;name      all of that whole text: the text the engine handed the page out of
+//                      band as `name` for the same document, which the model holds unit
+//                      for unit (instead of P messages; see THandedTexts)
 //   E;stream           the whole text is complete
 //   C;stream;version;lengthAfter;count;  then `count` times  offset;length;textLength;text
 //        one change event: each change replaces `length` units at `offset` with the
@@ -44,16 +47,37 @@
 // come, nothing is delivered; what was owed (the content, the selection) is delivered
 // once the copy is whole again. So a delivered text is always the page's text at some
 // moment, never a wrong one. Standard C++ only; no exception leaves it.
+//
+// Handed texts: a model that the page created from a text the engine handed it out of
+// band, unchanged, need not travel back: the page names the text (T), and the copy is
+// made of the engine's own (THandedTexts). Only a text handed over for the document the
+// begin message names can fill it, so the fence holds for it as for pieces; a name the
+// engine does not hold for that document, or a text of another length than announced,
+// drops the copy, and the page sends the whole text after all.
 #pragma once
 
 #include "platform/browser/WebMessage.h"
 #include "platform/document/GapText.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Kestro {
+
+/// The texts an engine handed to the page out of band, which the page may name instead
+/// of sending a model's whole text back (message T).
+struct THandedTexts {
+    /// Appends the text handed over as `name` for `document` to `into`, without the byte
+    /// order mark it begins with when `byteOrderMark` (and must not begin with
+    /// otherwise); false, `into` as it was or emptied, when there is no such text.
+    std::function<bool(std::u16string_view name, std::uint64_t document, bool byteOrderMark, std::u16string& into)> Take;
+    /// The whole text of a model of `document` has come: its handed texts are no longer
+    /// needed, nor those of earlier documents.
+    std::function<void(std::uint64_t document)> Release;
+};
 
 class TPageChangeStream {
 public:
@@ -65,6 +89,9 @@ public:
 
     /// Takes one transport message of the page (one or more frames).
     TAnswer Receive(std::u16string_view frames) noexcept;
+    /// Where the texts that T messages name come from; without, a T message drops the
+    /// copy (and the page sends the whole text).
+    void SetHandedTexts(THandedTexts texts) { fHanded = std::move(texts); }
     /// Forgets everything (the page is reloading): no copy, nothing owed. The document
     /// number stays: a reloaded page counts on from it.
     void Reset() noexcept;
@@ -122,6 +149,7 @@ private:
     [[nodiscard]] TPlace PlaceOf(std::uint64_t stream) const noexcept;
     TAnswer Begin(std::u16string_view fields);
     TAnswer Piece(std::u16string_view fields);
+    TAnswer Handed(std::u16string_view fields);
     TAnswer End(std::u16string_view fields);
     TAnswer Changes(std::u16string_view fields);
     TAnswer Selection(std::u16string_view fields);
@@ -145,6 +173,7 @@ private:
     bool fSelectionReady = false;
     std::u16string fSelection;    // the selected text, cut when it came
     std::uint64_t fDrops = 0;
+    THandedTexts fHanded;
 };
 
 }  // namespace Kestro

@@ -99,6 +99,15 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
       fInputWatch(std::make_unique<TInputWatch>()) {
     // A sync is complete only when the host holds what the page shows.
     fSync->SetCheck([this, life = fLifetime] { return life->Alive && ShowsHeldDocument(); });
+    // A model made of a text handed over out of band is not sent back: the copy is made
+    // of the text the scheme kept.
+    fChanges.SetHandedTexts({[this, life = fLifetime](std::u16string_view name, std::uint64_t document, bool bom, std::u16string& into) {
+                                 return life->Alive && fPage && TextSchemeRegistered() &&
+                                        TTextScheme::Of(*fPage->profile()).TakeRead(name, {this, document}, bom, into);
+                             },
+                             [this, life = fLifetime](std::uint64_t document) {
+                                 if (life->Alive && fPage && TextSchemeRegistered()) TTextScheme::Of(*fPage->profile()).Release({this, document});
+                             }});
     fChannel->registerObject(QString::fromLatin1(BridgeObjectName), fBridge.get());
     fChannel->registerObject(QString::fromLatin1(CursorBridgeObjectName), fCursorBridge.get());
     fBridge->SetNoticeReceiver([this, life = fLifetime](TWebEngineBridge::TNotice notice, const QString& text) {
@@ -148,6 +157,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
 
 TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     fLifetime->Alive = false;
+    // The texts it handed over go with it (the scheme belongs to the profile).
+    if (fPage && TextSchemeRegistered()) TTextScheme::Of(*fPage->profile()).ForgetEngine(this);
     // Whoever waits for a sync hears that it did not happen.
     fSync->FailAll();
     if (fLifetime->Delivering == 0 || !fView) {
@@ -270,7 +281,7 @@ bool TQtWebEngineBrowserEngine::EnqueueOutOfBand(std::u16string& script) {
     }
     if (split.Texts.empty()) return false;
     TTextScheme& scheme = TTextScheme::Of(*fPage->profile());
-    for (std::size_t i = 0; i < tokens.size(); ++i) scheme.Put(tokens[i], std::move(split.Texts[i]));
+    for (std::size_t i = 0; i < tokens.size(); ++i) scheme.Put(tokens[i], std::move(split.Texts[i]), {this, fDocument});
     script = std::u16string();  // the texts are with the scheme now
     TPendingScript pending{ToQString(split.Script), {}};
     pending.Texts = std::move(tokens);
@@ -297,6 +308,8 @@ void TQtWebEngineBrowserEngine::BeginDocument() {
     KeepLentText();
     ++fDocument;
     fChanges.BeginDocument(fDocument);
+    // What the page read for earlier documents is no longer wanted.
+    if (fPage && TextSchemeRegistered()) TTextScheme::Of(*fPage->profile()).Release({this, fDocument - 1});
     TPendingScript begin;
     begin.Document = fDocument;
     begin.Done = [](const QVariant&) {};  // the engine's own: no completion for the control
