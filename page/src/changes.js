@@ -43,6 +43,7 @@ function KestroChangeStream() {
   this.document = 0;      // the document of the models on show
   this.pendingDocument = null;  // the document the next model set into an editor belongs to
   this.handed = [];       // the texts handed over out of band for that document: {token, text}
+  this.named = null;      // the last whole text sent as a token: {stream, version}
   this.waiting = [];      // messages queued behind it
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
@@ -142,7 +143,10 @@ KestroChangeStream.prototype.answered = function (reply) {
   if (!(stream >= this.stream) || !this.model || this.model.isDisposed()) return;
   // A host ahead of the page (it took a stream the page never began) is caught up with.
   if (stream > this.stream && stream <= kestroLargestStream) this.stream = stream;
-  this.resync(this.editor, this.model, true);
+  // A text named that the host did not take goes in pieces, unedited if it still is.
+  var named = this.named;
+  var unedited = named !== null && named.stream === stream && this.model.getVersionId() === named.version;
+  this.resync(this.editor, this.model, !unedited);
 };
 
 /** The host hands over the document `number`: the next model set into an editor is its. */
@@ -276,6 +280,7 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
   var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
   var token = this.takeHanded(model, edited);
+  this.named = token !== null ? { stream: this.stream, version: this.version } : null;
   this.transmit(['B', this.stream, this.documentOf(model), this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
   if (token !== null) {
     // The host has this text: it is named, not sent.

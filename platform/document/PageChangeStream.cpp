@@ -202,11 +202,20 @@ TPageChangeStream::TAnswer TPageChangeStream::Handed(std::u16string_view fields)
     if (!reader.Number(stream)) return Drop();
     const TPlace place = PlaceOf(stream);
     if (place == TPlace::Ignored) return {};
-    if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != 0 || !fHanded.Take) return Drop();
+    if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != 0) return Drop();
     std::u16string text;
     // Room for the next edits, as a copy made of pieces has.
     text.reserve(fExpectedLength + fExpectedLength / 16 + 1024);
-    if (!fHanded.Take(reader.Rest(), fStreamDocument, fByteOrderMark, text) || text.size() != fExpectedLength) return Drop();
+    if (!fHanded.Take || !fHanded.Take(reader.Rest(), fStreamDocument, fByteOrderMark, text) || text.size() != fExpectedLength) {
+        // The page sends the whole text after all, as a new stream; the rest of this one
+        // is ignored until then. A model the begin message called unedited owes no
+        // content for it (an edit made meanwhile comes with the new stream, as edited).
+        if (fEdited) return Drop();
+        ++fDrops;
+        fState = TState::Ignored;
+        fText.Clear();
+        return {true, fStream};
+    }
     fText.Assign(std::move(text));
     return {};
 }

@@ -53,7 +53,8 @@
 // made of the engine's own (THandedTexts). Only a text handed over for the document the
 // begin message names can fill it, so the fence holds for it as for pieces; a name the
 // engine does not hold for that document, or a text of another length than announced,
-// drops the copy, and the page sends the whole text after all.
+// drops the copy, and the page sends the whole text after all (a model the begin
+// message called unedited owes no content for that).
 #pragma once
 
 #include "platform/browser/WebMessage.h"
@@ -135,7 +136,7 @@ public:
     [[nodiscard]] std::u16string TakeSelectionMessage();
 
 private:
-    enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document
+    enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document, or one whose named text was refused
     // Where a frame's stream stands against the last one a begin message opened.
     enum class TPlace { Current, Ignored, Stray };
     struct TRange {

@@ -235,14 +235,20 @@ TEST(PageChangeStream, AHandedTextFillsTheCopyOnlyForItsDocumentAtItsLength) {
     EXPECT_TRUE(stream.HasByteOrderMark());
     EXPECT_EQ(stream.Copy().Text(), u"int m;");
 
+    // A name refused for an unedited model owes no content: its text in pieces is no edit.
+    stream.Receive(Frames({BeginMessage(3, 1, 7, false, false, u"0;0", 1), HandedMessage(3, u"zz"), EndMessage(3)}));
+    stream.Receive(Frames({BeginMessage(4, 1, 7, false, false, u"0;0", 1), PieceMessage(4, u"int a;\n"), EndMessage(4)}));
+    ASSERT_TRUE(stream.HasCurrentCopy());
+    EXPECT_FALSE(stream.ContentDue());
+
     // What drops the copy: a name not handed over, a text of another document (the one
     // begun last is 1), another length, a mark that does not match, a T after pieces.
     const std::vector<std::u16string> refused[] = {
-        {BeginMessage(3, 1, 7, false, false, u"0;0", 1), HandedMessage(3, u"zz"), EndMessage(3)},
-        {BeginMessage(4, 1, 7, false, false, u"0;0", 1), HandedMessage(4, u"b"), EndMessage(4)},
-        {BeginMessage(5, 1, 8, false, false, u"0;0", 1), HandedMessage(5, u"a"), EndMessage(5)},
-        {BeginMessage(6, 1, 7, true, false, u"0;0", 1), HandedMessage(6, u"a"), EndMessage(6)},
-        {BeginMessage(7, 1, 7, false, false, u"0;0", 1), PieceMessage(7, u"i"), HandedMessage(7, u"a"), EndMessage(7)},
+        {BeginMessage(5, 1, 7, false, false, u"0;0", 1), HandedMessage(5, u"zz"), EndMessage(5)},
+        {BeginMessage(6, 1, 7, false, false, u"0;0", 1), HandedMessage(6, u"b"), EndMessage(6)},
+        {BeginMessage(7, 1, 8, false, false, u"0;0", 1), HandedMessage(7, u"a"), EndMessage(7)},
+        {BeginMessage(8, 1, 7, true, false, u"0;0", 1), HandedMessage(8, u"a"), EndMessage(8)},
+        {BeginMessage(9, 1, 7, false, false, u"0;0", 1), PieceMessage(9, u"i"), HandedMessage(9, u"a"), EndMessage(9)},
     };
     for (const auto& messages : refused) {
         const std::uint64_t drops = stream.Drops();
@@ -252,7 +258,7 @@ TEST(PageChangeStream, AHandedTextFillsTheCopyOnlyForItsDocumentAtItsLength) {
     }
     // A model of a document a transfer replaced is ignored, handed text or not.
     stream.BeginDocument(2);
-    EXPECT_FALSE(stream.Receive(Frames({BeginMessage(8, 1, 7, false, false, u"0;0", 1), HandedMessage(8, u"a"), EndMessage(8)})).NeedsWholeText);
+    EXPECT_FALSE(stream.Receive(Frames({BeginMessage(10, 1, 7, false, false, u"0;0", 1), HandedMessage(10, u"a"), EndMessage(10)})).NeedsWholeText);
     EXPECT_FALSE(stream.HasCopy());
     // Without a source of handed texts, a T drops the copy.
     TPageChangeStream plain;
