@@ -187,9 +187,14 @@ test('a model whose whole text was handed over out of band goes as its token; an
   assert.equal(kinds(0), 'BTE');
   assert.equal(world.frames()[1], 'T;1;t1');
   assert.equal(world.stream.handed.length, 0);  // let go: the host has the text now
+  // A host that does not take the name gets the text in pieces, unedited: no key was typed.
+  let from = world.frames().length;
+  await world.answerAll('resync;1');
+  assert.equal(kinds(from), 'BPE');
+  assert.equal(fieldsOf(world.frames()[from]).at(-1), '0');
 
   // The library changed the text (its line ends): the model's own text goes.
-  let from = world.frames().length;
+  from = world.frames().length;
   world.stream.beginDocument(2);
   world.stream.handedOver('t2', 'a\r\nb\nc');
   show(world, new StubModel('a\nb\nc'));
