@@ -82,6 +82,9 @@ TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size
         Settle(std::chrono::milliseconds(100));
         session.Evaluate(u"kestroBenchProbe.take()");  // forget earlier stamps
         if (memory) {
+            session.Evaluate(u"kestroBenchProbe.heap()");  // a full collection
+            Settle(std::chrono::milliseconds(300));
+            figures.RendererEmpty.Add(static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1)));
             figures.HostEmpty.Add(static_cast<double>(ResidentBytes(self).value_or(-1)));
             ResetPeakResident(self);
         }

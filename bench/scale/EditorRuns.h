@@ -29,6 +29,7 @@ struct TOpenFigures {
     // This process's resident memory in bytes (when asked for).
     TSamples HostEmpty;   ///< with the empty document, just before the open
     TSamples HostPeak;    ///< the peak from the call until the engine held the page's copy
+    TSamples RendererEmpty;  ///< the renderer's, with the empty document, after a full collection
 };
 
 /// Where the time of one key press goes, in milliseconds (each a median over the presses).

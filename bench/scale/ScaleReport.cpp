@@ -102,6 +102,8 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     if (results.HugeMemory) {
         const THugeMemory& m = *results.HugeMemory;
         const std::string huge = SizeName(results.Huge.Size);
+        Row(out, "fresh process, opened, a key: renderer", huge, "1", Mb(m.FreshRenderer), Mb(m.Native), Ratio(m.FreshRenderer / m.Native));
+        Row(out, "  its host / QScintilla's process", huge, "1", Mb(m.FreshHost), Mb(m.Native), Ratio(m.FreshHost / m.Native));
         Row(out, "resident memory: host / QScintilla's process", huge, "1", Mb(m.Host), Mb(m.Native), Ratio(m.Host / m.Native));
         const double document = 2.0 * static_cast<double>(results.Huge.Size);
         Row(out, "  host, empty editor, before the open", huge, "", Mb(m.HostEmpty), "", "");
@@ -112,6 +114,9 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "resident memory: renderer / QScintilla's", huge, "1", Mb(m.Renderer), Mb(m.Native), Ratio(m.Renderer / m.Native));
         Row(out, "  the same after a full collection", huge, "1", Mb(m.RendererCollected), Mb(m.Native),
             Ratio(m.RendererCollected / m.Native));
+        Row(out, "  renderer with the empty editor, collected", huge, "", Mb(m.RendererEmpty), "", "");
+        Row(out, "  renderer above that / the UTF-16 text", huge, "", Mb(m.RendererCollected - m.RendererEmpty), Mb(document),
+            Ratio((m.RendererCollected - m.RendererEmpty) / document));
         Row(out, "resident memory: host + renderer / QScintilla's", huge, "1", Mb(m.Host + m.Renderer), Mb(m.Native),
             Ratio((m.Host + m.Renderer) / m.Native));
     }
@@ -212,8 +217,8 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         const bool peakKnown = m && m->HostPeak > 0 && m->HostEmpty > 0;
         const double peak = peakKnown ? (m->HostPeak - m->HostEmpty) / document : NAN;
         Goal(out, "host memory peak during OpenFile / document size, " + huge, Ratio(peak), "<= 3.5x", peakKnown, peak <= 3.5);
-        const bool rendererKnown = m && m->RendererCollected > 0 && m->Native > 0;
-        const double renderer = rendererKnown ? m->RendererCollected / m->Native : NAN;
+        const bool rendererKnown = m && m->FreshRenderer > 0 && m->Native > 0;
+        const double renderer = rendererKnown ? m->FreshRenderer / m->Native : NAN;
         Goal(out, "renderer RSS / QScintilla's process, " + huge, Ratio(renderer), "<= 1.2x", rendererKnown, renderer <= 1.2);
     }
     if (results.Burst) {
