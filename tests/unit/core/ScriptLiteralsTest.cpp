@@ -73,6 +73,16 @@ TEST(ScriptLiterals, TextsOfEveryLengthAndMixReadExactly) {
             }
         }
     }
+    // Taken from exactly the shortest length on, quotes included, whatever stands at the
+    // edge (an escape across it, a quote just before it).
+    for (std::size_t minimum = 2; minimum < 14; ++minimum) {
+        for (const std::u16string body : {u"abcdefgh", u"ab\\ncdef", u"abcdef\\'", u"a\\u0041bcdefg", u"\\\\\\\\"}) {
+            const std::u16string literal = u"'" + body + u"'";
+            const auto split = TakeLongLiterals(u"f(" + literal + u", 'x')", minimum, Reference);
+            const std::size_t expected = (literal.size() >= minimum ? 1u : 0u) + (minimum <= 3 ? 1u : 0u);  // and 'x'
+            EXPECT_EQ(split.Texts.size(), expected) << minimum << " " << KestroTest::U8(literal);
+        }
+    }
     // A text that needs three bytes for every unit grows its UTF-8 past the first guess.
     const std::u16string wide(5000, u'\u4e2d');
     EXPECT_EQ(TextsOf(TakeLongLiterals(u"x = \"" + wide + u"\";", 1, Reference)), std::vector<std::u16string>{wide});
