@@ -9,7 +9,10 @@
 // their way (those edits never become the content: nothing is due until the new model's
 // whole text has come), and frames no page in step sends (forged stream numbers, any
 // kind) arrive between the page's own: after the page follows the answer with a whole
-// text, the copy is whole again, so no frame stalls the ones after it.
+// text, the copy is whole again, so no frame stalls the ones after it. The new document's
+// model may come as the name of the text the host handed over (T), a right one or one of
+// another document: only the right one fills the copy; the others are answered with a
+// request for the whole text.
 #include "platform/text/TextEscape.h"
 #include "platform/document/PageChangeStream.h"
 #include "tests/unit/changes/ChangeMessages.h"
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,16 +62,19 @@ struct TPage {
     std::map<std::uint64_t, std::u16string> History;  // the text at each version of this stream
 };
 
-// The page sends its whole text as a new stream; when the answer names a stream at or
-// above it (the engine took a forged one), the page follows it and sends once more.
-void Resync(Kestro::TPageChangeStream& copy, TPage& page, TBytes& bytes, bool edited) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+// The page sends its whole text as a new stream (as the name of a handed text, when it
+// is given one); when the answer names a stream at or above it (the engine took a forged
+// one, or refused the name), the page follows it and sends once more, in pieces.
+void Resync(Kestro::TPageChangeStream& copy, TPage& page, TBytes& bytes, bool edited, std::u16string handed = {}) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         ++page.Stream;
         page.History.clear();
         page.History[page.Version] = page.Text;
         std::vector<std::u16string> messages{
             BeginMessage(page.Stream, page.Version, page.Text.size(), page.Bom, edited, u";", page.Document)};
-        for (std::size_t at = 0; at < page.Text.size();) {
+        const bool named = !handed.empty();
+        if (named) messages.push_back(HandedMessage(page.Stream, std::exchange(handed, std::u16string())));
+        for (std::size_t at = 0; !named && at < page.Text.size();) {
             const std::size_t take = 1 + bytes.Below(page.Text.size() - at);
             messages.push_back(PieceMessage(page.Stream, std::u16string_view(page.Text).substr(at, take)));
             at += take;
@@ -118,6 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Kestro::TPageChangeStream copy;
+    // The texts the host handed over: by document and name, the byte order mark in front.
+    std::map<std::pair<std::uint64_t, std::u16string>, std::u16string> handed;
+    copy.SetHandedTexts({[&](std::u16string_view name, std::uint64_t document, bool bom, std::u16string& into) {
+                             const auto found = handed.find({document, std::u16string(name)});
+                             if (found == handed.end() || bom != (!found->second.empty() && found->second.front() == 0xFEFF)) return false;
+                             into.append(std::u16string_view(found->second).substr(bom ? 1 : 0));
+                             return true;
+                         },
+                         [&](std::uint64_t document) {
+                             if (document > copy.Document()) Fail();
+                         }});
     TPage page;
     page.Bom = bytes.Byte() % 4 == 0;
     page.Text = bytes.Units(bytes.Below(64));
@@ -182,13 +200,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             page.Document = copy.Document();
             page.Text = bytes.Units(bytes.Below(32));
             page.Version = 1;
-            Resync(copy, page, bytes, false);
+            const std::u16string name = u"t" + Number(page.Document);
+            handed[{page.Document, name}] = (page.Bom ? u"\xFEFF" : u"") + page.Text;
+            // In pieces, by its name, or by the name of an older document's text.
+            const std::uint32_t way = bytes.Byte() % 3;
+            Resync(copy, page, bytes, false, way == 0 ? u"" : way == 1 ? name : u"t" + Number(page.Document - 1));
             if (!copy.HasCurrentCopy() || copy.ContentDue()) Fail();
         } else {
             // A frame no page in step sends; the page then follows the answer, if any.
-            static constexpr char16_t kinds[] = {u'B', u'P', u'E', u'C', u'S'};
+            static constexpr char16_t kinds[] = {u'B', u'P', u'E', u'C', u'S', u'T'};
             const std::uint64_t stream = bytes.Byte() % 2 == 0 ? bytes.Below(page.Stream + 3) : 999999999999999u - bytes.Below(4);
-            std::u16string forged = std::u16string(1, kinds[bytes.Below(5)]) + u";" + Number(stream) + u";" + Number(bytes.Below(3)) +
+            std::u16string forged = std::u16string(1, kinds[bytes.Below(6)]) + u";" + Number(stream) + u";" + Number(bytes.Below(3)) +
                                     u";" + Number(bytes.Below(3)) + u";" + Number(bytes.Below(3)) + u";0;;;0";
             const Kestro::TPageChangeStream::TAnswer answer = copy.Receive(Frames({forged}));
             if (answer.NeedsWholeText) {

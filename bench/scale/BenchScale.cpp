@@ -3,9 +3,12 @@
 //
 //   build-kestro/bench/scale/bench_scale           the full run (a few minutes)
 //   build-kestro/bench/scale/bench_scale --quick   a short smoke run on small documents
+//   ... --transfers 20                              fewer content transfers in the memory section (1000)
 //
 // (The program also runs itself as `bench_scale --qscintilla-memory FILE` to read the
-// resident memory of a process that shows FILE in QScintilla.)
+// resident memory of a process that shows FILE in QScintilla, and as `bench_scale
+// --editor-memory FILE` for that of a process that shows it in the editor, and of its
+// renderer.)
 //
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise, on the page that the build
 // installs into <build>/appdata/Monaco, and prints a table of medians and the ratios of
@@ -29,6 +32,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +44,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,14 +91,49 @@ int QScintillaMemory(const QString& path) {
     return 0;
 }
 
+// The child process of the editor's figure: shows `path` with OpenFile in a fresh editor,
+// as an application would, types one key, and prints the resident memory of its renderer
+// (after a full collection of the page) and of itself, in bytes.
+int EditorMemory(const QString& path) {
+    try {
+        TEditorSession session(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER));
+        session.InstallProbes();
+        const std::size_t length = static_cast<std::size_t>(QFileInfo(path).size());
+        if (!session.Editor().OpenFile(KestroQt::ToU16String(path)) || !session.Sync()) return 2;
+        session.FocusEditor();
+        QTest::keyClick(session.KeyTarget(), Qt::Key_A);
+        if (!WaitUntil([&] { return session.Editor().Content().size() == length + 1; }, std::chrono::seconds(60))) return 3;
+        Settle(std::chrono::milliseconds(500));
+        session.Evaluate(u"kestroBenchProbe.heap()");  // a full collection
+        Settle(std::chrono::milliseconds(500));
+        std::cout << ResidentBytes(session.RendererPid()).value_or(-1) << " " << ResidentBytes(QCoreApplication::applicationPid()).value_or(-1)
+                  << std::endl;
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+        return 4;
+    }
+}
+
+// Runs this program as a child with `argument` and `path`; the figures it printed, empty
+// when it failed.
+std::vector<double> ChildFigures(const QString& argument, const QString& path) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {argument, path});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) return {};
+    std::vector<double> figures;
+    for (const QString& field : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        figures.push_back(field.trimmed().toDouble(&ok));
+        if (!ok) return {};
+    }
+    return figures;
+}
+
 // Runs the child process of QScintillaMemory on `path`; its figure, -1 when it failed.
 double NativeProcessMemory(const QString& path) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--qscintilla-memory"), path});
-    if (!child.waitForFinished(300000) || child.exitCode() != 0) return -1;
-    bool ok = false;
-    const double bytes = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? bytes : -1;
+    const std::vector<double> figures = ChildFigures(QStringLiteral("--qscintilla-memory"), path);
+    return figures.size() == 1 ? figures[0] : -1;
 }
 
 }  // namespace
@@ -105,6 +145,7 @@ int main(int argc, char** argv) {
         return QScintillaMemory(QString::fromLocal8Bit(argv[2]));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool editorMemory = argc == 3 && std::string(argv[1]) == "--editor-memory";
     // A forced full collection and exact heap figures for the memory readings.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     flags += " --js-flags=--expose-gc --enable-precise-memory-info";
@@ -112,7 +153,7 @@ int main(int argc, char** argv) {
     KestroQt::PrepareWebEngineProcess();
     RegisterTransferScheme();
     QApplication app(argc, argv);
-
+    if (editorMemory) return EditorMemory(QString::fromLocal8Bit(argv[2]));
     std::string error;
     const auto parsed = ParseScaleOptions(argc, argv, error);
     if (!parsed) {
@@ -148,6 +189,12 @@ int main(int argc, char** argv) {
     huge = std::u16string();  // the editor reads it from its file
     THugeMemory hugeMemory;
     Section(results, "QScintilla's process, huge document", [&] { hugeMemory.Native = NativeProcessMemory(hugePath); });
+    Section(results, "the editor's process and renderer, huge document", [&] {
+        const std::vector<double> figures = ChildFigures(QStringLiteral("--editor-memory"), hugePath);
+        if (figures.size() != 2) throw std::runtime_error("the editor's process gave no figures");
+        hugeMemory.FreshRenderer = figures[0];
+        hugeMemory.FreshHost = figures[1];
+    });
 
     Section(results, "the editor on the real browser", [&] {
         TEditorSession session(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER));
@@ -170,12 +217,19 @@ int main(int argc, char** argv) {
                 [&] { results.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
         Section(results, "CompareFile, large documents",
                 [&] { results.Compare = MeasureCompare(session, largePath, originalPath, large.size(), options.Compares); });
-        Section(results, "OpenFile, huge document",
-                [&] { results.Huge.Open = MeasureOpen(session, hugePath, results.Huge.Size, options.OpenHuge); });
+        Section(results, "OpenFile, huge document", [&] {
+            results.Huge.Open = MeasureOpen(session, hugePath, results.Huge.Size, options.OpenHuge, true);
+            hugeMemory.HostEmpty = results.Huge.Open->HostEmpty.Median();
+            hugeMemory.HostPeak = results.Huge.Open->HostPeak.Median();
+            hugeMemory.RendererEmpty = results.Huge.Open->RendererEmpty.Median();
+        });
         Section(results, "key presses, huge document", [&] { results.Huge.Keys = MeasureKeys(session, options.KeysHuge); });
         Section(results, "resident memory, huge document", [&] {
             hugeMemory.Host = static_cast<double>(ResidentBytes(QCoreApplication::applicationPid()).value_or(-1));
             hugeMemory.Renderer = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
+            session.Evaluate(u"kestroBenchProbe.heap()");  // a full collection
+            Settle(std::chrono::milliseconds(500));
+            hugeMemory.RendererCollected = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
             results.HugeMemory = hugeMemory;
         });
         Section(results, "ways to hand a long script to a page",

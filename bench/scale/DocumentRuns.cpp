@@ -2,11 +2,23 @@
 #include "bench/scale/EditorRuns.h"
 
 #include "bench/scale/EditorSession.h"
+#include "bench/scale/EventLoopWait.h"
+#include "bench/scale/ProcessMemory.h"
 #include "component/KestroEditor.h"
 #include "platform/qt/QtText.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QVariantList>
+
+#include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace KestroBench {
 namespace {
@@ -37,20 +49,75 @@ void OpenUntilShown(TEditorSession& session, const QString& path, std::size_t le
 
 }  // namespace
 
-TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size_t length, int repetitions) {
+TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size_t length, int repetitions, bool memory) {
     TOpenFigures figures;
     const std::u16string file = KestroQt::ToU16String(path);
-    for (int repetition = 0; repetition < repetitions; ++repetition) {
+    const qint64 self = QCoreApplication::applicationPid();
+    const auto emptyDocument = [&] {
         session.Editor().CloseFile();  // start from an empty document, whose lines draw no text
         session.PollUntil(u"editor.getModel().getValueLength() === 0", [](const QVariant& value) { return value.toBool(); });
+        session.Sync();
+    };
 
+    // The floor's text, read into the page once (as the page reads a text out of band).
+    const std::u16string url = KestroQt::ToU16String(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    const bool floor = session.Evaluate(u"kestroBenchProbe.load('" + url + u"')").toLongLong() == static_cast<long long>(length);
+    if (!floor) std::cerr << "  the page could not read the file for the floor" << std::endl;
+
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+        if (floor) {
+            emptyDocument();
+            session.Evaluate(u"kestroBenchProbe.bare(true)");
+            auto inPage = std::make_shared<QVariantList>();  // a result that comes late finds it still there
+            const auto start = TClock::now();
+            session.EvaluateLater(u"kestroBenchProbe.floor('floor.cpp')",
+                                  [inPage](const QVariant& value, TClock::time_point) { *inPage = value.toList(); });
+            const auto shown = session.PollUntil(ShownScript(length), [](const QVariant& value) { return value.toBool(); });
+            figures.Floor.Add(Milliseconds(start, shown));
+            if (inPage->size() == 2) figures.FloorInPage.Add(inPage->at(1).toDouble() - inPage->at(0).toDouble());
+            session.Evaluate(u"kestroBenchProbe.bare(false)");
+        }
+
+        emptyDocument();
+        Settle(std::chrono::milliseconds(100));
+        session.Evaluate(u"kestroBenchProbe.take()");  // forget earlier stamps
+        if (memory) {
+            session.Evaluate(u"kestroBenchProbe.heap()");  // a full collection
+            Settle(std::chrono::milliseconds(300));
+            figures.RendererEmpty.Add(static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1)));
+            figures.HostEmpty.Add(static_cast<double>(ResidentBytes(self).value_or(-1)));
+            ResetPeakResident(self);
+        }
+        auto page = std::make_shared<std::pair<double, double>>(-1, -1);  // when the page began and ended the transfer
+        const double startEpoch = EpochMilliseconds();
         const auto start = TClock::now();
+        // Handed over in the same turn as the transfer, these run right before and after it.
+        session.EvaluateLater(u"kestroBenchProbe.now()", [page](const QVariant& value, TClock::time_point) { page->first = value.toDouble(); });
         if (!session.Editor().OpenFile(file)) throw std::runtime_error("OpenFile failed");
+        session.EvaluateLater(u"kestroBenchProbe.now()", [page](const QVariant& value, TClock::time_point) { page->second = value.toDouble(); });
         const auto returned = TClock::now();
         const auto shown = session.PollUntil(ShownScript(length), [](const QVariant& value) { return value.toBool(); });
         figures.Call.Add(Milliseconds(start, returned));
         figures.UntilShown.Add(Milliseconds(start, shown));
+        if (!session.Sync()) throw std::runtime_error("the engine did not come to hold the opened text");
+        figures.Settled.Add(Milliseconds(shown, TClock::now()));
+        if (memory) figures.HostPeak.Add(static_cast<double>(PeakResidentBytes(self).value_or(-1)));
+
+        if (page->first > 0 && page->second > 0) {
+            figures.ToPage.Add(page->first - startEpoch);
+            figures.InPage.Add(page->second - page->first);
+            figures.ToDrawn.Add(Milliseconds(start, shown) - (page->second - startEpoch));
+            const QJsonObject stamps =
+                QJsonDocument::fromJson(session.Evaluate(u"kestroBenchProbe.take()").toString().toUtf8()).object();
+            double reading = 0;
+            for (const QJsonValue& value : stamps.value(QStringLiteral("texts")).toArray()) {
+                const QJsonArray text = value.toArray();
+                reading += text.at(1).toDouble() - text.at(0).toDouble();
+            }
+            figures.ReadText.Add(reading);
+        }
     }
+    session.Evaluate(u"kestroBenchProbe.dropFloor()");
     return figures;
 }
 

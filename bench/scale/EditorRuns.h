@@ -13,10 +13,23 @@ namespace KestroBench {
 
 class TEditorSession;
 
-/// OpenFile until the page shows the text, in milliseconds.
+/// OpenFile until the page shows the text, in milliseconds, beside the floor: bare
+/// Monaco in the same page and editor.
 struct TOpenFigures {
     TSamples UntilShown;  ///< from the call until the page has the whole text and has drawn it
     TSamples Call;        ///< the OpenFile call itself: read, decode, build and hand over the script
+    TSamples Floor;       ///< createModel + setModel of the text already in the page, until drawn, the same way
+    TSamples FloorInPage; ///< the floor's createModel + setModel alone, in the page
+    // Where the time of the open goes (page stamps; empty when the page could not be stamped).
+    TSamples ToPage;      ///< the call began until the page began to run the transfer
+    TSamples ReadText;    ///< in the page: reading the texts out of band (the synchronous requests)
+    TSamples InPage;      ///< in the page: the whole transfer (the reading, createModel, setModel)
+    TSamples ToDrawn;     ///< the transfer ran until the host saw the lines drawn
+    TSamples Settled;     ///< shown until the engine held the page's copy of the text (the sync)
+    // This process's resident memory in bytes (when asked for).
+    TSamples HostEmpty;   ///< with the empty document, just before the open
+    TSamples HostPeak;    ///< the peak from the call until the engine held the page's copy
+    TSamples RendererEmpty;  ///< the renderer's, with the empty document, after a full collection
 };
 
 /// Where the time of one key press goes, in milliseconds (each a median over the presses).
@@ -85,8 +98,12 @@ struct TStepCosts {
     double ScriptTransfer = -1;  ///< a script holding the escaped text as one literal, from hand-over to result
 };
 
-/// Opens `path` (a file of `length` units) `repetitions` times, each from an empty document.
-[[nodiscard]] TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size_t length, int repetitions);
+/// Opens `path` (a file of `length` units, ASCII) `repetitions` times, each from an empty
+/// document, and before each open measures the floor on the same text; with `memory`,
+/// reads this process's resident memory before and its peak during each open. The
+/// file is open at the end.
+[[nodiscard]] TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size_t length, int repetitions,
+                                       bool memory = false);
 /// Presses "a" `repetitions` times in the current document.
 [[nodiscard]] TKeyFigures MeasureKeys(TEditorSession& session, int repetitions);
 /// Presses "a" `keys` times at `rate` per second in the current document.

@@ -91,6 +91,12 @@ QVariant TEditorSession::Evaluate(const std::u16string& script, std::chrono::mil
     return state->second;
 }
 
+void TEditorSession::EvaluateLater(const std::u16string& script, std::function<void(const QVariant&, TClock::time_point)> done) {
+    fEngine->EvaluateScript(script, [done = std::move(done)](const QVariant& result) { done(result, TClock::now()); });
+}
+
+bool TEditorSession::Sync(std::chrono::milliseconds timeout) { return fEngine->SyncAndWait(static_cast<int>(timeout.count())); }
+
 TClock::time_point TEditorSession::PollUntil(const std::u16string& script, const std::function<bool(const QVariant&)>& accept,
                                              std::chrono::milliseconds timeout) {
     struct TPoll {

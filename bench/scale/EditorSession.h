@@ -56,6 +56,12 @@ public:
     /// Runs `script` in the page (after every script handed over before it) and waits
     /// for its result; throws std::runtime_error after `timeout`.
     QVariant Evaluate(const std::u16string& script, std::chrono::milliseconds timeout = std::chrono::seconds(120));
+    /// Runs `script` in the page (after every script handed over before it) and calls
+    /// `done` with its result and the moment it came; returns at once.
+    void EvaluateLater(const std::u16string& script, std::function<void(const QVariant&, TClock::time_point)> done);
+    /// Waits until every edit of the page has reached the component and the engine holds
+    /// the shown text (the engine's sync); false when it did not within `timeout`.
+    bool Sync(std::chrono::milliseconds timeout = std::chrono::seconds(120));
     /// Evaluates `script` again and again, each time right after the previous result
     /// came, until `accept` takes a result; gives the moment that result arrived.
     /// Throws std::runtime_error after `timeout`.

@@ -25,12 +25,73 @@
     probe.wrapped = false;
   }
 
+  // Every text the engine hands over out of band is read with a synchronous request to
+  // its scheme: the stamps around it show what reading the text costs the page.
+  probe.texts = [];
+  try {
+    const open = XMLHttpRequest.prototype.open;
+    const send = XMLHttpRequest.prototype.send;
+    XMLHttpRequest.prototype.open = function (method, url) {
+      this.kestroBenchUrl = String(url);
+      return open.apply(this, arguments);
+    };
+    XMLHttpRequest.prototype.send = function () {
+      if (!this.kestroBenchUrl || this.kestroBenchUrl.lastIndexOf('kestro-text:', 0) !== 0) return send.apply(this, arguments);
+      const start = now();
+      const result = send.apply(this, arguments);
+      probe.texts.push([start, now(), this.responseText.length]);
+      return result;
+    };
+  } catch (e) {
+    // no stamps of the texts out of band
+  }
+
   // The stamps gathered since the last call, as JSON text.
   probe.take = function () {
-    const taken = JSON.stringify({ keys: probe.keys, sends: probe.sends });
+    const taken = JSON.stringify({ keys: probe.keys, sends: probe.sends, texts: probe.texts });
     probe.keys = [];
     probe.sends = [];
+    probe.texts = [];
     return taken;
+  };
+
+  // The clock of the stamps.
+  probe.now = now;
+
+  // The floor: bare Monaco in this page and editor, given a text that is already in the
+  // page. `load` reads the text of a file (as the page reads a text out of band: a
+  // synchronous request, UTF-8); `floor` then creates a model of it and sets it into the
+  // editor, with the page's report of the shown model's whole text to the host off, so
+  // that nothing of the component's way runs. `bare(false)` puts that report back.
+  probe.floorText = null;
+  probe.load = function (url) {
+    const request = new XMLHttpRequest();
+    request.open('GET', url, false);
+    request.overrideMimeType('text/plain; charset=utf-8');
+    request.send();
+    probe.floorText = request.responseText;
+    return probe.floorText.length;
+  };
+  let shown = null;
+  probe.bare = function (on) {
+    if (typeof kestroChangeStream !== 'object') return false;
+    if (on && shown === null) {
+      shown = kestroChangeStream.shown;
+      kestroChangeStream.shown = function () {};
+    } else if (!on && shown !== null) {
+      kestroChangeStream.shown = shown;
+      shown = null;
+    }
+    return true;
+  };
+  probe.floor = function (name) {
+    const start = now();
+    editor.setModel(monaco.editor.createModel(probe.floorText, undefined, monaco.Uri.file(name)));
+    return [start, now()];
+  };
+  probe.dropFloor = function () {
+    probe.floorText = null;
+    return true;
   };
 
   // Milliseconds of the steps a page that posts the whole text goes through, measured

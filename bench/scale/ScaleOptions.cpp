@@ -22,8 +22,15 @@ std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::strin
             options.Completions = 3;
             options.MarkerSets = 1;
             options.Markers = 1000;
+        } else if (argument == "--transfers" && i + 1 < argc) {
+            const std::string count(argv[++i]);
+            if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 6 || std::stoi(count) < 2) {
+                error = "--transfers takes a number of at least 2";
+                return std::nullopt;
+            }
+            options.Transfers = std::stoi(count);
         } else {
-            error = "unknown argument '" + std::string(argument) + "'; usage: bench_scale [--quick]";
+            error = "unknown argument '" + std::string(argument) + "'; usage: bench_scale [--quick] [--transfers N]";
             return std::nullopt;
         }
     }

@@ -25,8 +25,9 @@ struct TScaleOptions {
     int Markers = 10000;                     ///< diagnostics in each
 };
 
-/// The options for `arguments` ("--quick" for a short smoke run); empty, with a
-/// message in `error`, for an argument it does not know.
+/// The options for `arguments` ("--quick" for a short smoke run, "--transfers N" for
+/// fewer or more content transfers in the memory section); empty, with a message in
+/// `error`, for an argument it does not know.
 [[nodiscard]] std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::string& error);
 
 }  // namespace KestroBench

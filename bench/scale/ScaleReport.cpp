@@ -38,8 +38,8 @@ std::string Count(const TSamples& samples) { return std::to_string(samples.Count
 
 void Goal(std::ostream& out, const std::string& what, const std::string& figure, const std::string& limit, bool known, bool met) {
     char line[256];
-    std::snprintf(line, sizeof line, "  %-60s %24s   goal %-10s %s\n", what.c_str(), figure.c_str(), limit.c_str(),
-                  !known ? "not measured" : met ? "met" : "MISSED");
+    std::snprintf(line, sizeof line, "  %-64s %10s   goal %-10s %s\n", what.c_str(), figure.c_str(), limit.c_str(),
+                  !known ? "not measured" : limit == "none" ? "-" : met ? "met" : "MISSED");
     out << line;
 }
 
@@ -54,6 +54,20 @@ void SizeRows(std::ostream& out, const TSizeFigures& figures) {
             Ratio(open / nativeSet));
         Row(out, "  the same / QScintilla read file + setText", size, "", "", Ms(nativeOpen), Ratio(open / nativeOpen));
         Row(out, "  OpenFile call (read, encode, hand over)", size, Count(figures.Open->Call), Ms(figures.Open->Call.Median()), "", "");
+        const TOpenFigures& o = *figures.Open;
+        if (o.ToPage.Count() > 0) {
+            Row(out, "  call until the page runs the transfer", size, Count(o.ToPage), Ms(o.ToPage.Median()), "", "");
+            Row(out, "  in page: the transfer (read, create, set)", size, Count(o.InPage), Ms(o.InPage.Median()), "", "");
+            Row(out, "    of it: reading the texts out of band", size, Count(o.ReadText), Ms(o.ReadText.Median()), "", "");
+            Row(out, "  transfer ran until the host saw it drawn", size, Count(o.ToDrawn), Ms(o.ToDrawn.Median()), "", "");
+        }
+        Row(out, "  shown until the engine holds its copy", size, Count(o.Settled), Ms(o.Settled.Median()), "", "");
+        if (o.Floor.Count() > 0) {
+            const double floor = o.Floor.Median();
+            Row(out, "bare Monaco floor: create + set until shown", size, Count(o.Floor), Ms(floor), "", "");
+            Row(out, "  in page: createModel + setModel", size, Count(o.FloorInPage), Ms(o.FloorInPage.Median()), "", "");
+            Row(out, "OpenFile until shown / bare Monaco floor", size, "", Ms(open), Ms(floor), Ratio(open / floor));
+        }
     }
     if (figures.Keys) {
         const double key = figures.Keys->KeyToEvent.Median();
@@ -119,8 +133,21 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
     if (results.HugeMemory) {
         const THugeMemory& m = *results.HugeMemory;
         const std::string huge = SizeName(results.Huge.Size);
+        Row(out, "fresh process, opened, a key: renderer", huge, "1", Mb(m.FreshRenderer), Mb(m.Native), Ratio(m.FreshRenderer / m.Native));
+        Row(out, "  its host / QScintilla's process", huge, "1", Mb(m.FreshHost), Mb(m.Native), Ratio(m.FreshHost / m.Native));
         Row(out, "resident memory: host / QScintilla's process", huge, "1", Mb(m.Host), Mb(m.Native), Ratio(m.Host / m.Native));
+        const double document = 2.0 * static_cast<double>(results.Huge.Size);
+        Row(out, "  host, empty editor, before the open", huge, "", Mb(m.HostEmpty), "", "");
+        Row(out, "  host above that after a key / UTF-16 text", huge, "1", Mb(m.Host - m.HostEmpty), Mb(document),
+            Ratio((m.Host - m.HostEmpty) / document));
+        Row(out, "  host peak above that in an open / the text", huge, "", Mb(m.HostPeak - m.HostEmpty), Mb(document),
+            Ratio((m.HostPeak - m.HostEmpty) / document));
         Row(out, "resident memory: renderer / QScintilla's", huge, "1", Mb(m.Renderer), Mb(m.Native), Ratio(m.Renderer / m.Native));
+        Row(out, "  the same after a full collection", huge, "1", Mb(m.RendererCollected), Mb(m.Native),
+            Ratio(m.RendererCollected / m.Native));
+        Row(out, "  renderer with the empty editor, collected", huge, "", Mb(m.RendererEmpty), "", "");
+        Row(out, "  renderer above that / the UTF-16 text", huge, "", Mb(m.RendererCollected - m.RendererEmpty), Mb(document),
+            Ratio((m.RendererCollected - m.RendererEmpty) / document));
         Row(out, "resident memory: host + renderer / QScintilla's", huge, "1", Mb(m.Host + m.Renderer), Mb(m.Native),
             Ratio((m.Host + m.Renderer) / m.Native));
     }
@@ -178,20 +205,53 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         out << line;
     }
 
-    out << "\nGoals (ratios to QScintilla in this run):\n";
-    const std::pair<const TSizeFigures*, std::pair<double, double>> sizes[] = {
-        {&results.Small, {2, 8}}, {&results.Large, {1, 2}}, {&results.Huge, {1, 3}}};
+    out << "\nGoals (ratios to QScintilla and to the bare Monaco floor in this run):\n";
+    // Per size: key to event / QScintilla, open / QScintilla setText, open / floor, open /
+    // QScintilla read + setText (no limit: not a goal at that size).
+    struct TLimits {
+        double Key, SetText, Floor, ReadAndSetText;
+    };
+    const std::pair<const TSizeFigures*, TLimits> sizes[] = {
+        {&results.Small, {2, 8, 1.3, NAN}}, {&results.Large, {0.5, 2, 1.5, NAN}}, {&results.Huge, {0.5, 3, 3, 3}}};
+    const auto limit = [](double value) { return std::isnan(value) ? std::string("none") : "<= " + Format("%gx", value); };
+    const auto met = [](double ratio, double value) { return std::isnan(value) || ratio <= value; };
     for (const auto& [figures, limits] : sizes) {
         const bool known = figures->Keys && figures->Native;
         const double ratio = known ? figures->Keys->KeyToEvent.Median() / figures->Native->KeyAndReadBack.Median() : NAN;
         Goal(out, "key to OnEditorContentChange / QScintilla key + text(), " + SizeName(figures->Size), Ratio(ratio),
-             "<= " + Format("%.0fx", limits.first), known, ratio <= limits.first);
+             limit(limits.Key), known, met(ratio, limits.Key));
     }
     for (const auto& [figures, limits] : sizes) {
         const bool known = figures->Open && figures->Native;
         const double ratio = known ? figures->Open->UntilShown.Median() / figures->Native->SetText.Median() : NAN;
         Goal(out, "OpenFile " + SizeName(figures->Size) + " until shown / QScintilla setText", Ratio(ratio),
-             "<= " + Format("%.0fx", limits.second), known, ratio <= limits.second);
+             limit(limits.SetText), known, met(ratio, limits.SetText));
+    }
+    for (const auto& [figures, limits] : sizes) {
+        const bool known = figures->Open && figures->Open->Floor.Count() > 0;
+        const double ratio = known ? figures->Open->UntilShown.Median() / figures->Open->Floor.Median() : NAN;
+        Goal(out, "OpenFile " + SizeName(figures->Size) + " until shown / bare Monaco floor", Ratio(ratio),
+             limit(limits.Floor), known, met(ratio, limits.Floor));
+    }
+    for (const auto& [figures, limits] : sizes) {
+        const bool known = figures->Open && figures->Native;
+        const double ratio = known ? figures->Open->UntilShown.Median() / figures->Native->OpenFile.Median() : NAN;
+        Goal(out, "OpenFile " + SizeName(figures->Size) + " until shown / QScintilla read + setText", Ratio(ratio),
+             limit(limits.ReadAndSetText), known, met(ratio, limits.ReadAndSetText));
+    }
+    {
+        const std::string huge = SizeName(results.Huge.Size);
+        const double document = 2.0 * static_cast<double>(results.Huge.Size);
+        const THugeMemory* m = results.HugeMemory ? &*results.HugeMemory : nullptr;
+        const bool afterKnown = m && m->Host > 0 && m->HostEmpty > 0;
+        const double after = afterKnown ? (m->Host - m->HostEmpty) / document : NAN;
+        Goal(out, "host memory after a key / document size, " + huge, Ratio(after), "<= 2.2x", afterKnown, after <= 2.2);
+        const bool peakKnown = m && m->HostPeak > 0 && m->HostEmpty > 0;
+        const double peak = peakKnown ? (m->HostPeak - m->HostEmpty) / document : NAN;
+        Goal(out, "host memory peak during OpenFile / document size, " + huge, Ratio(peak), "<= 3.5x", peakKnown, peak <= 3.5);
+        const bool rendererKnown = m && m->FreshRenderer > 0 && m->Native > 0;
+        const double renderer = rendererKnown ? m->FreshRenderer / m->Native : NAN;
+        Goal(out, "renderer RSS / QScintilla's process, " + huge, Ratio(renderer), "<= 1.2x", rendererKnown, renderer <= 1.2);
     }
     if (results.Burst) {
         Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 50 ms", true,

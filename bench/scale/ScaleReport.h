@@ -25,8 +25,14 @@ struct TSizeFigures {
 /// Resident memory with the huge document open, in bytes (-1: not read).
 struct THugeMemory {
     double Host = -1;      ///< this process, the editor's host, after the huge document's key presses
-    double Renderer = -1;  ///< the page's renderer process
+    double HostEmpty = -1; ///< this process with the empty document, before the huge document's opens (median)
+    double HostPeak = -1;  ///< this process's peak during an open of the huge document (median)
+    double Renderer = -1;  ///< the page's renderer process, as found after the key presses
+    double RendererCollected = -1;  ///< the same after a full garbage collection of the page
+    double RendererEmpty = -1;      ///< the renderer with the empty document, after a full collection (median)
     double Native = -1;    ///< a process of its own that shows the same document in QScintilla
+    double FreshRenderer = -1;  ///< the renderer of a process of its own that opened it in the editor, a key typed, collected
+    double FreshHost = -1;      ///< that process itself
 };
 
 struct TScaleResults {

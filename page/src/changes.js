@@ -19,7 +19,12 @@
 // Documents: the host numbers every text it hands over (kestroChangeStream.beginDocument,
 // run just before the transfer's script). The model that the next setModel brings gets
 // that number; a model the host did not bring (the new view's first one) gets the number
-// on show. Each B names its model's document.
+// on show. Each B names its model's document, so the host can tell edits of a model
+// that a transfer replaced from edits of the one it handed over.
+//
+// Texts handed over out of band (kestroScripts.text, which tells handedOver): the host
+// keeps what it handed over, so a model of the document begun last whose whole text is
+// one of them, unit for unit, goes as T with the text's token instead of in pieces.
 'use strict';
 
 function KestroChangeStream() {
@@ -32,6 +37,8 @@ function KestroChangeStream() {
   this.comingEditor = null;
   this.document = 0;      // the document of the models on show
   this.pendingDocument = null;  // the document the next model set into an editor belongs to
+  this.handed = [];       // the texts handed over out of band for that document: {token, text}
+  this.named = null;      // the last whole text sent as a token: {stream, version}
   this.waiting = [];      // messages queued behind it
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
@@ -159,12 +166,38 @@ KestroChangeStream.prototype.answered = function (reply) {
   if (!(stream >= this.stream) || !this.model || this.model.isDisposed()) return;
   // A host ahead of the page (it took a stream the page never began) is caught up with.
   if (stream > this.stream && stream <= kestroLargestStream) this.stream = stream;
-  this.resync(this.editor, this.model, true);
+  // A text named that the host did not take goes in pieces, unedited if it still is.
+  var named = this.named;
+  var unedited = named !== null && named.stream === stream && this.model.getVersionId() === named.version;
+  this.resync(this.editor, this.model, !unedited);
 };
 
 /** The host hands over the document `number`: the next model set into an editor is its. */
 KestroChangeStream.prototype.beginDocument = function (number) {
   this.pendingDocument = number;
+  this.handed = [];
+};
+
+/** The host handed over `text` out of band as `token`, for the document begun last. */
+KestroChangeStream.prototype.handedOver = function (token, text) {
+  this.handed.push({ token: String(token), text: text });
+};
+
+/**
+ * The token of the text handed over that is the whole text of `model` (its byte order
+ * mark included), or null (always for an `edited` one); the texts handed over are let go
+ * once a model of their document goes to the host.
+ */
+KestroChangeStream.prototype.takeHanded = function (model, edited) {
+  var handed = this.handed;
+  if (handed.length === 0 || this.pendingDocument !== null || this.documentOf(model) !== this.document) return null;
+  this.handed = [];
+  if (edited) return null;
+  var whole = model.getValue(0 /* EndOfLinePreference.TextDefined */, true);
+  for (var i = 0; i < handed.length; i++) {
+    if (handed[i].text === whole) return handed[i].token;
+  }
+  return null;
 };
 
 /** `model` comes to be set into an editor: it belongs to the document begun last. */
@@ -269,10 +302,19 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   var selection = codeEditor && codeEditor.getModel() === model ? codeEditor.getSelection() : null;
   var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
   var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
-  var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+  var token = this.takeHanded(model, edited);
+  this.named = token !== null ? { stream: this.stream, version: this.version } : null;
   this.transmit(['B', this.stream, this.documentOf(model), this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
-  this.reading = reading;
-  this.pump(reading);
+  if (token !== null) {
+    // The host has this text: it is named, not sent.
+    this.reading = null;
+    this.transmit('T;' + this.stream + ';' + token);
+    this.transmit('E;' + this.stream);
+  } else {
+    var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+    this.reading = reading;
+    this.pump(reading);
+  }
   if (selectionDue && codeEditor) this.selectionChanged(codeEditor);
 };
 

@@ -79,6 +79,11 @@ void TGapText::WidenGap(std::size_t room) {
     fGapEnd = fGapStart + gap;
 }
 
+void TGapText::Assign(std::u16string text) noexcept {
+    fBuffer.swap(text);  // a swap, as a move from a short string keeps the old buffer
+    fGapStart = fGapEnd = fBuffer.size();
+}
+
 void TGapText::Append(std::u16string_view units) {
     MoveGap(Size());
     if (GapSize() == 0) {  // the text fills the buffer: grow it at its end

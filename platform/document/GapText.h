@@ -30,6 +30,9 @@ public:
     void Reserve(std::size_t capacity);
     /// Appends `units` at the end.
     void Append(std::u16string_view units);
+    /// Makes `text` the text, taking its buffer: its spare capacity becomes room for the
+    /// next edits. The old text's memory goes.
+    void Assign(std::u16string text) noexcept;
     /// Replaces the `count` units from `index` on with `units`; false (and nothing
     /// changed) when the range does not lie inside the text.
     bool Replace(std::size_t index, std::size_t count, std::u16string_view units);

@@ -127,6 +127,7 @@ TPageChangeStream::TAnswer TPageChangeStream::ReceiveMessage(std::u16string_view
     switch (message[0]) {
         case u'B': return Begin(fields);
         case u'P': return Piece(fields);
+        case u'T': return Handed(fields);
         case u'E': return End(fields);
         case u'C': return Changes(fields);
         case u'S': return Selection(fields);
@@ -199,6 +200,30 @@ TPageChangeStream::TAnswer TPageChangeStream::Piece(std::u16string_view fields) 
     return {};
 }
 
+TPageChangeStream::TAnswer TPageChangeStream::Handed(std::u16string_view fields) {
+    TFieldReader reader(fields);
+    std::uint64_t stream = 0;
+    if (!reader.Number(stream)) return Drop();
+    const TPlace place = PlaceOf(stream);
+    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != 0) return Drop();
+    std::u16string text;
+    // Room for the next edits, as a copy made of pieces has.
+    text.reserve(fExpectedLength + fExpectedLength / 16 + 1024);
+    if (!fHanded.Take || !fHanded.Take(reader.Rest(), fStreamDocument, fByteOrderMark, text) || text.size() != fExpectedLength) {
+        // The page sends the whole text after all, as a new stream; the rest of this one
+        // is ignored until then. A model the begin message called unedited owes no
+        // content for it (an edit made meanwhile comes with the new stream, as edited).
+        if (fEdited) return Drop();
+        ++fDrops;
+        fState = TState::Ignored;
+        fText.Clear();
+        return {true, fStream};
+    }
+    fText.Assign(std::move(text));
+    return {};
+}
+
 TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     TFieldReader reader(fields);
     std::uint64_t stream = 0;
@@ -209,6 +234,7 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     fState = TState::Whole;
     fVersion = fExpectedVersion;
     if (fGather != TDocumentChangesWanted::None) GatherWholeText();
+    if (fHanded.Release) fHanded.Release(fStreamDocument);
     if (fEdited) fContentOwed = true;
     if (fSelectionOwed) {
         fSelectionOwed = false;

@@ -12,6 +12,9 @@
 //        is 1; the model belongs to `document` (below); the selection then (empty
 //        fields: none); `edited` 1 when an edit not yet reported is in it
 //   P;stream;text      a piece of that whole text (all the rest of the message)
+//   T;stream;name      all of that whole text: the text the engine handed the page out of
+//                      band as `name` for the same document, which the model holds unit
+//                      for unit (instead of P messages; see THandedTexts)
 //   E;stream           the whole text is complete
 //   C;stream;version;lengthAfter;count;  then `count` times  offset;length;textLength;text
 //        one change event: each change replaces `length` units at `offset` with the
@@ -50,6 +53,13 @@
 // for the engine to hand on after the message (TakeAppliedChanges); offsets count units of
 // the text with its byte order mark. Gathering versions keeps each event without its
 // changes; off, nothing is kept and nothing is copied.
+// Handed texts: a model that the page created from a text the engine handed it out of
+// band, unchanged, need not travel back: the page names the text (T), and the copy is
+// made of the engine's own (THandedTexts). Only a text handed over for the document the
+// begin message names can fill it, so the fence holds for it as for pieces; a name the
+// engine does not hold for that document, or a text of another length than announced,
+// drops the copy, and the page sends the whole text after all (a model the begin
+// message called unedited owes no content for that).
 #pragma once
 
 #include "platform/browser/DocumentChanges.h"
@@ -57,11 +67,25 @@
 #include "platform/document/GapText.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 namespace Kestro {
+
+/// The texts an engine handed to the page out of band, which the page may name instead
+/// of sending a model's whole text back (message T).
+struct THandedTexts {
+    /// Appends the text handed over as `name` for `document` to `into`, without the byte
+    /// order mark it begins with when `byteOrderMark` (and must not begin with
+    /// otherwise); false, `into` as it was or emptied, when there is no such text.
+    std::function<bool(std::u16string_view name, std::uint64_t document, bool byteOrderMark, std::u16string& into)> Take;
+    /// The whole text of a model of `document` has come: its handed texts are no longer
+    /// needed, nor those of earlier documents.
+    std::function<void(std::uint64_t document)> Release;
+};
 
 class TPageChangeStream {
 public:
@@ -73,6 +97,9 @@ public:
 
     /// Takes one transport message of the page (one or more frames).
     TAnswer Receive(std::u16string_view frames) noexcept;
+    /// Where the texts that T messages name come from; without, a T message drops the
+    /// copy (and the page sends the whole text).
+    void SetHandedTexts(THandedTexts texts) { fHanded = std::move(texts); }
     /// Forgets everything (the page is reloading): no copy, nothing owed. The document
     /// number stays: a reloaded page counts on from it.
     void Reset() noexcept;
@@ -123,7 +150,7 @@ public:
     [[nodiscard]] std::vector<TDocumentChanges> TakeAppliedChanges() noexcept;
 
 private:
-    enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document
+    enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document, or one whose named text was refused
     // Where a frame's stream stands against the last one a begin message opened.
     enum class TPlace { Current, Ignored, Stray };
     struct TRange {
@@ -137,6 +164,7 @@ private:
     [[nodiscard]] TPlace PlaceOf(std::uint64_t stream) const noexcept;
     TAnswer Begin(std::u16string_view fields);
     TAnswer Piece(std::u16string_view fields);
+    TAnswer Handed(std::u16string_view fields);
     TAnswer End(std::u16string_view fields);
     TAnswer Changes(std::u16string_view fields);
     TAnswer Selection(std::u16string_view fields);
@@ -165,6 +193,7 @@ private:
 
     TDocumentChangesWanted fGather = TDocumentChangesWanted::None;
     std::vector<TDocumentChanges> fApplied;  // gathered since the last TakeAppliedChanges
+    THandedTexts fHanded;
 };
 
 }  // namespace Kestro

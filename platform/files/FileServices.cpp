@@ -2,9 +2,6 @@
 #include "platform/files/FileServices.h"
 
 #include "platform/files/TextFile.h"
-
-#include "platform/text/Memory.h"
-
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileFailure.h"
 #include "platform/files/FileSystemCalls.h"
@@ -45,7 +42,6 @@ std::u16string ReadText(const std::u16string& path) {
     // /proc) grow as they are read.
     if (S_ISREG(status.st_mode) && status.st_size > 0) {
         text.reserve(static_cast<std::size_t>(status.st_size));
-        AdviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
     }
     const auto piece = std::make_unique_for_overwrite<char[]>(PieceSize);
     const auto& read = FileSystemCalls().Read;

@@ -53,6 +53,10 @@ public:
     /// What the control wants of the applied change events (TBrowserEngine::SetDocumentChangesWanted).
     void SetChangesWanted(Kestro::TDocumentChangesWanted wanted) noexcept { fChanges.SetGatherChanges(wanted); }
 
+    /// Where the copy finds the texts handed to the page out of band, which the page then
+    /// names instead of sending them back (PageChangeStream.h).
+    void SetHandedTexts(Kestro::THandedTexts texts) { fChanges.SetHandedTexts(std::move(texts)); }
+
     /// Takes one transport message of the page's change stream, plain or marked
     /// (MarkedText.h), delivers what it made due (at once, or in a later turn) and gives
     /// the answer for the page: "" or "resync;<stream>".

@@ -72,8 +72,15 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     // Long texts go to the page by the engine's own scheme, when the process has it; it is
     // in place before the first text needs it (installed late, a request may reach the
     // profile before its handler does).
-    if (TextSchemeRegistered() && fView.View() != nullptr)
-        fScripts.SetTextStore(&TTextScheme::Of(*fView.View()->page()->profile()));
+    if (TTextScheme* const texts = Texts()) {
+        fScripts.SetTextStore(texts, this);
+        // A model made of a text handed over out of band is not sent back: the copy is
+        // made of the text the scheme kept.
+        fDelivery.SetHandedTexts({[this, texts](std::u16string_view name, std::uint64_t document, bool bom, std::u16string& into) {
+                                      return texts->TakeRead(name, {this, document}, bom, into);
+                                  },
+                                  [this, texts](std::uint64_t document) { texts->Release({this, document}); }});
+    }
     fStartWatch.setSingleShot(true);
     fStartWatch.setInterval(StartWatchMilliseconds);
     QObject::connect(&fStartWatch, &QTimer::timeout, [this] {
@@ -85,6 +92,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
 
 TQtWebEngineBrowserEngine::~TQtWebEngineBrowserEngine() {
     fLife->End();
+    // The texts it handed over go with it (the scheme belongs to the profile).
+    if (TTextScheme* const texts = Texts()) texts->ForgetEngine(this);
     // Whoever waits for a sync hears that it did not happen; the view goes with fView.
     fSync.FailAll();
 }
@@ -123,7 +132,17 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
     fScripts.Add(script, std::move(done));
 }
 
-void TQtWebEngineBrowserEngine::BeginDocument() { fScripts.BeginDocument(fDelivery.BeginDocument()); }
+void TQtWebEngineBrowserEngine::BeginDocument() {
+    const std::uint64_t document = fDelivery.BeginDocument();
+    // What the page read for earlier documents is no longer wanted.
+    if (TTextScheme* const texts = Texts()) texts->Release({this, document - 1});
+    fScripts.BeginDocument(document);
+}
+
+TTextScheme* TQtWebEngineBrowserEngine::Texts() const {
+    if (!TextSchemeRegistered() || fView.View() == nullptr) return nullptr;
+    return &TTextScheme::Of(*fView.View()->page()->profile());
+}
 
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestRunnableScript; }
 

@@ -71,6 +71,8 @@ class QWidget;
 
 namespace KestroQt {
 
+class TTextScheme;
+
 /// A message the page wrote to the browser console.
 struct TConsoleMessage {
     int Level = 0;  ///< 0 information, 1 warning, 2 error (QWebEnginePage's levels)
@@ -170,6 +172,9 @@ public:
 
 private:
     using TEvent = TPageLifecycle::TEvent;
+
+    // The texts out of band of the view's profile; null when the process has no scheme.
+    [[nodiscard]] TTextScheme* Texts() const;
 
     // Every event of the page is a step of its lifecycle; On() acts on what the step says.
     void On(TEvent event, const QString& detail = QString());

@@ -60,7 +60,7 @@ bool TScriptQueue::EnqueueOutOfBand(std::u16string& script) {
         return false;  // the script goes as it is
     }
     if (split.Texts.empty()) return false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) fTextStore->Put(tokens[i], std::move(split.Texts[i]));
+    for (std::size_t i = 0; i < tokens.size(); ++i) fTextStore->Put(tokens[i], std::move(split.Texts[i]), {fTextOwner, fDocument});
     script = std::u16string();  // the texts are with the store now
     TPending pending{ToQString(split.Script), {}};
     pending.Texts = std::move(tokens);
@@ -77,6 +77,7 @@ void TScriptQueue::ForgetTexts(TTextStore* store, TPending& pending) {
 void TScriptQueue::AddOwn(QString script, TDone done) { Enqueue({std::move(script), std::move(done)}); }
 
 void TScriptQueue::BeginDocument(std::uint64_t document) {
+    fDocument = document;
     TPending begin;
     begin.Document = document;
     begin.Done = [](const QVariant&) {};  // the engine's own: no completion for the control

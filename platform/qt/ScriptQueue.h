@@ -73,9 +73,13 @@ public:
     void AddOwn(QString script, TDone done);
     /// Tells the page, in order with the scripts, that `document` begins.
     void BeginDocument(std::uint64_t document);
-    /// Where the long literals of long scripts go from now on (null: they stay literals).
-    /// The store must outlive the queue (a profile's scheme does).
-    void SetTextStore(TTextStore* store) noexcept { fTextStore = store; }
+    /// Where the long literals of long scripts go from now on (null: they stay literals),
+    /// kept there for `owner` and the document begun last. The store must outlive the
+    /// queue (a profile's scheme does).
+    void SetTextStore(TTextStore* store, const void* owner) noexcept {
+        fTextStore = store;
+        fTextOwner = owner;
+    }
 
     /// Runs or fails what waits, in a later turn (once per turn), unless the gate says wait.
     void Schedule();
@@ -121,6 +125,8 @@ private:
     std::uint64_t fNextCall = 1;
     bool fRunScheduled = false;
     TTextStore* fTextStore = nullptr;
+    const void* fTextOwner = nullptr;
+    std::uint64_t fDocument = 0;  // the document begun last
 };
 
 }  // namespace KestroQt

@@ -1,5 +1,7 @@
 #include "platform/qt/TextScheme.h"
 
+#include "platform/text/Unicode.h"
+
 #include <QIODevice>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -7,7 +9,6 @@
 #include <QWebEngineUrlScheme>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -21,13 +22,16 @@ bool gRegistered = false;
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr std::size_t MarkSize = 3;
 
-// Reads a byte order mark and then one text it owns, without copying the text into a
-// QByteArray first.
+// Reads a byte order mark and then one text it shares, without copying the text into a
+// QByteArray first. Qt WebEngine reads it on a thread of its own; nothing changes the
+// text while it is shared.
 class TTextDevice final : public QIODevice {
 public:
-    TTextDevice(std::string text, QObject* parent) : QIODevice(parent), fText(std::move(text)) { open(QIODevice::ReadOnly); }
+    TTextDevice(std::shared_ptr<const std::string> text, QObject* parent) : QIODevice(parent), fText(std::move(text)) {
+        open(QIODevice::ReadOnly);
+    }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return static_cast<qint64>(MarkSize + fText.size()); }
+    qint64 size() const override { return static_cast<qint64>(MarkSize + fText->size()); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
@@ -41,9 +45,9 @@ protected:
             at += count;
             room -= count;
         }
-        if (at >= MarkSize && at - MarkSize < fText.size() && room > 0) {
-            const std::size_t count = std::min(room, fText.size() - (at - MarkSize));
-            std::memcpy(data + given, fText.data() + (at - MarkSize), count);
+        if (at >= MarkSize && at - MarkSize < fText->size() && room > 0) {
+            const std::size_t count = std::min(room, fText->size() - (at - MarkSize));
+            std::memcpy(data + given, fText->data() + (at - MarkSize), count);
             given += count;
         }
         return static_cast<qint64>(given);
@@ -51,7 +55,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    std::string fText;
+    std::shared_ptr<const std::string> fText;
 };
 
 }  // namespace
@@ -80,9 +84,43 @@ TTextScheme& TTextScheme::Of(QWebEngineProfile& profile) {
     return *scheme;
 }
 
-void TTextScheme::Put(const QString& token, std::string utf8) { fTexts.insert_or_assign(token, std::move(utf8)); }
+void TTextScheme::Put(const QString& token, std::string utf8, TTextOwner owner) {
+    fTexts.insert_or_assign(token, TText{std::make_shared<const std::string>(std::move(utf8)), owner});
+}
 
 void TTextScheme::Forget(const QString& token) { fTexts.erase(token); }
+
+bool TTextScheme::Open(TTextOwner owner) const {
+    const auto released = fReleased.find(owner.Engine);
+    return released == fReleased.end() || owner.Document > released->second;
+}
+
+bool TTextScheme::TakeRead(std::u16string_view token, TTextOwner owner, bool byteOrderMark, std::u16string& into) const {
+    const auto found = fRead.find(QString(reinterpret_cast<const QChar*>(token.data()), static_cast<qsizetype>(token.size())));
+    if (found == fRead.end() || found->second.Owner.Engine != owner.Engine || found->second.Owner.Document != owner.Document)
+        return false;
+    std::string_view utf8 = *found->second.Utf8;
+    if ((utf8.substr(0, MarkSize) == std::string_view(ByteOrderMark, MarkSize)) != byteOrderMark) return false;
+    if (byteOrderMark) utf8.remove_prefix(MarkSize);
+    try {
+        Kestro::AppendUtf8AsUtf16(into, utf8, true);
+    } catch (const Kestro::EEncodingError&) {
+        return false;  // not a text this scheme was given: it came from UTF-16 without unpaired surrogates
+    }
+    return true;
+}
+
+void TTextScheme::Release(TTextOwner owner) {
+    std::uint64_t& released = fReleased[owner.Engine];
+    if (owner.Document > released) released = owner.Document;
+    std::erase_if(fRead, [&](const auto& entry) { return entry.second.Owner.Engine == owner.Engine && !Open(entry.second.Owner); });
+}
+
+void TTextScheme::ForgetEngine(const void* engine) {
+    std::erase_if(fTexts, [&](const auto& entry) { return entry.second.Owner.Engine == engine; });
+    std::erase_if(fRead, [&](const auto& entry) { return entry.second.Owner.Engine == engine; });
+    fReleased.erase(engine);
+}
 
 void TTextScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     const auto found = fTexts.find(job->requestUrl().path());
@@ -90,10 +128,12 @@ void TTextScheme::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    std::string text = std::move(found->second);
+    TText text = std::move(found->second);
+    const QString token = found->first;
     fTexts.erase(found);
     ++fServed;
-    job->reply("text/plain;charset=utf-8", new TTextDevice(std::move(text), job));  // the job's child
+    job->reply("text/plain;charset=utf-8", new TTextDevice(text.Utf8, job));  // the job's child
+    if (Open(text.Owner)) fRead.insert_or_assign(token, std::move(text));
 }
 
 }  // namespace KestroQt

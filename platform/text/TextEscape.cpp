@@ -6,7 +6,6 @@
 
 #include "platform/text/CpuFeatures.h"
 #include "platform/text/EscapeTable.h"
-#include "platform/text/Memory.h"
 
 #include <array>
 #include <cstdint>
@@ -217,9 +216,6 @@ std::size_t EncodedLength(const char16_t* p, const char16_t* end) noexcept {
 constexpr std::size_t ChunkUnits = 2048;
 constexpr std::size_t ChunkBufferUnits = MaxEscapeSequenceLength * ChunkUnits + 64;
 
-// From this many units on, a result is worth the advice to use huge pages.
-constexpr std::size_t LargeText = std::size_t{2} << 20;
-
 }  // namespace
 
 std::size_t EscapedTextLength(std::u16string_view s) noexcept { return EncodedLength(s.data(), s.data() + s.size()); }
@@ -227,9 +223,10 @@ std::size_t EscapedTextLength(std::u16string_view s) noexcept { return EncodedLe
 // The text goes in through a small buffer, since growing a string by resize would
 // first fill it with zeros.
 void ReserveEscapedText(std::u16string& out, std::size_t capacity) {
+    // No advice to back it with huge pages: where the system compacts memory for them
+    // on demand (the usual setting for pages that ask), taking 200 MB so stalls for far
+    // longer than the page faults it spares.
     out.reserve(capacity);
-    // A large script is written once, front to back: huge pages spare most page faults.
-    if (out.capacity() >= LargeText) AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
 }
 
 void AppendEscapedText(std::u16string& out, std::u16string_view s) {

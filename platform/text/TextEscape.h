@@ -23,7 +23,7 @@ namespace Kestro {
 /// The length of the escaped form of `s`, without making it.
 [[nodiscard]] std::size_t EscapedTextLength(std::u16string_view s) noexcept;
 
-/// Grows `out` once to hold `capacity` units, asking for huge pages when that is large.
+/// Grows `out` once to hold `capacity` units.
 void ReserveEscapedText(std::u16string& out, std::size_t capacity);
 
 /// Appends the escaped form of `s` to `out`, growing it once.

@@ -5,6 +5,7 @@
 #include "platform/qt/TextScheme.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -125,6 +126,50 @@ TEST_P(ContentRoundTripTest, LongTextsTravelOutOfBandUnitForUnitAndTheRestAsLite
     ASSERT_TRUE(Engine().SyncAndWait(20000));
 }
 
+// Records the kind of every message the page's change stream sends the engine (a long
+// marked message, pieces or a large paste, counts as "M").
+constexpr char16_t RecordChangeKinds[] =
+    u"window.kestroTestKinds = ''; (function () { var send = kestroChangeStream.send;"
+    u" kestroChangeStream.send = function (t) {"
+    u"  if (t.charAt(0) === 'M') kestroTestKinds += 'M';"
+    u"  else for (var rest = t; rest.length > 0;) { var s = rest.indexOf(';'); var n = Number(rest.slice(0, s));"
+    u"   kestroTestKinds += rest.charAt(s + 1); rest = rest.slice(s + 1 + n); }"
+    u"  return send.call(this, t); }; })(); true";
+
+TEST_P(ContentRoundTripTest, AModelOfATextHandedOverOutOfBandIsNamedNotSentBackAndEditsBuildOnIt) {
+    auto& editor = Create();
+    KestroQt::TTextScheme& scheme = KestroQt::TTextScheme::Of(*Engine().View()->page()->profile());
+    std::u16string paired = HardText();
+    std::erase_if(paired, [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    std::u16string text = u"\uFEFF";  // a byte order mark in front: the model keeps it apart
+    while (text.size() < 200000) text += paired + u"\U0001F600";
+    if (GetParam() == TForm::Compare) {
+        editor.SetFileName(ExistingFile(QStringLiteral("modified.txt")));
+        editor.SetOriginalFileName(ExistingFile(QStringLiteral("original.txt")));
+        editor.SetMode(emCompare);
+        editor.SetOriginalContent(text + u"(original)");
+    } else if (GetParam() == TForm::FileModel) {
+        editor.SetFileName(ExistingFile(QStringLiteral("sample.cpp")));
+    }
+    Settle();
+    ASSERT_EQ(Evaluate(RecordChangeKinds), QVariant(true));
+    editor.SetContent(text);
+    ASSERT_TRUE(Engine().SyncAndWait(20000));
+    // The page named the text instead of sending it, and the host let it go.
+    EXPECT_EQ(Evaluate(u"kestroTestKinds").toString(), QStringLiteral("BTE"));
+    EXPECT_EQ(scheme.Kept(), 0u);
+    // An edit builds on the copy made of the handed text: Content is the page's text.
+    const std::u16string shown = GetParam() == TForm::Compare ? u"diffeditor.getModifiedEditor()" : u"editor";
+    Engine().ExecuteScript(shown + u".setPosition({ lineNumber: 1, column: 3 }); " + shown + u".trigger('keyboard', 'type', { text: 'X' });");
+    ASSERT_TRUE(Engine().SyncAndWait(20000));
+    std::u16string expected = text;
+    expected.insert(3, u"X");  // after the mark and two units
+    EXPECT_TRUE(SameText(editor.Content(), expected));
+    EXPECT_TRUE(SameText(PageString(shown + u".getModel().getValue(monaco.editor.EndOfLinePreference.TextDefined, true)"), expected));
+    // The edit went as a change (after the selection that set the cursor), not as a text.
+    EXPECT_TRUE(Evaluate(u"kestroTestKinds").toString().contains(QRegularExpression(QStringLiteral("^BTES*C")))) << Evaluate(u"kestroTestKinds").toString().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(AllForms, ContentRoundTripTest,
                          ::testing::Values(TForm::FileModel, TForm::LanguageModel, TForm::Compare),
                          [](const auto& info) {
@@ -135,6 +180,41 @@ INSTANTIATE_TEST_SUITE_P(AllForms, ContentRoundTripTest,
                              }
                              return "Unknown";
                          });
+
+// FNV-1a over the UTF-16 units, here and in the page, for a text too long to read back.
+unsigned HostHash(std::u16string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (const char16_t unit : text) {
+        h ^= unit;
+        h *= 16777619u;
+    }
+    return h;
+}
+constexpr char16_t PageHash[] =
+    u"(function (t) { var h = 2166136261; for (var i = 0; i < t.length; i++) { h ^= t.charCodeAt(i); h = Math.imul(h, 16777619) >>> 0; }"
+    u" return t.length + ':' + h; })(editor.getModel().getValue(monaco.editor.EndOfLinePreference.TextDefined, true))";
+
+TEST_F(ContentTransferTest, A100MiBTextTravelsOutOfBandUnitForUnitInOrderWithTheScriptsAroundIt) {
+    auto& editor = Create();
+    KestroQt::TTextScheme& scheme = KestroQt::TTextScheme::Of(*Engine().View()->page()->profile());
+    std::u16string paired = HardText();
+    std::erase_if(paired, [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    std::u16string text;
+    text.reserve((100u << 20) + paired.size());
+    text = u"\uFEFF";
+    while (text.size() < (100u << 20)) text += paired;
+    const std::size_t served = scheme.Served();
+    Engine().ExecuteScript(u"window.kestroTestOrder = ['before'];");
+    editor.SetContent(text);
+    Engine().ExecuteScript(u"kestroTestOrder.push(editor.getModel().getValueLength());");
+    EXPECT_EQ(Evaluate(PageHash).toString(), QStringLiteral("%1:%2").arg(text.size()).arg(HostHash(text)));
+    EXPECT_EQ(Evaluate(u"kestroTestOrder.join(',')").toString(), QStringLiteral("before,%1").arg(text.size() - 1));
+    EXPECT_EQ(scheme.Served() - served, 1u);
+    ASSERT_TRUE(Engine().SyncAndWait(120000));
+    EXPECT_TRUE(editor.Content() == text);
+    EXPECT_EQ(scheme.Waiting(), 0u);
+    EXPECT_EQ(scheme.Kept(), 0u);
+}
 
 TEST_F(ContentTransferTest, ThousandTransfersLeaveOnlyTheModelsOnScreen) {
     auto& editor = Create();

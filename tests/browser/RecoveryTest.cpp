@@ -4,11 +4,13 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "platform/qt/ScriptRunner.h"
+#include "platform/qt/TextScheme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -167,6 +169,40 @@ TEST_F(RecoveryTest, RendererKilledWhileALargeTextIsOnItsWayShowsThatText) {
     const QString expected = QStringLiteral("%1:%2").arg(large.size()).arg(TextSum(large));
     EXPECT_TRUE(WaitFor([&] { return Evaluate(PageSum).toString() == expected; }, 60)) << Evaluate(PageSum).toString().toStdString();
     EXPECT_EQ(editor.Content(), large);
+}
+
+TEST_F(RecoveryTest, RendererKilledAroundAnOutOfBandHandOverShowsTheTextAndLeavesNoTextBehind) {
+    auto& editor = CreateWatched();
+    KestroQt::TTextScheme& scheme = KestroQt::TTextScheme::Of(*Engine().View()->page()->profile());
+    std::u16string large = u"\uFEFF";  // a byte order mark in front, kept
+    for (int line = 0; large.size() < (10u << 20); ++line)
+        large += u"line " + KestroQt::ToU16String(QString::number(line)) + u": \"text\" \\ & 'quotes'\t\u00e9\u2028\U0001F600\r\n";
+    const QString expected = QStringLiteral("%1:%2").arg(large.size() - 1).arg(TextSum(large.substr(1)));
+    // Killed before the page has read the text (its scripts not even handed over), and
+    // once the page has begun to read it (the scheme served it).
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "killed once the text was served" : "killed before the text was read");
+        editor.SetContent(u"before");
+        ASSERT_TRUE(Engine().SyncAndWait(20000));
+        const std::size_t served = scheme.Served();
+        const long restored = Count(TPageEvent::Restored);
+        editor.SetContent(large);
+        if (read) {
+            ASSERT_TRUE(WaitFor([&] { return scheme.Served() > served; }, 30));
+        }
+        const QElapsedTimer killed = KillRenderer();
+        WaitRestored(restored + 1, killed);
+        // The restored page shows the text, read out of band again, and the host holds it.
+        EXPECT_TRUE(WaitFor([&] { return Evaluate(PageSum).toString() == expected; }, 60)) << Evaluate(PageSum).toString().toStdString();
+        EXPECT_EQ(PageString(u"editor.getModel().getValue(monaco.editor.EndOfLinePreference.TextDefined, true).slice(0, 1)"), u"\uFEFF");
+        EXPECT_GT(scheme.Served(), served);
+        ASSERT_TRUE(Engine().SyncAndWait(60000));
+        EXPECT_EQ(editor.Content(), large);
+        // Nothing of the hand-overs stays: neither a text the lost page never read nor
+        // one it read.
+        EXPECT_EQ(scheme.Waiting(), 0u);
+        EXPECT_EQ(scheme.Kept(), 0u);
+    }
 }
 
 TEST_F(RecoveryTest, ThirdLossWithinAMinuteStopsReloadingAndScriptsAndSyncsFailAtOnce) {

@@ -25,6 +25,7 @@ class StubModel {
     this.disposed = false;
   }
   getVersionId() { return this.version; }
+  getValue() { return this.text; }
   getValueLength() { return this.text.length; }
   getOffsetAt(position) { return position; }
   isDisposed() { return this.disposed; }
@@ -173,6 +174,53 @@ test('the host\'s answer makes the page send its whole text after the stream it 
   await world.nextTurn();
   await world.answerAll('resync;' + (world.page.kestroLargestStream + 5));  // beyond any real stream: not taken
   assert.deepEqual(begins(), ['1', '41', '42', '43']);
+});
+
+test('a model whose whole text was handed over out of band goes as its token; any other, and an edited one, in pieces', async () => {
+  const world = loadPage();
+  const kinds = (from) => world.frames().slice(from).map((m) => m[0]).join('');
+  world.stream.beginDocument(1);
+  world.stream.handedOver('t0', 'the original side');
+  world.stream.handedOver('t1', 'int a;\n');
+  show(world, new StubModel('int a;\n'));
+  await world.nextTurn();
+  assert.equal(kinds(0), 'BTE');
+  assert.equal(world.frames()[1], 'T;1;t1');
+  assert.equal(world.stream.handed.length, 0);  // let go: the host has the text now
+  // A host that does not take the name gets the text in pieces, unedited: no key was typed.
+  let from = world.frames().length;
+  await world.answerAll('resync;1');
+  assert.equal(kinds(from), 'BPE');
+  assert.equal(fieldsOf(world.frames()[from]).at(-1), '0');
+
+  // The library changed the text (its line ends): the model's own text goes.
+  from = world.frames().length;
+  world.stream.beginDocument(2);
+  world.stream.handedOver('t2', 'a\r\nb\nc');
+  show(world, new StubModel('a\nb\nc'));
+  await world.nextTurn();
+  assert.equal(kinds(from), 'BPE');
+
+  // Typed into before it was drawn: the edited text goes, marked edited.
+  from = world.frames().length;
+  world.stream.beginDocument(3);
+  world.stream.handedOver('t3', 'x');
+  const model = new StubModel('x');
+  const editor = show(world, model);
+  world.stream.contentChanged(editor, model.edit(1, 0, 'y'));
+  await world.nextTurn();
+  assert.equal(kinds(from), 'BPE');
+  assert.equal(fieldsOf(world.frames()[from]).at(-1), '1');
+  assert.equal(world.stream.handed.length, 0);
+
+  // Texts of a document whose model has not been set yet are not the shown model's.
+  from = world.frames().length;
+  world.stream.beginDocument(4);
+  world.stream.handedOver('t4', 'xy');
+  world.stream.resync(editor, model, false);  // the host asks again for the model on show
+  await world.nextTurn();
+  assert.equal(kinds(from), 'BPE');
+  assert.equal(world.stream.handed.length, 1);
 });
 
 test('the sync marker comes after the text of a model still to be drawn and names the document on show', async () => {

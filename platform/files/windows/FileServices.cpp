@@ -7,7 +7,6 @@
 #include "platform/files/FileSystemCalls.h"
 #include "platform/files/windows/FileHandle.h"
 #include "platform/files/windows/WindowsFailure.h"
-#include "platform/text/Memory.h"
 #include "platform/text/TextDecoding.h"
 #include "platform/text/Unicode.h"
 
@@ -51,7 +50,6 @@ std::u16string ReadText(const std::u16string& path) {
     // Never more units than bytes; devices and pipes report no size and grow as read.
     if (::GetFileType(file.Get()) == FILE_TYPE_DISK && ::GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0) {
         text.reserve(static_cast<std::size_t>(size.QuadPart));
-        AdviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
     }
     const auto piece = std::make_unique_for_overwrite<char[]>(PieceSize);
     const auto& read = FileSystemCalls().Read;

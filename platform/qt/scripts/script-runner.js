@@ -24,12 +24,16 @@ if (!Object.prototype.hasOwnProperty.call(window, 'kestroScripts'))
     function take() { var taken = outcomes; outcomes = []; return taken; }
     // A text the engine handed over out of band (TextScheme.h), read once, in the turn of
     // the script that needs it: UTF-8 behind a byte order mark, which the decoder takes off.
+    // The page's change stream hears of it: a model made of it need not travel back.
     function text(token) {
       var request = new XMLHttpRequest();
       request.open('GET', 'kestro-text:' + token, false);
       request.overrideMimeType('text/plain; charset=utf-8');
       request.send();
-      return request.responseText;
+      var read = request.responseText;
+      var stream = window.kestroChangeStream;
+      if (request.status === 200 && stream && typeof stream.handedOver === 'function') stream.handedOver(token, read);
+      return read;
     }
     return Object.freeze({ run: run, succeeded: succeeded, failed: failed, take: take, text: text });
   })() });

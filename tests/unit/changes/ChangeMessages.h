@@ -32,6 +32,9 @@ inline std::u16string PieceMessage(std::uint64_t stream, std::u16string_view tex
     return u"P;" + Number(stream) + u";" + std::u16string(text);
 }
 inline std::u16string EndMessage(std::uint64_t stream) { return u"E;" + Number(stream); }
+inline std::u16string HandedMessage(std::uint64_t stream, std::u16string_view name) {
+    return u"T;" + Number(stream) + u";" + std::u16string(name);
+}
 inline std::u16string ChangesMessage(std::uint64_t stream, std::uint64_t version, std::uint64_t lengthAfter,
                                      const std::vector<TChange>& changes) {
     std::u16string message = u"C;" + Number(stream) + u";" + Number(version) + u";" + Number(lengthAfter) + u";" +

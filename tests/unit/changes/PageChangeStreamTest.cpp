@@ -2,6 +2,7 @@
 // step by change events, dropped (and asked for again) at any doubt, and the whole-text
 // messages it gives, byte for byte those the page would post.
 #include "tests/unit/changes/ChangeMessages.h"
+#include "support/TestSupport.h"
 
 #include "platform/text/TextEscape.h"
 #include "platform/document/GapText.h"
@@ -198,6 +199,70 @@ TEST(PageChangeStream, EditsOfAReplacedDocumentNeverBecomeTheContent) {
     // A begun document older than the last one changes nothing.
     f.Stream.BeginDocument(1);
     EXPECT_TRUE(f.Stream.HasCurrentCopy());
+}
+
+TEST(PageChangeStream, AHandedTextFillsTheCopyOnlyForItsDocumentAtItsLength) {
+    // The texts handed over: name, document, text (a leading U+FEFF is a byte order mark
+    // when the begin message says so).
+    struct THanded {
+        std::u16string Name;
+        std::uint64_t Document;
+        std::u16string Text;
+    };
+    const std::vector<THanded> handed = {{u"a", 1, u"int a;\n"}, {u"m", 1, u"\uFEFFint m;"}, {u"b", 2, u"int b;\n"}};
+    std::vector<std::uint64_t> released;
+    TPageChangeStream stream;
+    stream.SetHandedTexts({[&](std::u16string_view name, std::uint64_t document, bool bom, std::u16string& into) {
+                               for (const THanded& h : handed) {
+                                   if (h.Name != name || h.Document != document) continue;
+                                   if (bom != (!h.Text.empty() && h.Text.front() == 0xFEFF)) return false;
+                                   into.append(h.Text.substr(bom ? 1 : 0));
+                                   return true;
+                               }
+                               return false;
+                           },
+                           [&](std::uint64_t document) { released.push_back(document); }});
+    stream.BeginDocument(1);
+    EXPECT_FALSE(stream.Receive(Frames({BeginMessage(1, 1, 7, false, false, u"0;0", 1), HandedMessage(1, u"a"), EndMessage(1)})).NeedsWholeText);
+    ASSERT_TRUE(stream.HasCurrentCopy());
+    EXPECT_FALSE(stream.ContentDue());
+    EXPECT_EQ(released, std::vector<std::uint64_t>{1});
+    stream.Receive(Frames({ChangesMessage(1, 2, 8, {{0, 0, u"X"}})}));
+    EXPECT_EQ(stream.TakeContentMessage(), ContentMessageOf(u"Xint a;\n"));
+    // With its byte order mark.
+    stream.Receive(Frames({BeginMessage(2, 1, 6, true, false, u"0;0", 1), HandedMessage(2, u"m"), EndMessage(2)}));
+    ASSERT_TRUE(stream.HasCurrentCopy());
+    EXPECT_TRUE(stream.HasByteOrderMark());
+    EXPECT_EQ(stream.Copy().Text(), u"int m;");
+
+    // A name refused for an unedited model owes no content: its text in pieces is no edit.
+    stream.Receive(Frames({BeginMessage(3, 1, 7, false, false, u"0;0", 1), HandedMessage(3, u"zz"), EndMessage(3)}));
+    stream.Receive(Frames({BeginMessage(4, 1, 7, false, false, u"0;0", 1), PieceMessage(4, u"int a;\n"), EndMessage(4)}));
+    ASSERT_TRUE(stream.HasCurrentCopy());
+    EXPECT_FALSE(stream.ContentDue());
+
+    // What drops the copy: a name not handed over, a text of another document (the one
+    // begun last is 1), another length, a mark that does not match, a T after pieces.
+    const std::vector<std::u16string> refused[] = {
+        {BeginMessage(5, 1, 7, false, false, u"0;0", 1), HandedMessage(5, u"zz"), EndMessage(5)},
+        {BeginMessage(6, 1, 7, false, false, u"0;0", 1), HandedMessage(6, u"b"), EndMessage(6)},
+        {BeginMessage(7, 1, 8, false, false, u"0;0", 1), HandedMessage(7, u"a"), EndMessage(7)},
+        {BeginMessage(8, 1, 7, true, false, u"0;0", 1), HandedMessage(8, u"a"), EndMessage(8)},
+        {BeginMessage(9, 1, 7, false, false, u"0;0", 1), PieceMessage(9, u"i"), HandedMessage(9, u"a"), EndMessage(9)},
+    };
+    for (const auto& messages : refused) {
+        const std::uint64_t drops = stream.Drops();
+        EXPECT_TRUE(stream.Receive(Frames(messages)).NeedsWholeText) << KestroTest::U8(messages[1]);
+        EXPECT_FALSE(stream.HasCopy());
+        EXPECT_GT(stream.Drops(), drops);
+    }
+    // A model of a document a transfer replaced is ignored, handed text or not.
+    stream.BeginDocument(2);
+    EXPECT_FALSE(stream.Receive(Frames({BeginMessage(10, 1, 7, false, false, u"0;0", 1), HandedMessage(10, u"a"), EndMessage(10)})).NeedsWholeText);
+    EXPECT_FALSE(stream.HasCopy());
+    // Without a source of handed texts, a T drops the copy.
+    TPageChangeStream plain;
+    EXPECT_TRUE(plain.Receive(Frames({BeginMessage(1, 1, 7), HandedMessage(1, u"a"), EndMessage(1)})).NeedsWholeText);
 }
 
 TEST(PageChangeStream, AReloadedPageCountsDocumentsOnFromTheHost) {

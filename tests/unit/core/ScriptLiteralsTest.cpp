@@ -59,6 +59,35 @@ TEST(ScriptLiterals, EveryEscapeReadsAsTheScriptEngineReadsIt) {
     }
 }
 
+TEST(ScriptLiterals, TextsOfEveryLengthAndMixReadExactly) {
+    // Runs of plain ASCII broken at every place by escaped, two-, three- and four-byte
+    // characters, ending at every place: the scan and the copy go many units at a time.
+    const std::u16string specials[] = {u"\n", u"\"", u"\\", u"\u00e9", u"\u4e2d", u"\U0001F600", u"\u2028"};
+    for (const std::u16string& special : specials) {
+        for (std::size_t length = 0; length < 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::u16string text;
+                for (std::size_t i = 0; i < length; ++i) text += i == at ? special : std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+                const auto split = TakeLongLiterals(u"x = '" + Kestro::EscapeText(text) + u"';", 1, Reference);
+                ASSERT_EQ(TextsOf(split), std::vector<std::u16string>{text}) << length << " " << at;
+            }
+        }
+    }
+    // Taken from exactly the shortest length on, quotes included, whatever stands at the
+    // edge (an escape across it, a quote just before it).
+    for (std::size_t minimum = 2; minimum < 14; ++minimum) {
+        for (const std::u16string body : {u"abcdefgh", u"ab\\ncdef", u"abcdef\\'", u"a\\u0041bcdefg", u"\\\\\\\\"}) {
+            const std::u16string literal = u"'" + body + u"'";
+            const auto split = TakeLongLiterals(u"f(" + literal + u", 'x')", minimum, Reference);
+            const std::size_t expected = (literal.size() >= minimum ? 1u : 0u) + (minimum <= 3 ? 1u : 0u);  // and 'x'
+            EXPECT_EQ(split.Texts.size(), expected) << minimum << " " << KestroTest::U8(literal);
+        }
+    }
+    // A text that needs three bytes for every unit grows its UTF-8 past the first guess.
+    const std::u16string wide(5000, u'\u4e2d');
+    EXPECT_EQ(TextsOf(TakeLongLiterals(u"x = \"" + wide + u"\";", 1, Reference)), std::vector<std::u16string>{wide});
+}
+
 TEST(ScriptLiterals, TwoLongLiteralsAreTakenInOrderAndShortOnesStay) {
     const std::u16string a(300, u'a'), b(300, u'b');
     const auto split = TakeLongLiterals(u"f('" + a + u"', 'short', \"" + b + u"\") // a comment's 'quote\n/* and 'this' */", 100, Reference);
