@@ -34,6 +34,11 @@ public:
     /// Tells the engine that the next script hands the page a new document; see
     /// TBrowserEngine::BeginDocument.
     void BeginDocument();
+    /// Tells the engine that the next script begins the kept document `key`; see
+    /// TBrowserEngine::BeginKeptDocument.
+    void BeginKeptDocument(std::uint64_t key, TDocumentStart start);
+    /// Tells the engine that the kept document `key` is closed; see TBrowserEngine::ForgetKeptDocument.
+    void ForgetKeptDocument(std::uint64_t key);
     /// The longest script the page can run; see TBrowserEngine::LongestScript.
     [[nodiscard]] std::size_t LongestScript() const noexcept;
 
@@ -59,6 +64,9 @@ protected:
         (void)byteOrderMark, (void)front, (void)back;
         return true;
     }
+    /// A document this control keeps aside has the text `text` (valid for the call); see
+    /// TBrowserEngineHost::EngineKeptDocumentChanged. Nothing here.
+    virtual void KeptDocumentChanged(std::uint64_t key, const TPlainText& text) { (void)key, (void)text; }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -69,6 +77,7 @@ private:
     bool EngineHoldsShownText(bool byteOrderMark, std::u16string_view front, std::u16string_view back) override {
         return HoldsShownText(byteOrderMark, front, back);
     }
+    void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text) override { KeptDocumentChanged(key, text); }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

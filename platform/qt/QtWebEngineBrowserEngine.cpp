@@ -37,7 +37,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                 [this](const QString& answer) {
                     fScripts.AddOwn(QStringLiteral("window.kestroChangeStream && kestroChangeStream.answered('%1');").arg(answer),
                                     [](const QVariant&) {});
-                }),
+                },
+                [this](std::uint64_t key, const Kestro::TPlainText& text) { DeliverKeptDocumentChanged(key, text); }),
       fScripts(fLife, [this] { return ScriptGate(); },
                [this](const QString& source, std::function<void(const QVariant&)> returned) { fView.Run(source, std::move(returned)); },
                [this](Kestro::HRESULT result, const std::u16string& json) { DeliverScriptCompleted(result, json); }),
@@ -122,6 +123,12 @@ void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std
 
 void TQtWebEngineBrowserEngine::BeginDocument() { fScripts.BeginDocument(fDelivery.BeginDocument()); }
 
+void TQtWebEngineBrowserEngine::BeginKeptDocument(std::uint64_t key, Kestro::TDocumentStart start) {
+    fScripts.BeginDocument(fDelivery.BeginDocument(key, start), {key, start});
+}
+
+void TQtWebEngineBrowserEngine::ForgetKeptDocument(std::uint64_t key) { fDelivery.ForgetDocuments(key); }
+
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestRunnableScript; }
 
 void TQtWebEngineBrowserEngine::Sync(TSyncDone done) {
@@ -199,7 +206,10 @@ void TQtWebEngineBrowserEngine::Ready(const TPageLifecycle::TStep& step) {
         DeliverPageRestored();
         return life->Alive();
     };
-    if (!fScripts.Restore(restore, [this] { return fDelivery.BeginDocument(); })) return;
+    const auto renumber = [this](const TScriptQueue::TBegin& begin) {
+        return begin.Key ? fDelivery.BeginDocument(*begin.Key, begin.Start) : fDelivery.BeginDocument();
+    };
+    if (!fScripts.Restore(restore, renumber)) return;
     fScripts.Run();
     Report(TPageEvent::Restored, QString());
 }
