@@ -72,6 +72,7 @@ void TKestroEditor::SetCompareEditorMode() {
 }
 
 void TKestroEditor::SendViewScripts(TEditorMode mode) {
+    fDocuments.ViewCreated();
     if (mode == emEditor) {
         ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
         ExecuteScript(std::u16string(PageScripts::CreateEditor));
@@ -125,7 +126,10 @@ void TKestroEditor::CheckTransferFits(std::size_t length) const {
 }
 
 void TKestroEditor::HandOverDocument(std::u16string script) {
-    BeginDocument();
+    // The new text is the document's on show (or the one a restore shows): late edits of
+    // its earlier models count for nothing, those of documents set aside still count.
+    BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.HandOverTarget()), Kestro::TDocumentStart::NewText);
+    fDocuments.TextHandedOver(fMode == emEditor);
     ExecuteScript(std::move(script));
 }
 

@@ -8,19 +8,24 @@ namespace Kestroeditor {
 
 TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
     return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
-                      fFileName, fOriginalFileName, fLanguage, fTheme};
+                      fFileName, fOriginalFileName, fLanguage, fTheme,   fDocuments.Shown(), fDocuments.ShownView()};
 }
 
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
     SendViewScripts(state.Mode);
+    // Documents in one editor: the transfer is the document's that was on show, with its
+    // view state (the others come back when they are shown).
+    fDocuments.RestoringAs(state.Document);
     if (state.Mode == emEditor) {
+        if (fDocuments.InUse()) SendShowDocument(state.Document, NoDocument, false, state.DocumentView);
         SendEditorContent(state.Content, state.FileName, state.Language);
     } else {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName);
         if (state.InlineCompare) SendInlineCompare(true);
     }
+    fDocuments.RestoringAs(NoDocument);
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
@@ -38,6 +43,7 @@ void TKestroEditor::PageLost() {
     // Everything handed over so far is part of this state; what is handed over from now
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
+    fDocuments.PageLost();  // no model of a document survives: each is handed over when shown
 }
 
 void TKestroEditor::PageRestored() {
