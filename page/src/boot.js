@@ -30,6 +30,7 @@ if (typeof require !== 'function' || typeof require.config !== 'function') {
     if (typeof window.monaco === 'undefined') window.monaco = library;
     kestroPrepareMonaco(window.monaco);
     kestroPrepareCursor(window.monaco);
+    kestroPrepareDocuments(window.monaco);
     kestroAnnounceReady();
   }, function (error) {
     var missing = error && (error.moduleId || (error.requireModules && error.requireModules.join(', ')));

@@ -20,6 +20,12 @@
 // run just before the transfer's script). The model that the next setModel brings gets
 // that number; a model the host did not bring (the new view's first one) gets the number
 // on show. Each B names its model's document.
+//
+// Documents set aside (documents.js): a model that the host keeps aside while another is
+// on show is not dropped from the stream half-sent. Its whole text, once begun, goes to its
+// end (with the changes that wait behind it) before the next model's; the host counts its
+// edits as that document's. A kept model shown again takes a new number, and then goes
+// whole again under it.
 'use strict';
 
 function KestroChangeStream() {
@@ -33,6 +39,7 @@ function KestroChangeStream() {
   this.document = 0;      // the document of the models on show
   this.pendingDocument = null;  // the document the next model set into an editor belongs to
   this.waiting = [];      // messages queued behind it
+  this.deferred = null;   // {editor, model, edited}: the next model to send once a kept one's text is complete
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
   this.outgoingUnits = 0;
@@ -145,6 +152,8 @@ KestroChangeStream.prototype.modelSet = function (model) {
   this.document = this.pendingDocument;
   this.pendingDocument = null;
   model.kestroDocument = this.document;
+  // A kept model shown again under a new number: the host learns it whole under that number.
+  if (model === this.model) this.model = null;
 };
 
 /** The document `model` belongs to. */
@@ -213,7 +222,10 @@ KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
   var model = codeEditor.getModel();
   var selection = codeEditor.getSelection();
   if (!model || !selection) return;
-  if (model !== this.model) this.resync(codeEditor, model, false);
+  if (model !== this.model) {
+    this.resync(codeEditor, model, false);
+    if (model !== this.model) return;  // its whole text, selection included, goes later
+  }
   // A change not yet reported comes first; the selection follows it.
   this.selectionDue = model.getVersionId() !== this.version;
   if (this.selectionDue) return;
@@ -226,6 +238,13 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   if (this.coming === model) {
     this.coming = null;
     this.comingEditor = null;
+  }
+  // The whole text of a model set aside goes to its end first.
+  var reading = this.reading;
+  if (reading !== null && reading.model !== model && reading.model.kestroAside && !reading.model.isDisposed()) {
+    var earlier = this.deferred;
+    this.deferred = { editor: codeEditor, model: model, edited: edited || (earlier !== null && earlier.model === model && earlier.edited) };
+    return;
   }
   // A selection still to be sent for this model goes again after the whole text.
   var selectionDue = this.model === model &&
@@ -241,7 +260,7 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   var selection = codeEditor && codeEditor.getModel() === model ? codeEditor.getSelection() : null;
   var start = selection ? model.getOffsetAt(selection.getStartPosition()) : '';
   var end = selection ? model.getOffsetAt(selection.getEndPosition()) : '';
-  var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+  reading = { stream: this.stream, model: model, snapshot: model.createSnapshot(false), rest: '' };
   this.transmit(['B', this.stream, this.documentOf(model), this.version, length, bom, start, end, edited ? 1 : 0].join(';'));
   this.reading = reading;
   this.pump(reading);
@@ -251,6 +270,13 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
 /** Sends pieces of the whole text `reading` for one short task, then yields. */
 KestroChangeStream.prototype.pump = function (reading) {
   if (this.reading !== reading) return;  // a newer whole text replaced it
+  if (reading.model.isDisposed()) {
+    // Closed on the way: nothing of it counts any more.
+    this.reading = null;
+    this.waiting = [];
+    this.sendDeferred();
+    return;
+  }
   var started = performance.now();
   var self = this;
   for (;;) {
@@ -274,6 +300,15 @@ KestroChangeStream.prototype.pump = function (reading) {
   var waiting = this.waiting;
   this.waiting = [];
   for (var i = 0; i < waiting.length; i++) this.transmit(waiting[i]);
+  this.sendDeferred();
+};
+
+/** Sends the whole text of the model that waited for a kept one's, if it is still on show. */
+KestroChangeStream.prototype.sendDeferred = function () {
+  var next = this.deferred;
+  this.deferred = null;
+  if (next === null || next.model.isDisposed() || (next.editor && next.editor.getModel() !== next.model)) return;
+  this.resync(next.editor, next.model, next.edited);
 };
 
 /** The highest stream the host takes; a stream it asks the page to follow beyond it is not taken. */
