@@ -67,10 +67,14 @@ function kestroFreeUri(monaco, uri) {
 
 // A diff that the diff editor was computing when its models were replaced and disposed
 // has no result any more; the library reports that as a rejected promise nobody
-// handles. That outcome is expected (the diff is not needed), so the page takes it.
+// handles. That outcome is expected (the diff is not needed), so the page takes it. So is
+// the library's "Model not found" for a model it looks up by name after a later script of
+// the same task disposed it (a document shown and at once given a new text: the word
+// highlighter of the shown model asks for it a moment later); every model the page
+// looks up is one the host's scripts made, so only a disposed one can be missing.
 window.addEventListener('unhandledrejection', function (event) {
   var reason = event.reason;
-  if (reason && reason.message === 'no diff result available') event.preventDefault();
+  if (reason && (reason.message === 'no diff result available' || reason.message === 'Model not found')) event.preventDefault();
 });
 
 /**
