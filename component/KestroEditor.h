@@ -23,6 +23,7 @@
 
 #include "component/EditTracking.h"
 #include "component/EditorActions.h"
+#include "component/Documents.h"
 #include "component/EditorOptions.h"
 #include "component/MessageFields.h"
 #include "component/TextEdits.h"
@@ -223,6 +224,57 @@ public:
     /// What SetReadOnly last asked for since the last mode change (false after one).
     [[nodiscard]] bool ReadOnly() const noexcept { return fReadOnly; }
 
+    // ---- Documents in one editor (an addition beyond the page contract; Documents.h) ----
+    // The document on show is the one every property, writer, file command and event of
+    // this class acts on. Every call returns at once; the page follows in order.
+
+    /// The document on show (FirstDocument until another is shown).
+    [[nodiscard]] TDocumentId ShownDocument() const noexcept { return fDocuments.Shown(); }
+    /// Every document of the editor, in the order they were opened (never empty).
+    [[nodiscard]] const std::vector<TDocumentId>& Documents() const noexcept { return fDocuments.Order(); }
+    /// What the editor holds of `document` (Id NoDocument for one it does not have); for
+    /// the document on show, what FileName(), Language() and Content() give.
+    [[nodiscard]] TDocumentInfo DocumentInfo(TDocumentId document) const;
+    /// Reads the text file `strFileName` (as OpenFile does) into a new document, placed
+    /// last, and shows it; the document on show is set aside, its model kept in the page.
+    /// Its language is the page's for the file, reported as for OpenFile. NoDocument, with
+    /// nothing changed, when the file is missing or unreadable or its text too long for
+    /// the page. Leaves the compare view first, also when the open then fails.
+    TDocumentId OpenDocument(std::u16string strFileName);
+    /// A new empty document with the language `strLanguage`, placed last and shown; the
+    /// document on show is set aside. Leaves the compare view first.
+    TDocumentId NewDocument(std::u16string strLanguage);
+    /// Shows `document` as it was left (its text, undo history and view state; a document
+    /// set aside from the compare view or from a lost page comes back as its text with its
+    /// view state); the document on show is set aside. True when the editor has it: its
+    /// own call for the document on show sends nothing. False, with nothing changed, for
+    /// a document it does not have, or whose text would now be too long for the page.
+    /// Leaves the compare view first (not for the document on show).
+    bool ShowDocument(TDocumentId document);
+    /// Closes `document`: its model and text go, and late edits of it count for nothing.
+    /// The document on show closes for the one after it in Documents() (the one before
+    /// when it is last), shown; the only document closes for a new empty one with the
+    /// same language. False for a document the editor does not have.
+    bool CloseDocument(TDocumentId document);
+    /// Writes the text the editor holds of `document` to its own file (SaveFile() for the
+    /// document on show); false when it has none or the write fails, as SaveFile().
+    bool SaveDocument(TDocumentId document);
+    /// Writes the text of `document` to `strFileName`, which becomes its file name; false
+    /// (the file keeps its previous content) when the write fails or the editor does not
+    /// have the document.
+    bool SaveDocument(TDocumentId document, std::u16string strFileName);
+
+    /// Raised as the last step of every call that opens, closes or shows a document, with
+    /// the document then on show. Empty by default. What the handler throws ends the
+    /// event only.
+    [[nodiscard]] const TEditorDocumentChangeEvent& OnEditorDocumentChange() const noexcept { return FOnEditorDocumentChange; }
+    void SetOnEditorDocumentChange(TEditorDocumentChangeEvent handler) { FOnEditorDocumentChange = std::move(handler); }
+    /// Raised when edits the user made to a document just before it was set aside arrive
+    /// after it: the document and the whole text the editor now holds for it. (Late edits
+    /// of the document on show raise OnEditorContentChange, as any edit of it does.)
+    [[nodiscard]] const TEditorKeptContentChangeEvent& OnEditorKeptContentChange() const noexcept { return FOnEditorKeptContentChange; }
+    void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { FOnEditorKeptContentChange = std::move(handler); }
+
     // ---- Recovery (beyond the page contract) -------------------------------------------
 
     /// Shows again, on a page that has lost what it showed, what the component holds:
@@ -369,6 +421,8 @@ protected:
     void PageFailed(const std::u16string& what) override;
     /// Notes the page's version and hands the changes to OnEditorTextChanges.
     void DocumentChanged(Kestro::TDocumentChanges& changes) override;
+    /// A document set aside (or the one on show, under an earlier number) got late edits.
+    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text) override;
 
 private:
     friend struct TKestroEditorTestAccess;
@@ -386,6 +440,9 @@ private:
         std::u16string Theme;
         bool Modified = false;
         std::uint64_t SavePoint = 0;
+        // Documents in one editor: the document on show and its view state.
+        TDocumentId Document = FirstDocument;
+        std::u16string DocumentView;
     };
     [[nodiscard]] TViewState HeldViewState() const;
     void SendRestoreScripts(const TViewState& state);
@@ -460,6 +517,18 @@ private:
     // File commands.
     static std::u16string CutFileName(std::u16string_view path);
 
+    // Documents in one editor (DocumentCommands.cpp).
+    // Makes `document` the one on show: sets the one on show aside (`keepOutgoing`) or lets
+    // it go, exchanges the texts and tells the page. False, with nothing changed, when the
+    // incoming text must be handed over and is too long for the page.
+    bool SwitchTo(TDocumentId document, bool keepOutgoing);
+    // Swaps the texts of the document on show with those of `document`.
+    void ExchangeShownTexts(TSetAsideDocument& document) noexcept;
+    void SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view);
+    // Takes the page's view-state report; false for any other message.
+    bool TakeDocumentMessage(std::u16string_view message);
+    void RaiseDocumentChange();
+
     std::u16string fContent;
     std::u16string fSelectedContent;
     std::u16string fOriginalContent;
@@ -483,6 +552,10 @@ private:
     TEditorKeyEvent FOnEditorKeyUp;
     TEditorKeyEvent FOnEditorKeyDown;
     TEditorSelectionChangeEvent FOnEditorSelectionChange;
+    // Documents in one editor.
+    TEditorDocuments fDocuments;
+    TEditorDocumentChangeEvent FOnEditorDocumentChange;
+    TEditorKeptContentChangeEvent FOnEditorKeptContentChange;
 
     // Programming the editor.
     TEditTracking fEdits;

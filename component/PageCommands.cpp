@@ -72,6 +72,7 @@ void TKestroEditor::SetCompareEditorMode() {
 }
 
 void TKestroEditor::SendViewScripts(TEditorMode mode) {
+    fDocuments.ViewCreated();
     if (mode == emEditor) {
         ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
         ExecuteScript(std::u16string(PageScripts::CreateEditor));
@@ -131,7 +132,10 @@ void TKestroEditor::HandOverDocument(std::u16string script, std::uint64_t savePo
     // reports on it); only the transfer comes after the begin.
     if (fSavePointTracked) SendSavePoint(modified, true, savePoint);
     fEdits.NewDocument();
-    BeginDocument();
+    // The new text is the document's on show (or the one a restore shows): late edits of
+    // its earlier models count for nothing, those of documents set aside still count.
+    BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.HandOverTarget()), Kestro::TDocumentStart::NewText);
+    fDocuments.TextHandedOver(fMode == emEditor);
     ExecuteScript(std::move(script));
 }
 

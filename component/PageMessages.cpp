@@ -24,6 +24,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         const bool isPlain = Args.TryGetPlainText(plainKind, plain);
         std::u16string_view message;
         if (!isPlain && !Args.TryGetWebMessageAsStringView(message)) return;
+        if (!isPlain && TakeDocumentMessage(message)) return;  // documents in one editor
 
         // Everything below is local to this call, so a handler that runs an event loop
         // of its own may receive the next message from inside an event. Calling the

@@ -8,7 +8,8 @@ namespace Kestroeditor {
 
 TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
     return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
-                      fFileName, fOriginalFileName, fLanguage, fTheme,    fModified, fSavePoint};
+                      fFileName, fOriginalFileName, fLanguage, fTheme,    fModified, fSavePoint,
+                      fDocuments.Shown(), fDocuments.ShownView()};
 }
 
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
@@ -16,7 +17,11 @@ void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
     ApplyPageAnnotations();
     SendViewScripts(state.Mode);
+    // Documents in one editor: the transfer is the document's that was on show, with its
+    // view state (the others come back when they are shown).
+    fDocuments.RestoringAs(state.Document);
     if (state.Mode == emEditor) {
+        if (fDocuments.InUse()) SendShowDocument(state.Document, NoDocument, false, state.DocumentView);
         SendEditorContent(state.Content, state.FileName, state.Language, state.SavePoint, state.Modified);
     } else {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName, state.SavePoint,
@@ -24,6 +29,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
         if (state.InlineCompare) SendInlineCompare(true);
     }
     ApplyDocumentAnnotations();
+    fDocuments.RestoringAs(NoDocument);
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
@@ -43,6 +49,7 @@ void TKestroEditor::PageLost() {
     fLostView = HeldViewState();
     fEdits.PageLost();
     CancelAssistCalls();  // the page that asked is gone
+    fDocuments.PageLost();  // no model of a document survives: each is handed over when shown
 }
 
 void TKestroEditor::PageRestored() {

@@ -86,6 +86,8 @@ struct TKestroEditorWidget::Private {
     bool followingChanges = false;
     QList<QKeyCombination> hostKeys;   // as Qt's key events carry them
     QPointer<QWidget> keysWatched;     // the view's input widget the filter sits on
+    QList<qulonglong> documents;           // as documentsChanged last told them
+    qulonglong shownDocument = 1;          // as shownDocumentChanged last told it
 };
 
 TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
@@ -128,6 +130,12 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
 
     editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { emit actionTriggered(ToQString(id)); });
     ConnectAnnotations();
+    // Documents in one editor: the list and the document on show, as last signalled.
+    d->documents = documents();
+    editor.SetOnEditorDocumentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId) { DocumentsChanged(); });
+    editor.SetOnEditorKeptContentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, const std::u16string& text) {
+        emit documentContentChanged(static_cast<qulonglong>(document), ToQString(text));
+    });
 
     d->engine->SetPageEventHandler([this](TPageEvent event, const QString& detail) {
         switch (event) {
@@ -386,6 +394,65 @@ bool TKestroEditorWidget::addEditorAction(const QString& id, const QString& labe
 }
 
 bool TKestroEditorWidget::removeEditorAction(const QString& id) { return d->editor->RemoveAction(ToU16String(id)); }
+// Documents in one editor.
+
+qulonglong TKestroEditorWidget::shownDocument() const { return static_cast<qulonglong>(d->editor->ShownDocument()); }
+
+QList<qulonglong> TKestroEditorWidget::documents() const {
+    QList<qulonglong> list;
+    for (const Kestroeditor::TDocumentId document : d->editor->Documents()) list.push_back(static_cast<qulonglong>(document));
+    return list;
+}
+
+QString TKestroEditorWidget::documentFileName(qulonglong document) const {
+    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).FileName);
+}
+QString TKestroEditorWidget::documentLanguage(qulonglong document) const {
+    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Language);
+}
+QString TKestroEditorWidget::documentContent(qulonglong document) const {
+    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Content);
+}
+
+qulonglong TKestroEditorWidget::openDocument(const QString& path) {
+    return static_cast<qulonglong>(d->editor->OpenDocument(ToU16String(path)));
+}
+qulonglong TKestroEditorWidget::newDocument(const QString& language) {
+    return static_cast<qulonglong>(d->editor->NewDocument(ToU16String(language)));
+}
+bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->ShowDocument(Kestroeditor::TDocumentId{document}); }
+bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->CloseDocument(Kestroeditor::TDocumentId{document}); }
+
+bool TKestroEditorWidget::saveDocument(qulonglong document) {
+    const QPointer<TKestroEditorWidget> self(this);
+    const bool synced = sync();  // every document's late edits, not just the one on show
+    if (!self) return false;
+    d->lastSaveSynced = synced;
+    return d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
+}
+
+bool TKestroEditorWidget::saveDocument(qulonglong document, const QString& path) {
+    const QPointer<TKestroEditorWidget> self(this);
+    const bool synced = sync();
+    if (!self) return false;
+    d->lastSaveSynced = synced;
+    return d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
+}
+
+void TKestroEditorWidget::DocumentsChanged() {
+    const QPointer<TKestroEditorWidget> alive(this);  // a handler may delete the widget
+    QList<qulonglong> now = documents();
+    if (now != d->documents) {
+        d->documents = std::move(now);
+        emit documentsChanged();
+        if (!alive) return;
+    }
+    const qulonglong shown = shownDocument();
+    if (shown == d->shownDocument) return;
+    d->shownDocument = shown;
+    emit shownDocumentChanged(shown);
+}
+
 
 void TKestroEditorWidget::closeFile() { d->editor->CloseFile(); }
 void TKestroEditorWidget::newFile(const QString& language) { d->editor->NewFile(ToU16String(language)); }

@@ -99,6 +99,9 @@ class TKestroEditorWidget : public QWidget {
     Q_PROPERTY(bool PageReady READ isPageReady NOTIFY pageReady DESIGNABLE false STORED false)
     // Key chords are the application's, set with its shortcuts at run time.
     Q_PROPERTY(QStringList HostKeys READ hostKeys WRITE setHostKeys DESIGNABLE false STORED false)
+    // Documents in one editor: the document on show (run time only).
+    Q_PROPERTY(qulonglong ShownDocument READ shownDocument WRITE showDocument NOTIFY shownDocumentChanged DESIGNABLE false
+                   STORED false)
 
 public:
     /// The view: a single editor, or a diff editor of an original against the document.
@@ -212,6 +215,49 @@ public:
     [[nodiscard]] TQtWebEngineBrowserEngine& engine() const noexcept;
     /// The browser view inside the widget; its focusProxy() takes the keyboard input.
     [[nodiscard]] QWebEngineView* view() const noexcept;
+
+    // ---- Documents in one editor (an addition; component/Documents.h) --------------------
+    // Documents are named by the editor's numbers (from 1; 0 names none). Everything else
+    // of the widget (properties, slots, signals) is about the document on show.
+
+    /// The document on show (1 until another is shown).
+    [[nodiscard]] qulonglong shownDocument() const;
+    /// Every document, in the order they were opened.
+    [[nodiscard]] QList<qulonglong> documents() const;
+    /// The file name, language and text the editor holds of `document` (empty for one it
+    /// does not have; for the document on show, fileName(), language() and content()).
+    [[nodiscard]] QString documentFileName(qulonglong document) const;
+    [[nodiscard]] QString documentLanguage(qulonglong document) const;
+    [[nodiscard]] QString documentContent(qulonglong document) const;
+
+public slots:
+    /// Opens the text file `path` into a new document and shows it; the document on show
+    /// is set aside with its model, undo history and view state. 0, with nothing changed,
+    /// when the file is missing or cannot be read.
+    qulonglong openDocument(const QString& path);
+    /// A new empty document with the language `language` (empty: plain text), shown.
+    qulonglong newDocument(const QString& language = QString());
+    /// Shows `document` as it was left; false for one the editor does not have.
+    bool showDocument(qulonglong document);
+    /// Closes `document` (the one on show closes for its neighbour, the only one for a new
+    /// empty document); false for one the editor does not have.
+    bool closeDocument(qulonglong document);
+    /// Syncs with the page (sync()), then writes the text of `document` to its own file;
+    /// false when it has none or the write fails. lastSaveSynced() tells of the sync.
+    bool saveDocument(qulonglong document);
+    /// Syncs, then writes the text of `document` to `path`, which becomes its file name.
+    bool saveDocument(qulonglong document, const QString& path);
+
+signals:
+    /// A document was opened or closed: documents() changed.
+    void documentsChanged();
+    /// Another document is on show (openDocument, newDocument, showDocument, closeDocument).
+    void shownDocumentChanged(qulonglong document);
+    /// A document set aside got the user's late edits (typed just before it was set
+    /// aside): its whole text. Late edits of the document on show raise contentChanged.
+    void documentContentChanged(qulonglong document, const QString& content);
+
+    // ---- End of documents in one editor ----------------------------------------------------
 
 public slots:
     /// Opens the text file `path` into the single editor. False, with the document
@@ -353,6 +399,8 @@ private:
     void CursorReported(const TCursorPosition& position);
     void WatchReadiness();
     void WatchHostKeys();
+    // Documents in one editor: signals what changed since the last call.
+    void DocumentsChanged();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -31,6 +31,7 @@ if (typeof require !== 'function' || typeof require.config !== 'function') {
     kestroPrepareMonaco(window.monaco);
     kestroPrepareCursor(window.monaco);
     kestroPrepareEdits(window.monaco);
+    kestroPrepareDocuments(window.monaco);
     kestroAnnounceReady();
   }, function (error) {
     var missing = error && (error.moduleId || (error.requireModules && error.requireModules.join(', ')));

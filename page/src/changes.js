@@ -3,7 +3,7 @@
 // sends only what changed, so its cost does not grow with the document; the host builds
 // the whole-text content and selection messages from its copy.
 //
-// The messages (B, P, E, C, S), their fields and frames, the streams they follow, the
+// The messages (B, P, T, E, C, S), their fields and frames, the streams they follow, the
 // documents they name and the host's answer are written once, where the host reads them:
 // platform/document/PageChangeStream.h. This file is the page's side of that grammar.
 //
@@ -25,6 +25,12 @@
 // Texts handed over out of band (kestroScripts.text, which tells handedOver): the host
 // keeps what it handed over, so a model of the document begun last whose whole text is
 // one of them, unit for unit, goes as T with the text's token instead of in pieces.
+//
+// Documents set aside (documents.js): a model that the host keeps aside while another is
+// on show is not dropped from the stream half-sent. Its whole text, once begun, goes to its
+// end (with the changes that wait behind it) before the next model's; the host counts its
+// edits as that document's. A kept model shown again takes a new number, and then goes
+// whole again under it.
 'use strict';
 
 function KestroChangeStream() {
@@ -40,6 +46,7 @@ function KestroChangeStream() {
   this.handed = [];       // the texts handed over out of band for that document: {token, text}
   this.named = null;      // the last whole text sent as a token: {stream, version}
   this.waiting = [];      // messages queued behind it
+  this.deferred = null;   // {editor, model, edited}: the next model to send once a kept one's text is complete
   this.selectionDue = false;
   this.outgoing = [];     // messages of this task, not yet handed to the host
   this.outgoingUnits = 0;
@@ -206,6 +213,8 @@ KestroChangeStream.prototype.modelSet = function (model) {
   this.document = this.pendingDocument;
   this.pendingDocument = null;
   model.kestroDocument = this.document;
+  // A kept model shown again under a new number: the host learns it whole under that number.
+  if (model === this.model) this.model = null;
 };
 
 /** The document `model` belongs to. */
@@ -274,7 +283,10 @@ KestroChangeStream.prototype.selectionChanged = function (codeEditor) {
   var model = codeEditor.getModel();
   var selection = codeEditor.getSelection();
   if (!model || !selection) return;
-  if (model !== this.model) this.resync(codeEditor, model, false);
+  if (model !== this.model) {
+    this.resync(codeEditor, model, false);
+    if (model !== this.model) return;  // its whole text, selection included, goes later
+  }
   // A change not yet reported comes first; the selection follows it.
   this.selectionDue = model.getVersionId() !== this.version;
   if (this.selectionDue) return;
@@ -287,6 +299,13 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   if (this.coming === model) {
     this.coming = null;
     this.comingEditor = null;
+  }
+  // The whole text of a model set aside goes to its end first.
+  var reading = this.reading;
+  if (reading !== null && reading.model !== model && reading.model.kestroAside && !reading.model.isDisposed()) {
+    var earlier = this.deferred;
+    this.deferred = { editor: codeEditor, model: model, edited: edited || (earlier !== null && earlier.model === model && earlier.edited) };
+    return;
   }
   // A selection still to be sent for this model goes again after the whole text.
   var selectionDue = this.model === model &&
@@ -311,7 +330,7 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
     this.transmit('T;' + this.stream + ';' + token);
     this.transmit('E;' + this.stream);
   } else {
-    var reading = { stream: this.stream, snapshot: model.createSnapshot(false), rest: '' };
+    reading = { stream: this.stream, model: model, snapshot: model.createSnapshot(false), rest: '' };
     this.reading = reading;
     this.pump(reading);
   }
@@ -321,6 +340,13 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
 /** Sends pieces of the whole text `reading` for one short task, then yields. */
 KestroChangeStream.prototype.pump = function (reading) {
   if (this.reading !== reading) return;  // a newer whole text replaced it
+  if (reading.model.isDisposed()) {
+    // Closed on the way: nothing of it counts any more.
+    this.reading = null;
+    this.waiting = [];
+    this.sendDeferred();
+    return;
+  }
   var started = performance.now();
   var self = this;
   for (;;) {
@@ -344,6 +370,15 @@ KestroChangeStream.prototype.pump = function (reading) {
   var waiting = this.waiting;
   this.waiting = [];
   for (var i = 0; i < waiting.length; i++) this.transmit(waiting[i]);
+  this.sendDeferred();
+};
+
+/** Sends the whole text of the model that waited for a kept one's, if it is still on show. */
+KestroChangeStream.prototype.sendDeferred = function () {
+  var next = this.deferred;
+  this.deferred = null;
+  if (next === null || next.model.isDisposed() || (next.editor && next.editor.getModel() !== next.model)) return;
+  this.resync(next.editor, next.model, next.edited);
 };
 
 /** The highest stream the host takes; a stream it asks the page to follow beyond it is not taken. */

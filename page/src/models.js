@@ -3,12 +3,12 @@
 // Each content transfer of the host creates new models and hands them to an editor.
 // The models an editor lets go of (replaced by setModel, or left when the editor is
 // disposed) are disposed here, so that any number of transfers leaves exactly the
-// models on screen. A model name (URI) that is already taken gets a fresh one with the
+// models on screen, and those of the documents a host keeps set aside (documents.js). A model name (URI) that is already taken gets a fresh one with the
 // same extension, so the language still follows the extension and the transfer works.
 'use strict';
 
 function kestroDisposeUnlessKept(model, kept) {
-  if (model && kept.indexOf(model) < 0 && !model.isDisposed()) model.dispose();
+  if (model && kept.indexOf(model) < 0 && !model.isDisposed() && !model.kestroAside) model.dispose();
 }
 
 function kestroModelsOf(model) {
@@ -28,6 +28,7 @@ function kestroTrackModels(codeEditor) {
     var result = setModel.apply(this, arguments);
     var after = kestroModelsOf(model);
     before.forEach(function (old) { kestroDisposeUnlessKept(old, after); });
+    if (typeof kestroDocumentModelSet === 'function') kestroDocumentModelSet(this, model);
     return result;
   };
   var dispose = codeEditor.dispose;
@@ -66,10 +67,14 @@ function kestroFreeUri(monaco, uri) {
 
 // A diff that the diff editor was computing when its models were replaced and disposed
 // has no result any more; the library reports that as a rejected promise nobody
-// handles. That outcome is expected (the diff is not needed), so the page takes it.
+// handles. That outcome is expected (the diff is not needed), so the page takes it. So is
+// the library's "Model not found" for a model it looks up by name after a later script of
+// the same task disposed it (a document shown and at once given a new text: the word
+// highlighter of the shown model asks for it a moment later); every model the page
+// looks up is one the host's scripts made, so only a disposed one can be missing.
 window.addEventListener('unhandledrejection', function (event) {
   var reason = event.reason;
-  if (reason && reason.message === 'no diff result available') event.preventDefault();
+  if (reason && (reason.message === 'no diff result available' || reason.message === 'Model not found')) event.preventDefault();
 });
 
 /**

@@ -9,11 +9,19 @@
 #include "platform/object/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
 namespace Kestro {
+
+/// How a document begins for a control that keeps several documents side by side in one
+/// view, each a model of its own in the page (BeginKeptDocument).
+enum class TDocumentStart : std::uint8_t {
+    NewText,    ///< the next script hands the document a new text: its earlier models' edits end here
+    ShowsKept,  ///< the next script shows the document's kept model again: edits of it still count
+};
 
 /// What an engine reports back to the control it is attached to.
 class TBrowserEngineHost {
@@ -45,6 +53,11 @@ public:
     /// The page asks for an answer (PageRequest.h). Only engines that offer the page a
     /// request channel call it; the default ignores the request.
     virtual void EnginePageRequest(const TPageRequest& request) { (void)request; }
+    /// A document the control keeps aside (not the one it began last, BeginKeptDocument)
+    /// has the whole text `text` now: edits of its model reached the engine after the
+    /// control had moved on to another document. `text` is valid for the call. Only
+    /// engines that keep a copy of the page's text call it; the default ignores it.
+    virtual void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text) { (void)key, (void)text; }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -72,6 +85,20 @@ public:
     /// the document's; an engine that keeps a copy of the page's text ignores them. The
     /// default does nothing (an engine that passes the page's messages on as they come).
     virtual void BeginDocument() {}
+    /// For a control that keeps several documents side by side in one view, each named by a
+    /// key of its own: the next script begins its document `key`, with a new text or with
+    /// the key's kept model shown again (TDocumentStart). Edits of the models of the other
+    /// keys the control keeps still count, as that key's (EngineKeptDocumentChanged); those
+    /// of a key's models that a new text replaced do not. A control with one document
+    /// names one key and begins every document with a new text, which is BeginDocument().
+    /// The default calls BeginDocument().
+    virtual void BeginKeptDocument(std::uint64_t key, TDocumentStart start) {
+        (void)key, (void)start;
+        BeginDocument();
+    }
+    /// The control closed its document `key`: edits of its models no longer count. The
+    /// default does nothing.
+    virtual void ForgetKeptDocument(std::uint64_t key) { (void)key; }
     /// The longest script, in UTF-16 units, that the page can run; a longer one fails
     /// without running. The default has no limit.
     [[nodiscard]] virtual std::size_t LongestScript() const noexcept { return std::numeric_limits<std::size_t>::max(); }
@@ -109,6 +136,10 @@ protected:
     /// when detached.
     void DeliverDocumentChanges(TDocumentChanges& changes) {
         if (fHost != nullptr) fHost->EngineDocumentChanged(changes);
+    }
+    /// Hands the attached control the text of a document it keeps aside; dropped when detached.
+    void DeliverKeptDocumentChanged(std::uint64_t key, const TPlainText& text) {
+        if (fHost != nullptr) fHost->EngineKeptDocumentChanged(key, text);
     }
     /// Asks the attached control whether its document is the page's shown text; yes
     /// when detached (nobody holds anything else).

@@ -21,6 +21,10 @@ void TCustomEdgeBrowser::ExecuteScript(std::u16string script) { fEngine->Execute
 
 void TCustomEdgeBrowser::BeginDocument() { fEngine->BeginDocument(); }
 
+void TCustomEdgeBrowser::BeginKeptDocument(std::uint64_t key, TDocumentStart start) { fEngine->BeginKeptDocument(key, start); }
+
+void TCustomEdgeBrowser::ForgetKeptDocument(std::uint64_t key) { fEngine->ForgetKeptDocument(key); }
+
 std::size_t TCustomEdgeBrowser::LongestScript() const noexcept { return fEngine->LongestScript(); }
 
 void TCustomEdgeBrowser::SetDocumentChangesWanted(TDocumentChangesWanted wanted) { fEngine->SetDocumentChangesWanted(wanted); }

@@ -34,6 +34,11 @@ public:
     /// Tells the engine that the next script hands the page a new document; see
     /// TBrowserEngine::BeginDocument.
     void BeginDocument();
+    /// Tells the engine that the next script begins the kept document `key`; see
+    /// TBrowserEngine::BeginKeptDocument.
+    void BeginKeptDocument(std::uint64_t key, TDocumentStart start);
+    /// Tells the engine that the kept document `key` is closed; see TBrowserEngine::ForgetKeptDocument.
+    void ForgetKeptDocument(std::uint64_t key);
     /// The longest script the page can run; see TBrowserEngine::LongestScript.
     [[nodiscard]] std::size_t LongestScript() const noexcept;
     /// Whether DocumentChanged should be called; see TBrowserEngine::SetDocumentChangesWanted.
@@ -66,6 +71,9 @@ protected:
     virtual void DocumentChanged(TDocumentChanges& changes) { (void)changes; }
     /// The page asks for an answer (PageRequest.h). Ignored here.
     virtual void PageRequest(const TPageRequest& request) { (void)request; }
+    /// A document this control keeps aside has the text `text` (valid for the call); see
+    /// TBrowserEngineHost::EngineKeptDocumentChanged. Nothing here.
+    virtual void KeptDocumentChanged(std::uint64_t key, const TPlainText& text) { (void)key, (void)text; }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -78,6 +86,7 @@ private:
     }
     void EngineDocumentChanged(TDocumentChanges& changes) override { DocumentChanged(changes); }
     void EnginePageRequest(const TPageRequest& request) override { PageRequest(request); }
+    void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text) override { KeptDocumentChanged(key, text); }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

@@ -13,6 +13,7 @@
 #include "platform/browser/BrowserEngine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     void ExecuteScript(std::u16string script) override { fScripts.push_back(std::move(script)); }
     /// Notes where a new document begins; no script is recorded for it.
     void BeginDocument() override { fDocumentBegins.push_back(fScripts.size()); }
+    /// Notes where a kept document begins (also in DocumentBegins()), with its key and start.
+    void BeginKeptDocument(std::uint64_t key, TDocumentStart start) override {
+        fKeptBegins.push_back({fScripts.size(), key, start});
+        BeginDocument();
+    }
+    /// Notes that the control closed its kept document `key`.
+    void ForgetKeptDocument(std::uint64_t key) override { fForgotten.push_back(key); }
     [[nodiscard]] std::size_t LongestScript() const noexcept override { return fLongestScript; }
     /// Notes whether the control wants the document's changes (DocumentChangesWanted()).
     void SetDocumentChangesWanted(TDocumentChangesWanted wanted) override { fDocumentChangesWanted = wanted; }
@@ -39,10 +47,25 @@ public:
     /// For each new document the control began, the index in Scripts() of the first
     /// script handed over after it (its transfer), oldest first.
     [[nodiscard]] const std::vector<std::size_t>& DocumentBegins() const noexcept { return fDocumentBegins; }
-    /// Forgets the scripts recorded so far and the documents begun (navigations are kept).
+    /// A kept document's begin: where (the index in Scripts() of the script after it), the
+    /// control's key for the document, and how it starts.
+    struct TKeptBegin {
+        std::size_t Script = 0;
+        std::uint64_t Key = 0;
+        TDocumentStart Start = TDocumentStart::NewText;
+        friend bool operator==(const TKeptBegin&, const TKeptBegin&) = default;
+    };
+    /// Every BeginKeptDocument so far, oldest first.
+    [[nodiscard]] const std::vector<TKeptBegin>& KeptBegins() const noexcept { return fKeptBegins; }
+    /// Every key ForgetKeptDocument was told of, oldest first.
+    [[nodiscard]] const std::vector<std::uint64_t>& ForgottenDocuments() const noexcept { return fForgotten; }
+    /// Forgets the scripts recorded so far and the documents begun and forgotten
+    /// (navigations are kept).
     void ClearScripts() noexcept {
         fScripts.clear();
         fDocumentBegins.clear();
+        fKeptBegins.clear();
+        fForgotten.clear();
     }
     /// What the control last said it wants of the document's changes.
     [[nodiscard]] TDocumentChangesWanted DocumentChangesWanted() const noexcept { return fDocumentChangesWanted; }
@@ -75,6 +98,11 @@ public:
     /// a copy does before the content message that holds it (whether or not the control
     /// wants them: a test may check that it does).
     void SimulateDocumentChanges(TDocumentChanges changes) { DeliverDocumentChanges(changes); }
+    /// Hands the control the text `text` of its kept document `key`, as an engine that
+    /// keeps a copy does when edits of a document set aside arrive late.
+    void SimulateKeptDocumentChange(std::uint64_t key, const std::u16string& text) {
+        DeliverKeptDocumentChanged(key, TPlainText{false, text, {}});
+    }
     /// Reports the page as lost, as a real engine does when its renderer ends.
     void SimulatePageLoss() { DeliverPageLost(); }
     /// Reports the page as back after a loss; the control's restore scripts are
@@ -87,6 +115,8 @@ private:
     std::vector<std::u16string> fNavigations;
     std::vector<std::u16string> fScripts;
     std::vector<std::size_t> fDocumentBegins;
+    std::vector<TKeptBegin> fKeptBegins;
+    std::vector<std::uint64_t> fForgotten;
     std::size_t fLongestScript = std::numeric_limits<std::size_t>::max();
     TDocumentChangesWanted fDocumentChangesWanted = TDocumentChangesWanted::None;
 };

@@ -76,6 +76,10 @@ void TPageChangeStream::Reset() noexcept {
     fState = TState::None;
     fStream = 0;
     fStreamDocument = fDocument;
+    fStreamKey.reset();
+    fFences.Reset();
+    fKeptDue.clear();
+    fKeptTaken = TKeptText();
     fVersion = 0;
     fByteOrderMark = false;
     fText.Clear();
@@ -85,16 +89,72 @@ void TPageChangeStream::Reset() noexcept {
 }
 
 void TPageChangeStream::BeginDocument(std::uint64_t document) noexcept {
+    BeginDocument(document, fFences.CurrentKey(), true);
+}
+
+void TPageChangeStream::BeginDocument(std::uint64_t document, std::uint64_t key, bool replaces) noexcept {
     if (document <= fDocument) return;
+    try {
+        fFences.Begin(document, key, replaces);
+        if (replaces) std::erase_if(fKeptDue, [key](const TKeptText& kept) { return kept.Key == key; });
+    } catch (...) {
+        // Out of memory: nothing before this document is wanted any more.
+        fFences.Reset();
+        fKeptDue.clear();
+    }
     fDocument = document;
-    // What the old document owed belongs to a text the host no longer holds.
-    fContentOwed = fSelectionOwed = fSelectionReady = false;
+    // The selection belongs to the document that was on show.
+    fSelectionOwed = fSelectionReady = false;
     fSelection = std::u16string();
     fApplied.clear();
+    fStreamKey = fFences.KeyOf(fStreamDocument);
+    if (fStreamKey) return;  // a kept document's stream keeps its copy and what it owed
+    // What the old document owed belongs to a text the host no longer holds.
+    fContentOwed = false;
     if (fState != TState::None) {
         fState = TState::Ignored;
         fText.Clear();  // its memory goes now, not when the new text comes
     }
+}
+
+void TPageChangeStream::ForgetDocuments(std::uint64_t key) noexcept {
+    fFences.Forget(key);
+    std::erase_if(fKeptDue, [key](const TKeptText& kept) { return kept.Key == key; });
+    if (!StreamIsKept() || *fStreamKey != key) return;
+    fStreamKey.reset();
+    fContentOwed = false;
+    if (fState != TState::None) {
+        fState = TState::Ignored;
+        fText.Clear();
+    }
+}
+
+void TPageChangeStream::LeaveStream() {
+    if (!StreamIsKept()) return;
+    const std::uint64_t key = *fStreamKey;
+    if (fState == TState::Whole && fContentOwed) {
+        fKeptDue.push_back({key, fByteOrderMark, std::move(fText)});
+        fText = TGapText();
+    } else if (fState == TState::Filling) {
+        fFences.Doubt(key);  // its whole text broke off: edits in it may never come
+    }
+    fContentOwed = false;
+}
+
+bool TPageChangeStream::KeptContentDue() const noexcept {
+    return !fKeptDue.empty() || (StreamIsKept() && fState == TState::Whole && fContentOwed);
+}
+
+std::uint64_t TPageChangeStream::TakeKeptContent(TPlainText& text) {
+    if (!fKeptDue.empty()) {
+        fKeptTaken = std::move(fKeptDue.front());
+        fKeptDue.erase(fKeptDue.begin());
+        text = TPlainText{fKeptTaken.ByteOrderMark, fKeptTaken.Text.Front(), fKeptTaken.Text.Back()};
+        return fKeptTaken.Key;
+    }
+    fContentOwed = false;
+    text = TPlainText{fByteOrderMark, fText.Front(), fText.Back()};
+    return *fStreamKey;
 }
 
 TPageChangeStream::TPlace TPageChangeStream::PlaceOf(std::uint64_t stream) const noexcept {
@@ -144,6 +204,12 @@ TPageChangeStream::TAnswer TPageChangeStream::Drop() {
         fText.Clear();
     }
     if (fStreamDocument == fDocument) fContentOwed = true;
+    // A kept document's edits may be lost with its copy: it stays in doubt until a whole
+    // text of it comes (the page has moved on and answers for its document on show only).
+    if (StreamIsKept()) {
+        fFences.Doubt(*fStreamKey);
+        fContentOwed = false;
+    }
     return {true, fStream};
 }
 
@@ -160,23 +226,27 @@ TPageChangeStream::TAnswer TPageChangeStream::Begin(std::u16string_view fields) 
         fSelectionOwed = true;
         return Drop();
     }
+    LeaveStream();
     fStream = stream;
     if (document > fDocument || length > LongestText || bom > 1 || edited > 1 || hasStart != hasEnd ||
         (hasStart && start > end)) {
         // A document the host never began, a text longer than the page can hold, or
         // fields that make no sense.
         fStreamDocument = fDocument;
+        fStreamKey = fFences.KeyOf(fDocument);
         fState = TState::None;
         fSelectionOwed = true;
         return Drop();
     }
     fStreamDocument = document;
-    if (document < fDocument) {
+    fStreamKey = fFences.KeyOf(document);
+    if (!fStreamKey) {
         // A model of a document that a transfer has replaced: nothing of it counts.
         fState = TState::Ignored;
         fText.Clear();
         return {};
     }
+    fFences.Seen(document);
     fState = TState::Filling;
     fExpectedVersion = version;
     fExpectedLength = static_cast<std::size_t>(length);
@@ -233,9 +303,13 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != fExpectedLength) return Drop();
     fState = TState::Whole;
     fVersion = fExpectedVersion;
-    if (fGather != TDocumentChangesWanted::None) GatherWholeText();
+    // The change lists follow the document on show only.
+    if (fGather != TDocumentChangesWanted::None && !StreamIsKept()) GatherWholeText();
     if (fHanded.Release) fHanded.Release(fStreamDocument);
     if (fEdited) fContentOwed = true;
+    // A key in doubt is whole again: its text goes, whatever the page thought the host had.
+    if (fStreamKey && fFences.Clear(*fStreamKey)) fContentOwed = true;
+    if (StreamIsKept()) return {};  // no selection of a kept document counts
     if (fSelectionOwed) {
         fSelectionOwed = false;
         if (fBeginSelection.Known && !TakeSelection(fBeginSelection.Start, fBeginSelection.End)) {
@@ -256,6 +330,7 @@ TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields
     if (!reader.Number(version) || !reader.Number(lengthAfter) || !reader.Number(count) || version != fVersion + 1)
         return Drop();
     TDocumentChanges applied;
+    const TDocumentChangesWanted gather = StreamIsKept() ? TDocumentChangesWanted::None : fGather;
     const std::size_t mark = fByteOrderMark ? 1 : 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t offset = 0, length = 0, textLength = 0;
@@ -263,13 +338,13 @@ TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields
         if (!reader.Number(offset) || !reader.Number(length) || !reader.Number(textLength) || !reader.Units(textLength, text) ||
             !fText.Replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), text))
             return Drop();
-        if (fGather == TDocumentChangesWanted::Changes)
+        if (gather == TDocumentChangesWanted::Changes)
             applied.Changes.push_back({static_cast<std::size_t>(offset) + mark, static_cast<std::size_t>(length), std::u16string(text)});
     }
     if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop();
     fVersion = version;
     fContentOwed = true;
-    if (fGather != TDocumentChangesWanted::None) {
+    if (gather != TDocumentChangesWanted::None) {
         applied.Version = version;
         fApplied.push_back(std::move(applied));
     }
@@ -284,7 +359,7 @@ TPageChangeStream::TAnswer TPageChangeStream::Selection(std::u16string_view fiel
         return Drop();
     }
     const TPlace place = PlaceOf(stream);
-    if (place == TPlace::Ignored) return {};
+    if (place == TPlace::Ignored || (place == TPlace::Current && StreamIsKept())) return {};
     if (place == TPlace::Stray || fState != TState::Whole || !reader.Number(version) || !reader.Number(start) ||
         !reader.Number(end, true) || version != fVersion || !TakeSelection(start, end)) {
         fSelectionOwed = true;

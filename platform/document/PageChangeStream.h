@@ -41,6 +41,15 @@
 // last one begun are ignored: an edit of a model that a transfer replaced never becomes
 // the content. Until a whole text of the current document has come, nothing is owed.
 //
+// Kept documents: a control that keeps several documents in one view names each by a key
+// of its own, and a begin says whether it brings that key a new text or shows the key's
+// kept model again (DocumentFences.h). A stream of an earlier document whose key is still
+// kept is not ignored: its changes keep a copy as any stream's do, and its text, once an
+// edit made it due, is the kept content of its key (TakeKeptContent), never the content.
+// A kept stream has no selection that counts. A kept stream whose copy is lost puts its key
+// in doubt until a whole text of the key has come again, which then is due (the page may
+// have made edits the host never got).
+//
 // The copy is kept only while it is certain: a version that does not follow, a length
 // that does not match, a change that does not fit, a message that does not parse or a
 // missing piece drops it, and the page is asked for the whole text again. Until it has
@@ -64,14 +73,16 @@
 
 #include "platform/browser/DocumentChanges.h"
 #include "platform/browser/WebMessage.h"
+#include "platform/document/DocumentFences.h"
 #include "platform/document/GapText.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace Kestro {
 
@@ -105,10 +116,20 @@ public:
     void Reset() noexcept;
     /// A new document, numbered `document` (above every earlier one), starts: what the
     /// page's earlier documents owed is no longer due, their copy goes, and their frames
-    /// are ignored from now on.
+    /// are ignored from now on. The key stays the one of the document begun before (a
+    /// control with one document never names another).
     void BeginDocument(std::uint64_t document) noexcept;
+    /// A new document, numbered `document` (above every earlier one), starts for the
+    /// control's document `key`: a new text of it when `replaces`, its kept model shown
+    /// again otherwise (DocumentFences.h). Earlier documents that stay wanted keep their
+    /// copy and what they owed; the others' frames are ignored from now on.
+    void BeginDocument(std::uint64_t document, std::uint64_t key, bool replaces) noexcept;
+    /// The control closed its document `key`: nothing of it is wanted any more.
+    void ForgetDocuments(std::uint64_t key) noexcept;
     /// The number of the document begun last (0 before the first).
     [[nodiscard]] std::uint64_t Document() const noexcept { return fDocument; }
+    /// Which documents are wanted, for which keys.
+    [[nodiscard]] const TDocumentFences& Fences() const noexcept { return fFences; }
     /// The longest whole text a begin message may announce, in units: the longest
     /// string the page's script engine can hold.
     static constexpr std::uint64_t LongestText = (std::uint64_t{1} << 29) - 24;
@@ -148,6 +169,15 @@ public:
     /// The change events applied since the last call, oldest first; none when gathering
     /// is off. A message that drops the copy keeps what it applied before the drop.
     [[nodiscard]] std::vector<TDocumentChanges> TakeAppliedChanges() noexcept;
+    /// The text of a kept document (not the one begun last) is due: an edit of it came,
+    /// or a whole text of a key in doubt.
+    [[nodiscard]] bool KeptContentDue() const noexcept;
+    /// The oldest kept text due: its key and the text (views valid until the next call
+    /// that takes or changes anything here); no longer due afterwards. Call only when
+    /// KeptContentDue().
+    [[nodiscard]] std::uint64_t TakeKeptContent(TPlainText& text);
+    /// True while a kept document may lack edits the page made (its copy was lost).
+    [[nodiscard]] bool KeptInDoubt() const noexcept { return fFences.AnyInDoubt(); }
 
 private:
     enum class TState { None, Filling, Whole, Ignored };  // Ignored: a stream of an older document, or one whose named text was refused
@@ -171,11 +201,25 @@ private:
     bool TakeSelection(std::size_t start, std::size_t end);
     // Keeps the whole text just made into the copy, as one change event.
     void GatherWholeText();
+    // The stream's document is a kept one (wanted, not the one begun last).
+    [[nodiscard]] bool StreamIsKept() const noexcept { return fStreamDocument != fDocument && fStreamKey.has_value(); }
+    // A new stream replaces the copy: a kept text still due is set aside for its key, and
+    // a kept copy that never became whole puts its key in doubt.
+    void LeaveStream();
+    struct TKeptText {
+        std::uint64_t Key = 0;
+        bool ByteOrderMark = false;
+        TGapText Text;
+    };
 
     TState fState = TState::None;
     std::uint64_t fStream = 0;   // the stream the last begin message opened
     std::uint64_t fStreamDocument = 0;  // the document of that stream
+    std::optional<std::uint64_t> fStreamKey;  // its key while it is wanted
     std::uint64_t fDocument = 0;        // the document begun last
+    TDocumentFences fFences;
+    std::vector<TKeptText> fKeptDue;    // texts of kept streams that ended while due, oldest first
+    TKeptText fKeptTaken;               // the kept text taken last (TakeKeptContent's views)
     std::uint64_t fVersion = 0;
     bool fByteOrderMark = false;
     TGapText fText;

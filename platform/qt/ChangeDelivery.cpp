@@ -10,12 +10,13 @@
 namespace KestroQt {
 
 TChangeDelivery::TChangeDelivery(std::shared_ptr<TEngineLifetime> life, TDeliver deliver, THolds holds, TAnswerLater answerLater,
-                                 TDeliverChanges deliverChanges)
+                                 TDeliverChanges deliverChanges, TDeliverKept deliverKept)
     : fLife(std::move(life)),
       fDeliver(std::move(deliver)),
       fHolds(std::move(holds)),
       fAnswerLater(std::move(answerLater)),
-      fDeliverChanges(std::move(deliverChanges)) {}
+      fDeliverChanges(std::move(deliverChanges)),
+      fDeliverKept(std::move(deliverKept)) {}
 
 QString TChangeDelivery::AnswerChanges(const QString& text) {
     if (fLent > 0) {
@@ -27,7 +28,7 @@ QString TChangeDelivery::AnswerChanges(const QString& text) {
         !units.empty() && units.front() == MarkedChangesPrefix ? fChanges.Receive(Unmarked(units.substr(1))) : fChanges.Receive(units);
     const QString reply = answer.NeedsWholeText ? QStringLiteral("resync;") + QString::number(answer.Stream) : QString();
     if (!DeliverApplied()) return reply;
-    if (!fChanges.ContentDue() && !fChanges.SelectionDue()) return reply;
+    if (!fChanges.ContentDue() && !fChanges.SelectionDue() && !fChanges.KeptContentDue()) return reply;
     if (fDeliveredThisTurn) {
         ScheduleDelivery();  // the latest text goes in a later turn
         return reply;
@@ -67,6 +68,19 @@ void TChangeDelivery::ScheduleDelivery() {
 
 void TChangeDelivery::DeliverPending() {
     const std::shared_ptr<TEngineLifetime> life = fLife;
+    // The kept documents' texts first: their edits came before the page moved on.
+    while (fChanges.KeptContentDue()) {
+        Kestro::TPlainText text;
+        const std::uint64_t key = fChanges.TakeKeptContent(text);
+        if (!fDeliverKept) continue;
+        ++fLent;
+        {
+            const auto delivery = life->Deliver();
+            fDeliverKept(key, text);
+        }
+        if (!life->Alive()) return;
+        if (--fLent == 0 && !fHeld.empty()) fLife->Later([this] { TakeHeldChanges(); });
+    }
     if (fChanges.ContentDue()) {
         // The content as the plain text of the copy, lent for the delivery.
         auto args = Kestro::TWebMessageReceivedEventArgs::FromPlainText(u"content_change", fChanges.TakeContent());
@@ -123,9 +137,17 @@ std::uint64_t TChangeDelivery::BeginDocument() {
     return document;
 }
 
+std::uint64_t TChangeDelivery::BeginDocument(std::uint64_t key, Kestro::TDocumentStart start) {
+    KeepLentText();
+    const std::uint64_t document = fChanges.Document() + 1;
+    fChanges.BeginDocument(document, key, start == Kestro::TDocumentStart::NewText);
+    return document;
+}
+
 bool TChangeDelivery::ShowsHeldDocument() {
     if (fShownDocument < 0 || static_cast<std::uint64_t>(fShownDocument) != fChanges.Document()) return false;
     if (!fChanges.HasCurrentCopy() || fChanges.ContentDue()) return false;
+    if (fChanges.KeptContentDue() || fChanges.KeptInDoubt()) return false;
     const Kestro::TGapText& copy = fChanges.Copy();
     return fHolds(fChanges.HasByteOrderMark(), copy.Front(), copy.Back());
 }

@@ -19,8 +19,14 @@
 // handler that runs an event loop) wait until the delivery is over, and a new document or
 // page makes the message under way take its own copy first, so the text never changes
 // under it.
+//
+// Kept documents (a control that keeps several documents side by side, BeginDocument with
+// a key): the text of a document set aside that late edits made due goes to the control
+// as that document's (TDeliverKept), before the content of the document on show, and a
+// sync counts only when every such text has gone and no kept document is in doubt.
 #pragma once
 
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/WebMessage.h"
 #include "platform/document/PageChangeStream.h"
 #include "platform/qt/EngineLifetime.h"
@@ -46,9 +52,11 @@ public:
     using TAnswerLater = std::function<void(const QString& answer)>;
     /// Hands one applied change event to the control (it may destroy the engine).
     using TDeliverChanges = std::function<void(Kestro::TDocumentChanges& changes)>;
+    /// Hands the control the text of its kept document `key` (it may destroy the engine).
+    using TDeliverKept = std::function<void(std::uint64_t key, const Kestro::TPlainText& text)>;
 
     TChangeDelivery(std::shared_ptr<TEngineLifetime> life, TDeliver deliver, THolds holds, TAnswerLater answerLater,
-                    TDeliverChanges deliverChanges);
+                    TDeliverChanges deliverChanges, TDeliverKept deliverKept = {});
 
     /// What the control wants of the applied change events (TBrowserEngine::SetDocumentChangesWanted).
     void SetChangesWanted(Kestro::TDocumentChangesWanted wanted) noexcept { fChanges.SetGatherChanges(wanted); }
@@ -70,6 +78,11 @@ public:
     /// Numbers a new document and gives its number: from now on the page's edits of
     /// earlier documents are ignored, and nothing they owed is delivered.
     std::uint64_t BeginDocument();
+    /// Numbers a new document of the control's document `key` and gives its number (see
+    /// TBrowserEngine::BeginKeptDocument): edits of the other keys' kept models still count.
+    std::uint64_t BeginDocument(std::uint64_t key, Kestro::TDocumentStart start);
+    /// The control closed its document `key`: nothing of it is delivered any more.
+    void ForgetDocuments(std::uint64_t key) { fChanges.ForgetDocuments(key); }
     /// A new document of the page started (a load): its changes build on a whole text of
     /// its own. The document numbers go on.
     void PageStarted() {
@@ -79,7 +92,8 @@ public:
     /// The page's sync marker said which document its view shows (-1: none).
     void PageShows(long long document) { fShownDocument = document; }
     /// True when the page shows the document begun last, the copy of it is whole and
-    /// delivered, and the control holds its text.
+    /// delivered, the control holds its text, and every kept document's text that was due
+    /// has gone (none in doubt).
     [[nodiscard]] bool ShowsHeldDocument();
 
     /// The copy, for tests and figures.
@@ -100,6 +114,7 @@ private:
     THolds fHolds;
     TAnswerLater fAnswerLater;
     TDeliverChanges fDeliverChanges;
+    TDeliverKept fDeliverKept;
     Kestro::TPageChangeStream fChanges;  // the copy of the shown document
     long long fShownDocument = -1;       // the document the page showed at its last sync marker
     bool fDeliveryScheduled = false;

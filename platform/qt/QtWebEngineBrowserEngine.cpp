@@ -38,7 +38,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                     fScripts.AddOwn(QStringLiteral("window.kestroChangeStream && kestroChangeStream.answered('%1');").arg(answer),
                                     [](const QVariant&) {});
                 },
-                [this](Kestro::TDocumentChanges& changes) { DeliverDocumentChanges(changes); }),
+                [this](Kestro::TDocumentChanges& changes) { DeliverDocumentChanges(changes); },
+                [this](std::uint64_t key, const Kestro::TPlainText& text) { DeliverKeptDocumentChanged(key, text); }),
       fScripts(fLife, [this] { return ScriptGate(); },
                [this](const QString& source, std::function<void(const QVariant&)> returned) { fView.Run(source, std::move(returned)); },
                [this](Kestro::HRESULT result, const std::u16string& json) { DeliverScriptCompleted(result, json); }),
@@ -144,6 +145,14 @@ TTextScheme* TQtWebEngineBrowserEngine::Texts() const {
     return &TTextScheme::Of(*fView.View()->page()->profile());
 }
 
+void TQtWebEngineBrowserEngine::BeginKeptDocument(std::uint64_t key, Kestro::TDocumentStart start) {
+    const std::uint64_t document = fDelivery.BeginDocument(key, start);
+    if (TTextScheme* const texts = Texts()) texts->Release({this, document - 1});
+    fScripts.BeginDocument(document, {key, start});
+}
+
+void TQtWebEngineBrowserEngine::ForgetKeptDocument(std::uint64_t key) { fDelivery.ForgetDocuments(key); }
+
 std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return LongestRunnableScript; }
 
 void TQtWebEngineBrowserEngine::SetDocumentChangesWanted(Kestro::TDocumentChangesWanted wanted) { fDelivery.SetChangesWanted(wanted); }
@@ -223,7 +232,10 @@ void TQtWebEngineBrowserEngine::Ready(const TPageLifecycle::TStep& step) {
         DeliverPageRestored();
         return life->Alive();
     };
-    if (!fScripts.Restore(restore, [this] { return fDelivery.BeginDocument(); })) return;
+    const auto renumber = [this](const TScriptQueue::TBegin& begin) {
+        return begin.Key ? fDelivery.BeginDocument(*begin.Key, begin.Start) : fDelivery.BeginDocument();
+    };
+    if (!fScripts.Restore(restore, renumber)) return;
     fScripts.Run();
     Report(TPageEvent::Restored, QString());
 }

@@ -117,6 +117,13 @@ public:
     /// page's edits of earlier models are ignored (PageChangeStream.h), and nothing the
     /// old document owed is delivered.
     void BeginDocument() override;
+    /// Numbers a new document of the control's document `key` and tells the page, as
+    /// BeginDocument does; edits of the models of the other keys the control keeps still
+    /// count, and their texts go to the control as those keys'
+    /// (TBrowserEngineHost::EngineKeptDocumentChanged), before the content on show.
+    void BeginKeptDocument(std::uint64_t key, Kestro::TDocumentStart start) override;
+    /// Edits of the models of `key` no longer count.
+    void ForgetKeptDocument(std::uint64_t key) override;
     /// The longest script the page can run: the longest string its script engine holds
     /// (V8: 2^29 - 24 units), less what the engine wraps around a script.
     [[nodiscard]] std::size_t LongestScript() const noexcept override;

@@ -76,10 +76,11 @@ void TScriptQueue::ForgetTexts(TTextStore* store, TPending& pending) {
 
 void TScriptQueue::AddOwn(QString script, TDone done) { Enqueue({std::move(script), std::move(done)}); }
 
-void TScriptQueue::BeginDocument(std::uint64_t document) {
+void TScriptQueue::BeginDocument(std::uint64_t document, TBegin how) {
     fDocument = document;
     TPending begin;
     begin.Document = document;
+    begin.Begin = how;
     begin.Done = [](const QVariant&) {};  // the engine's own: no completion for the control
     Enqueue(std::move(begin));
 }
@@ -177,13 +178,13 @@ bool TScriptQueue::FailAll(std::u16string_view why) {
     return life->Alive();
 }
 
-bool TScriptQueue::Restore(const std::function<bool()>& restore, const std::function<std::uint64_t()>& nextDocument) {
+bool TScriptQueue::Restore(const std::function<bool()>& restore, const std::function<std::uint64_t(const TBegin&)>& nextDocument) {
     std::vector<TPending> waited = std::exchange(fQueue, {});
     if (!restore()) return false;
     // Documents handed over while the page was lost come after the restored one: they
     // are numbered after it, in the order they run.
     for (TPending& pending : waited)
-        if (pending.Document != 0) pending.Document = nextDocument();
+        if (pending.Document != 0) pending.Document = nextDocument(pending.Begin);
     fQueue.insert(fQueue.end(), std::make_move_iterator(waited.begin()), std::make_move_iterator(waited.end()));
     return true;
 }

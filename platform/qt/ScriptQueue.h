@@ -15,9 +15,11 @@
 // Documents: a begin-document item (BeginDocument) travels in order with the scripts and
 // tells the page the number of the document whose transfer follows. When a lost page
 // comes back, the control's restore goes first, and the documents handed over while the
-// page was lost are numbered again after it (Restore).
+// page was lost are numbered again after it (Restore), each with the key and start it was
+// begun with (a control that keeps several documents, TBrowserEngine::BeginKeptDocument).
 #pragma once
 
+#include "platform/browser/BrowserEngine.h"
 #include "platform/object/Types.h"
 #include "platform/qt/EngineLifetime.h"
 
@@ -29,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,13 @@ inline constexpr std::size_t LongestRunnableScript = LongestPageString - 1024;
 /// Tells the page the document the next model it shows belongs to (page/src/changes.js).
 [[nodiscard]] QString BeginDocumentScript(std::uint64_t document);
 
+/// How a document begins, as it travels with the scripts: the control's key for it (none:
+/// the key on show) and its start.
+struct TDocumentBegin {
+    std::optional<std::uint64_t> Key;
+    Kestro::TDocumentStart Start = Kestro::TDocumentStart::NewText;
+};
+
 class TScriptQueue {
 public:
     /// Called with the result of a script that wants it (invalid for none, or on failure).
@@ -61,6 +71,7 @@ public:
     using TReport = std::function<void(Kestro::HRESULT result, const std::u16string& resultAsJson)>;
     /// What the page does with scripts now.
     enum class TGate { Wait, Run, FailLost, FailMissing };
+    using TBegin = TDocumentBegin;
 
     TScriptQueue(std::shared_ptr<TEngineLifetime> life, std::function<TGate()> gate, TRun run, TReport report);
 
@@ -71,8 +82,8 @@ public:
     void Add(const std::u16string& script, TDone done);
     /// A script of the engine's own, whose result goes to `done`.
     void AddOwn(QString script, TDone done);
-    /// Tells the page, in order with the scripts, that `document` begins.
-    void BeginDocument(std::uint64_t document);
+    /// Tells the page, in order with the scripts, that `document` begins (as `begin` says).
+    void BeginDocument(std::uint64_t document, TBegin begin = {});
     /// Where the long literals of long scripts go from now on (null: they stay literals),
     /// kept there for `owner` and the document begun last. The store must outlive the
     /// queue (a profile's scheme does).
@@ -89,9 +100,10 @@ public:
     /// False when a handler destroyed the engine meanwhile.
     bool FailAll(std::u16string_view why);
     /// For a page that came back: sets what waits aside, calls `restore` (whose scripts so
-    /// go first), numbers the set-aside documents again with `nextDocument` and queues them
-    /// after. False when `restore` gave false (the engine was destroyed in it).
-    bool Restore(const std::function<bool()>& restore, const std::function<std::uint64_t()>& nextDocument);
+    /// go first), numbers the set-aside documents again with `nextDocument` (given how each
+    /// began) and queues them after. False when `restore` gave false (the engine was
+    /// destroyed in it).
+    bool Restore(const std::function<bool()>& restore, const std::function<std::uint64_t(const TBegin&)>& nextDocument);
 
 private:
     struct TPending {
@@ -99,6 +111,7 @@ private:
         TDone Done;                  // empty: report to the control
         bool IsCall = false;         // Script is already the call of a long script
         std::uint64_t Document = 0;  // not 0: tells the page this document begins
+        TBegin Begin{};              // how it began
         std::vector<QString> Texts{};  // the tokens of its texts out of band
     };
     // A call into the page whose outcomes have not come back yet.

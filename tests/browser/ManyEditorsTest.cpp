@@ -1,19 +1,23 @@
 // Many editors in one window: they share one renderer process, each types into and saves
 // its own file, and when the shared renderer dies every editor comes back with its own
-// document.
+// document; a page that hangs the shared renderer stops no host, and each crash counts
+// once against each editor's back-off.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "platform/files/ShellFolders.h"
 #include "platform/text/Unicode.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +116,45 @@ TEST_F(ManyEditorsTest, AKillOfTheSharedRendererBringsEveryEditorBackWithItsDocu
         ASSERT_TRUE(WaitFor([&] { return e.Restored == 1 && e.Engine->IsPageReady(); })) << "editor " << i << " did not come back";
         EXPECT_FALSE(e.Engine->IsPageAbandoned());
         EXPECT_EQ(Evaluate(*e.Engine, u"editor.getValue()").toString(), QString::fromUtf8(ReadAll(e.File))) << "editor " << i;
+    }
+    TypeAndSaveEach(QStringLiteral("after"));
+}
+
+TEST_F(ManyEditorsTest, AHungSharedRendererStopsNoHostAndEachOfItsCrashesCountsOnceForEachEditor) {
+    // One page hangs its renderer's main thread, and with it every editor's page.
+    std::optional<QVariant> hungResult;
+    Editors.front().Engine->EvaluateScript(u"for (;;) {}", [&](const QVariant& result) { hungResult = result; });
+    QTest::qWait(200);
+    // Every sync fails after its time-out, and the host's event loop runs meanwhile.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(50);
+    for (int i = 0; i < Count; ++i) {
+        TEditor& e = Editors[static_cast<std::size_t>(i)];
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_FALSE(e.Engine->SyncAndWait(400)) << "editor " << i;
+        EXPECT_LT(waited.elapsed(), 3000) << "editor " << i;
+        // Scripts are handed over at once whatever the page does.
+        e.Editor->SetTheme(u"vs");
+    }
+    EXPECT_GT(ticks, Count * 4);
+    EXPECT_FALSE(hungResult.has_value());
+    // The hung renderer is killed: every editor comes back, and the hung script fails.
+    for (int crash = 1; crash <= 2; ++crash) {
+        const qint64 pid = Editors.front().Engine->View()->page()->renderProcessPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        for (int i = 0; i < Count; ++i) {
+            TEditor& e = Editors[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(WaitFor([&] { return e.Restored == crash && e.Engine->IsPageReady(); })) << "editor " << i << ", crash " << crash;
+            // One crash is one loss for each editor: two of them leave every editor going.
+            EXPECT_FALSE(e.Engine->IsPageAbandoned()) << "editor " << i << ", crash " << crash;
+        }
+        ASSERT_TRUE(hungResult.has_value());
+        EXPECT_FALSE(hungResult->isValid()) << "the hung script reports a failure";
+        EXPECT_EQ(Evaluate(*Editors.back().Engine, u"monaco.editor.getModels().length"), QVariant(1));
     }
     TypeAndSaveEach(QStringLiteral("after"));
 }

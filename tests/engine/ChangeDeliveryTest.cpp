@@ -61,6 +61,11 @@ protected:
                                  Applied.push_back(changes);
                                  Delivered.push_back(u"changes " + QString::number(changes.Version).toStdU16String());
                                  if (OnApplied) OnApplied();
+                             },
+                             [this](std::uint64_t key, const Kestro::TPlainText& text) {
+                                 std::u16string whole;
+                                 text.AssignTo(whole);
+                                 Delivered.push_back(u"kept " + QString::number(key).toStdU16String() + u";" + whole);
                              }};
 
     static void NextTurn() { QCoreApplication::processEvents(); }
@@ -196,6 +201,40 @@ TEST_F(ChangeDeliveryTest, TheHeldDocumentIsShownOnlyWhenThePageShowsTheOneBegun
     Delivery.PageShows(document);
     Delivery.BeginDocument();  // handed over, not shown yet
     EXPECT_FALSE(Delivery.ShowsHeldDocument());
+}
+
+TEST_F(ChangeDeliveryTest, AKeptDocumentsLateEditsGoAsItsOwnFirstAndASyncWaitsForThem) {
+    using Kestro::TDocumentStart;
+    const auto first = static_cast<int>(Delivery.BeginDocument(1, TDocumentStart::NewText));
+    Delivery.AnswerChanges(WholeText(1, first, u"a"));
+    NextTurn();
+    Delivered.clear();
+    // Document 2 opened beside it; the page shows 1 a little longer and takes a key.
+    const auto second = static_cast<int>(Delivery.BeginDocument(2, TDocumentStart::NewText));
+    Delivery.AnswerChanges(Insert(1, 2, 2, 1, u"b"));
+    ASSERT_EQ(Delivered, std::vector<std::u16string>{u"kept 1;ab"});
+    NextTurn();
+    // In one transport message: another late key of 1, and 2's whole text with an edit in it.
+    const std::u16string s2 = QString::number(second).toStdU16String();
+    Delivery.AnswerChanges(Frames({u"C;1;3;3;1;2;0;1;c", u"B;2;" + s2 + u";1;1;0;;;1", u"P;2;x", u"E;2"}));
+    EXPECT_EQ(Delivered, (std::vector<std::u16string>{u"kept 1;ab", u"kept 1;abc", u"content_change;x"}));
+    Delivery.PageShows(second);
+    EXPECT_TRUE(Delivery.ShowsHeldDocument());
+}
+
+TEST_F(ChangeDeliveryTest, AKeptDocumentWhoseCopyBrokeKeepsEverySyncFalseUntilClosed) {
+    using Kestro::TDocumentStart;
+    const auto first = static_cast<int>(Delivery.BeginDocument(1, TDocumentStart::NewText));
+    Delivery.AnswerChanges(WholeText(1, first, u"a"));
+    const auto second = static_cast<int>(Delivery.BeginDocument(2, TDocumentStart::NewText));
+    // A late key of 1 that skips a version: its edits may be lost, 1 is in doubt.
+    EXPECT_EQ(Delivery.AnswerChanges(Insert(1, 9, 2, 1, u"b")), QStringLiteral("resync;1"));
+    Delivery.AnswerChanges(WholeText(2, second, u"x"));
+    NextTurn();
+    Delivery.PageShows(second);
+    EXPECT_FALSE(Delivery.ShowsHeldDocument());
+    Delivery.ForgetDocuments(1);  // closed: nothing of it is owed
+    EXPECT_TRUE(Delivery.ShowsHeldDocument());
 }
 
 TEST_F(ChangeDeliveryTest, AHandlerThatDestroysTheEngineStopsTheDeliveriesAfterIt) {

@@ -119,19 +119,27 @@ TEST_F(ScriptQueueTest, AMissingPageFailsEveryScriptAtOnceWithItsOwnReason) {
 }
 
 TEST_F(ScriptQueueTest, DocumentsTravelInOrderAndThoseBegunWhileThePageWasLostAreNumberedAfterTheRestore) {
-    Queue.BeginDocument(1);
+    Queue.BeginDocument(1, {7, Kestro::TDocumentStart::ShowsKept});
     Queue.Add(u"transfer one");
     // The page was lost; the control restores what it holds as document 2, ahead of
-    // what waited, and the document begun meanwhile becomes the third.
+    // what waited, and the document begun meanwhile becomes the third, begun again as it
+    // was (the control's key 7, its kept model shown).
     std::uint64_t next = 2;
+    std::vector<TScriptQueue::TBegin> renumbered;
     const bool restored = Queue.Restore(
         [&] {
             Queue.BeginDocument(next++);
             Queue.Add(u"restore");
             return true;
         },
-        [&] { return next++; });
+        [&](const TScriptQueue::TBegin& begin) {
+            renumbered.push_back(begin);
+            return next++;
+        });
     EXPECT_TRUE(restored);
+    ASSERT_EQ(renumbered.size(), 1u);
+    EXPECT_EQ(renumbered[0].Key, std::optional<std::uint64_t>(7));
+    EXPECT_EQ(renumbered[0].Start, Kestro::TDocumentStart::ShowsKept);
     Gate = TGate::Run;
     Queue.Run();
     ASSERT_EQ(Calls.size(), 2u);
@@ -150,7 +158,7 @@ TEST_F(ScriptQueueTest, DocumentsTravelInOrderAndThoseBegunWhileThePageWasLostAr
 
 TEST_F(ScriptQueueTest, ARestoreThatDestroysTheEngineKeepsNothingGoing) {
     Queue.Add(u"1");
-    EXPECT_FALSE(Queue.Restore([] { return false; }, [] { return std::uint64_t{1}; }));
+    EXPECT_FALSE(Queue.Restore([] { return false; }, [](const TScriptQueue::TBegin&) { return std::uint64_t{1}; }));
 }
 
 TEST_F(ScriptQueueTest, AHandlerThatDestroysTheEngineStopsTheOutcomesAfterIt) {

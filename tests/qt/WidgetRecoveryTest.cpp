@@ -164,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         TSignalCase{"mouseUp", On(&TKestroEditorWidget::mouseUp), ClickMouse},
         TSignalCase{"pageLost", On(&TKestroEditorWidget::pageLost), [](TKestroEditorWidget& editor) { KillRenderer(editor); }},
         TSignalCase{"pageRestored", On(&TKestroEditorWidget::pageRestored), [](TKestroEditorWidget& editor) { KillRenderer(editor); }},
-        TSignalCase{"pageAbandoned", On(&TKestroEditorWidget::pageAbandoned), LoseThePageThreeTimes}),
+        TSignalCase{"pageAbandoned", On(&TKestroEditorWidget::pageAbandoned), LoseThePageThreeTimes},
+        TSignalCase{"documentsChanged", On(&TKestroEditorWidget::documentsChanged),
+                    [](TKestroEditorWidget& editor) { editor.newDocument(); }},
+        TSignalCase{"shownDocumentChanged", On(&TKestroEditorWidget::shownDocumentChanged),
+                    [](TKestroEditorWidget& editor) { editor.newDocument(); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

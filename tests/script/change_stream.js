@@ -239,3 +239,47 @@ test('the sync marker comes after the text of a model still to be drawn and name
   await world.nextTurn();
   assert.deepEqual(world.markers, ['9;4', '10;-1']);
 });
+
+test('a model set aside while its whole text goes finishes it, and the changes behind it, before the next model', async () => {
+  const world = loadPage();
+  let clock = 0;
+  world.page.performance.now = () => (clock += 10);  // every piece takes a task of its own
+  world.stream.pieceUnits = 2;
+  const kept = new StubModel('abcdefgh');
+  const editor = show(world, kept, 1);
+  await world.nextTurn();  // drawn: its whole text begins, one piece
+  world.stream.contentChanged(editor, kept.edit(8, 0, '!'));  // typed meanwhile: waits behind it
+  // The host sets it aside and opens another document, where the user types at once.
+  kept.kestroAside = true;
+  const next = new StubModel('xy');
+  show(world, next, 2);
+  world.stream.contentChanged(editor, next.edit(2, 0, 'z'));
+  for (let turn = 0; turn < 10; turn++) await world.nextTurn();
+  const messages = world.frames();
+  const firstText = messages.filter((m) => m.startsWith('P;1;')).map((m) => m.slice(4)).join('');
+  assert.equal(firstText, 'abcdefgh');
+  const end = messages.indexOf('E;1');
+  const change = messages.indexOf('C;1;2;9;1;8;0;1;!');
+  const nextBegin = messages.findIndex((m) => m.startsWith('B;2;'));
+  assert.ok(end >= 0 && end < change && change < nextBegin, messages.join(' | '));
+  // The next model goes whole under its own number, with the edit in it.
+  const begin = fieldsOf(messages[nextBegin]);
+  assert.deepEqual([begin[2], begin[4], begin[8]], ['2', '3', '1']);
+  assert.equal(messages.filter((m) => m.startsWith('P;2;')).map((m) => m.slice(4)).join(''), 'xyz');
+});
+
+test('a kept model shown again takes its new number and goes whole under it', async () => {
+  const world = loadPage();
+  const kept = new StubModel('int a;\n');
+  show(world, kept, 1);
+  await world.nextTurn();
+  // Set aside for another document and shown again before that one was even drawn.
+  kept.kestroAside = true;
+  show(world, new StubModel('int b;\n'), 2);
+  kept.kestroAside = false;
+  show(world, kept, 3);
+  await world.nextTurn();
+  const begins = world.frames().filter((m) => m.startsWith('B;')).map(fieldsOf);
+  assert.deepEqual(begins.map((b) => [b[1], b[2]]), [['1', '1'], ['2', '3']]);
+  assert.equal(kept.kestroDocument, 3);
+});

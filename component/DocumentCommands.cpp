@@ -1,0 +1,222 @@
+// Documents in one editor (Documents.h): opening, showing, closing and saving documents
+// beside the one on show, the late edits of documents set aside, and the page's reports
+// of their view states.
+#include "component/KestroEditor.h"
+
+#include "component/DocumentScripts.h"
+#include "component/JsonWriter.h"
+#include "platform/files/FileServices.h"
+#include "platform/text/TextEscape.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace Kestroeditor {
+namespace {
+
+std::u16string Decimal(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The number of a document in a page message: plain decimal digits, not 0.
+TDocumentId DocumentNumber(std::u16string_view field) noexcept {
+    if (field.empty() || field.size() > 19) return NoDocument;
+    std::uint64_t value = 0;
+    for (const char16_t unit : field) {
+        if (unit < u'0' || unit > u'9') return NoDocument;
+        value = value * 10 + static_cast<std::uint64_t>(unit - u'0');
+    }
+    return TDocumentId{value};
+}
+
+std::uint64_t Key(TDocumentId id) { return static_cast<std::uint64_t>(id); }
+
+}  // namespace
+
+TDocumentInfo TKestroEditor::DocumentInfo(TDocumentId document) const {
+    if (document == fDocuments.Shown()) return {document, fFileName, fLanguage, fContent, true};
+    if (const TSetAsideDocument* aside = fDocuments.FindSetAside(document))
+        return {document, aside->FileName, aside->Language, aside->Content, false};
+    return {};
+}
+
+void TKestroEditor::ExchangeShownTexts(TSetAsideDocument& document) noexcept {
+    fContent.swap(document.Content);
+    fOriginalContent.swap(document.OriginalContent);
+    fFileName.swap(document.FileName);
+    fOriginalFileName.swap(document.OriginalFileName);
+    fLanguage.swap(document.Language);
+    fSelectedContent.swap(document.SelectedContent);
+}
+
+void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view) {
+    std::u16string request = u"{\"show\":" + Decimal(Key(show)) + u",\"aside\":";
+    request += aside == NoDocument ? u"null" : Decimal(Key(aside));
+    request += kept ? u",\"kept\":true,\"view\":" : u",\"kept\":false,\"view\":";
+    if (view.empty()) request += u"null";
+    else AppendJsonString(request, view);
+    request += u'}';
+    ExecuteScript(std::u16string(DocumentScripts::ShowBegin) + JavaScriptStringEncode(request) + std::u16string(DocumentScripts::ShowEnd));
+}
+
+bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
+    const TSetAsideDocument* target = fDocuments.FindSetAside(document);
+    if (target == nullptr) return false;
+    // A text to hand over that the page cannot take is refused before anything changes.
+    if (!target->InPage && EditorTransferLength(target->Content, target->FileName, target->Language) > LongestScript())
+        return false;
+    // The documents live in the single editor.
+    if (fMode == emCompare) SetMode(emEditor);
+    const TDocumentId outgoing = fDocuments.Shown();
+    const bool keepsModel = keepOutgoing && fDocuments.ShownInPage();
+
+    TSetAsideDocument aside;
+    ExchangeShownTexts(aside);
+    aside.Id = keepOutgoing ? outgoing : NoDocument;
+    aside.InPage = keepsModel;
+    aside.ViewState = fDocuments.ShownView();
+    TSetAsideDocument incoming = fDocuments.Show(document, std::move(aside));
+    ExchangeShownTexts(incoming);
+    const TDocumentId asideInPage = keepsModel ? outgoing : NoDocument;
+    if (incoming.InPage) {
+        BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
+        SendShowDocument(document, asideInPage, true, {});
+        fDocuments.KeptModelShown();
+    } else {
+        SendShowDocument(document, asideInPage, false, incoming.ViewState);
+        TransferContent(false);
+        fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
+    }
+    if (!keepOutgoing) {
+        fDocuments.Remove(outgoing);
+        ForgetKeptDocument(Key(outgoing));
+    }
+    return true;
+}
+
+TDocumentId TKestroEditor::OpenDocument(std::u16string strFileName) {
+    TSetAsideDocument opened;
+    try {
+        if (fMode == emCompare) SetMode(emEditor);
+        if (!Kestro::FileExists(strFileName)) return NoDocument;
+        opened.Content = Kestro::TFile::ReadAllText(strFileName);
+        // The language the page reports for the file follows the one last reported.
+        opened.Language = fLanguage;
+        if (EditorTransferLength(opened.Content, strFileName, opened.Language) > LongestScript()) return NoDocument;
+        opened.FileName = std::move(strFileName);
+    } catch (...) {
+        return NoDocument;
+    }
+    const TDocumentId id = fDocuments.Add(std::move(opened));
+    SwitchTo(id, true);
+    RaiseDocumentChange();
+    return id;
+}
+
+TDocumentId TKestroEditor::NewDocument(std::u16string strLanguage) {
+    TSetAsideDocument created;
+    created.Language = std::move(strLanguage);
+    const TDocumentId id = fDocuments.Add(std::move(created));
+    SwitchTo(id, true);
+    RaiseDocumentChange();
+    return id;
+}
+
+bool TKestroEditor::ShowDocument(TDocumentId document) {
+    if (document == fDocuments.Shown()) return true;
+    if (!SwitchTo(document, true)) return false;
+    RaiseDocumentChange();
+    return true;
+}
+
+bool TKestroEditor::CloseDocument(TDocumentId document) {
+    if (!fDocuments.Contains(document)) return false;
+    if (document != fDocuments.Shown()) {
+        const bool inPage = fDocuments.FindSetAside(document)->InPage;
+        fDocuments.Remove(document);
+        if (inPage) {
+            const std::u16string request = u"{\"close\":" + Decimal(Key(document)) + u"}";
+            ExecuteScript(std::u16string(DocumentScripts::CloseBegin) + JavaScriptStringEncode(request) +
+                          std::u16string(DocumentScripts::CloseEnd));
+        }
+        ForgetKeptDocument(Key(document));
+        RaiseDocumentChange();
+        return true;
+    }
+    TDocumentId next = fDocuments.Neighbour(document);
+    // The neighbour's text may be too long to hand over now: a new empty document then
+    // takes the closed one's place, as for the only one.
+    if (next == NoDocument || !SwitchTo(next, false)) {
+        TSetAsideDocument created;
+        created.Language = fLanguage;
+        next = fDocuments.Add(std::move(created));
+        SwitchTo(next, false);
+    }
+    RaiseDocumentChange();
+    return true;
+}
+
+bool TKestroEditor::SaveDocument(TDocumentId document) {
+    if (document == fDocuments.Shown()) return SaveFile();
+    const TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+    return aside != nullptr && SaveDocument(document, aside->FileName);
+}
+
+bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileName) {
+    if (document == fDocuments.Shown()) return SaveFile(std::move(strFileName));
+    TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+    if (aside == nullptr) return false;
+    try {
+        Kestro::TFile::WriteAllText(strFileName, aside->Content);
+        aside->FileName = std::move(strFileName);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TKestroEditor::RaiseDocumentChange() {
+    try {
+        if (auto handler = FOnEditorDocumentChange) handler(*this, fDocuments.Shown());
+    } catch (...) {
+        // The call's own outcome stands.
+    }
+}
+
+void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text) {
+    // Nothing of it may reach the engine, as with a page message.
+    try {
+        const TDocumentId document{key};
+        if (document == fDocuments.Shown()) {
+            text.AssignTo(fContent);
+            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+            return;
+        }
+        TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+        if (aside == nullptr) return;  // closed meanwhile
+        text.AssignTo(aside->Content);
+        if (auto handler = FOnEditorKeptContentChange) handler(*this, document, aside->Content);
+    } catch (...) {
+    }
+}
+
+bool TKestroEditor::TakeDocumentMessage(std::u16string_view message) {
+    if (message.substr(0, DocumentScripts::ViewMessagePrefix.size()) != DocumentScripts::ViewMessagePrefix) return false;
+    std::u16string_view rest = message.substr(DocumentScripts::ViewMessagePrefix.size());
+    const std::size_t separator = rest.find(u';');
+    if (separator == std::u16string_view::npos) return true;
+    const TDocumentId document = DocumentNumber(rest.substr(0, separator));
+    const std::u16string_view view = rest.substr(separator + 1);
+    if (document == fDocuments.Shown()) {
+        std::u16string text;
+        Kestro::AssignUnescapedText(text, view);
+        fDocuments.SetShownView(std::move(text));
+    } else if (TSetAsideDocument* aside = fDocuments.FindSetAside(document)) {
+        Kestro::AssignUnescapedText(aside->ViewState, view);
+    }
+    return true;
+}
+
+}  // namespace Kestroeditor

@@ -1,0 +1,23 @@
+// The fixed texts of the scripts that the editor's documents (Documents.h) send to the
+// page (page/src/documents.js). Their data goes as one escaped string literal of JSON.
+#pragma once
+
+#include <string_view>
+
+namespace Kestroeditor::DocumentScripts {
+
+// kestroShowDocument('{"show":2,"aside":1,"kept":true,"view":null}');
+//   sets the model on show aside as document "aside" (null: none, it goes) and shows
+//   document "show": its kept model when "kept", otherwise the next model a transfer
+//   brings, with the view state "view" (a JSON text as a string; null: none).
+inline constexpr std::u16string_view ShowBegin = u"kestroShowDocument('";
+inline constexpr std::u16string_view ShowEnd = u"');";
+// kestroCloseDocument('{"close":3}'): the kept model of document "close" goes.
+inline constexpr std::u16string_view CloseBegin = u"kestroCloseDocument('";
+inline constexpr std::u16string_view CloseEnd = u"');";
+
+// The message the page posts for a document's view state:
+//   kestro_document_view;<document>;<the view state's JSON text, escaped>
+inline constexpr std::u16string_view ViewMessagePrefix = u"kestro_document_view;";
+
+}  // namespace Kestroeditor::DocumentScripts

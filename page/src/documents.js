@@ -1,0 +1,140 @@
+// Documents in one editor, for a host that keeps several (component/Documents.h): the
+// models of the documents set aside, each with its view state (cursor, selections,
+// scroll position, folding), while another is on show in the single editor. Until the
+// host's first call nothing here runs, posts or keeps anything.
+//
+//   kestroShowDocument('{"show":s,"aside":a,"kept":k,"view":v}')
+//       sets the model on show aside as the host's document a, with its view state (a
+//       null: it stays in the editor until the next model replaces it, and then goes), and
+//       shows document s: its kept model when k (the host began a number for it just
+//       before: the model takes it), otherwise the model the host's next transfer brings,
+//       with the view state v (a JSON text; null: none)
+//   kestroCloseDocument('{"close":c}')
+//       the kept model of document c goes
+//
+// Reports: "kestro_document_view;<document>;<its view state as JSON, escaped>" when a
+// document is set aside, and a little after the view of the document on show changed, so
+// that the host can give a restored page the view states back. Each report differs from
+// the one before it for the same document.
+'use strict';
+
+var kestroDocuments = {
+  active: false,      // the host keeps documents
+  shown: null,        // the host's number of the document on show
+  aside: {},          // number -> { model, view } for the documents set aside
+  pendingView: null,  // the view state for the next model a transfer brings
+  reported: {},       // number -> the view state text last reported
+  reportDue: null     // the timer of the next report of the document on show
+};
+
+/** How long the view of the document on show rests before it is reported, in milliseconds. */
+var kestroDocumentViewRest = 300;
+
+function kestroViewText(codeEditor) {
+  var view = codeEditor ? codeEditor.saveViewState() : null;
+  return view ? JSON.stringify(view) : null;
+}
+
+function kestroReportDocumentView(document, text) {
+  var state = kestroDocuments;
+  if (document === null || text === null || state.reported[document] === text) return;
+  state.reported[document] = text;
+  kestroPost('kestro_document_view;' + document + ';' + kestroEscape(text));
+}
+
+/** The view of the document on show changed: it is reported once it has rested. */
+function kestroDocumentViewChanged() {
+  var state = kestroDocuments;
+  if (!state.active) return;
+  if (state.reportDue !== null) clearTimeout(state.reportDue);
+  state.reportDue = setTimeout(function () {
+    state.reportDue = null;
+    if (editor != null) kestroReportDocumentView(state.shown, kestroViewText(editor));
+  }, kestroDocumentViewRest);
+}
+
+/** The host's show (see the top of this file). */
+function kestroShowDocument(text) {
+  var request = JSON.parse(text);
+  var state = kestroDocuments;
+  var stream = typeof kestroChangeStream === 'object' ? kestroChangeStream : null;
+  var shown = false;
+  state.active = true;
+  try {
+    if (editor == null) throw new Error('documents are shown in the single editor only');
+    var current = editor.getModel();
+    if (request.aside !== null && current) {
+      var view = editor.saveViewState();
+      state.aside[request.aside] = { model: current, view: view };
+      current.kestroAside = true;
+      kestroReportDocumentView(request.aside, view ? JSON.stringify(view) : null);
+    }
+    if (state.reportDue !== null) {
+      clearTimeout(state.reportDue);
+      state.reportDue = null;
+    }
+    state.shown = request.show;
+    var record = state.aside[request.show];
+    delete state.aside[request.show];
+    if (request.kept) {
+      if (!record || record.model.isDisposed()) throw new Error('the page keeps no model of document ' + request.show);
+      record.model.kestroAside = false;
+      state.pendingView = null;
+      editor.setModel(record.model);
+      shown = true;
+      if (record.view) editor.restoreViewState(record.view);
+    } else {
+      // A model the host no longer counts on (set aside from a view since replaced) goes;
+      // the host's transfer brings the text.
+      if (record && !record.model.isDisposed()) {
+        record.model.kestroAside = false;
+        record.model.dispose();
+      }
+      state.pendingView = request.view === null ? null : JSON.parse(request.view);
+      shown = true;
+    }
+  } finally {
+    // A kept model that could not be shown takes no number: the next model does not either.
+    if (!shown && request.kept && stream) stream.pendingDocument = null;
+  }
+}
+
+/** The host's close (see the top of this file). */
+function kestroCloseDocument(text) {
+  var request = JSON.parse(text);
+  var state = kestroDocuments;
+  var record = state.aside[request.close];
+  delete state.aside[request.close];
+  delete state.reported[request.close];
+  if (!record || record.model.isDisposed()) return;
+  record.model.kestroAside = false;
+  if (editor == null || editor.getModel() !== record.model) record.model.dispose();
+}
+
+/** `codeEditor` came to show `model` (models.js): a transfer's model takes its view state. */
+function kestroDocumentModelSet(codeEditor, model) {
+  var state = kestroDocuments;
+  if (!state.active || codeEditor !== editor || !model) return;
+  var view = state.pendingView;
+  state.pendingView = null;
+  if (view) {
+    try {
+      codeEditor.restoreViewState(view);
+    } catch (error) {
+      console.warn('The view state of document ' + state.shown + ' could not be restored: ' + String(error && error.message || error));
+    }
+  }
+  kestroDocumentViewChanged();
+}
+
+/** Makes the single editors the host creates report their view for the document on show. */
+function kestroPrepareDocuments(monaco) {
+  var create = monaco.editor.create;
+  monaco.editor.create = function () {
+    var codeEditor = create.apply(this, arguments);
+    codeEditor.onDidChangeCursorSelection(kestroDocumentViewChanged);
+    codeEditor.onDidScrollChange(kestroDocumentViewChanged);
+    codeEditor.onDidChangeHiddenAreas(kestroDocumentViewChanged);
+    return codeEditor;
+  };
+}

@@ -1,0 +1,70 @@
+// Documents in one editor through the widget: the slots open, show, close and save them,
+// the signals tell what changed, and the properties follow the document on show.
+#include "tests/qt/WidgetTestSupport.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+
+namespace KestroQtTest {
+namespace {
+
+using KestroQt::TKestroEditorWidget;
+
+TEST(WidgetDocumentsMetaTest, TheDocumentOnShowIsARunTimeProperty) {
+    const QMetaObject& meta = TKestroEditorWidget::staticMetaObject;
+    const QMetaProperty property = meta.property(meta.indexOfProperty("ShownDocument"));
+    ASSERT_TRUE(property.isValid());
+    EXPECT_FALSE(property.isDesignable());
+    EXPECT_FALSE(property.isStored());
+    EXPECT_TRUE(property.hasNotifySignal());
+}
+
+using WidgetDocumentsTest = WidgetTest;
+
+TEST_F(WidgetDocumentsTest, SlotsOpenShowCloseAndSaveDocumentsAndSignalsTellWhatChanged) {
+    auto& editor = Create();
+    const QString a = WriteFile("a.cpp", "int a;\n");
+    const QString b = WriteFile("b.cpp", "int b;\n");
+    ASSERT_TRUE(editor.openFile(a));
+    QSignalSpy listed(&editor, &TKestroEditorWidget::documentsChanged);
+    QSignalSpy shown(&editor, &TKestroEditorWidget::shownDocumentChanged);
+
+    const qulonglong second = editor.openDocument(b);
+    ASSERT_EQ(second, 2u);
+    EXPECT_EQ(listed.count(), 1);
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.takeFirst().at(0).toULongLong(), second);
+    EXPECT_EQ(editor.documents(), (QList<qulonglong>{1, 2}));
+    EXPECT_EQ(editor.fileName(), b);
+    EXPECT_EQ(editor.documentFileName(1), a);
+    EXPECT_EQ(editor.documentContent(1), QStringLiteral("int a;\n"));
+    EXPECT_EQ(editor.openDocument(WriteFile("gone.cpp", "") + QStringLiteral(".missing")), 0u);
+    EXPECT_EQ(listed.count(), 1);
+
+    // The text typed into the page is the document's on show; saving it by its number
+    // from the other document writes its own file only.
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int b;\n"));
+    Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'type', { text: 'X' });"));
+    ASSERT_TRUE(editor.sync());
+    EXPECT_TRUE(editor.setProperty("ShownDocument", 1));
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.takeFirst().at(0).toULongLong(), 1u);
+    EXPECT_EQ(editor.content(), QStringLiteral("int a;\n"));
+    EXPECT_EQ(editor.documentContent(second), QStringLiteral("Xint b;\n"));
+    ASSERT_TRUE(editor.saveDocument(second));
+    EXPECT_TRUE(editor.lastSaveSynced());
+    EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(b.toStdString())), "Xint b;\n");
+    EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(a.toStdString())), "int a;\n");
+
+    // Closing the document set aside changes the list, not the one on show.
+    ASSERT_TRUE(editor.closeDocument(second));
+    EXPECT_EQ(listed.count(), 2);
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_FALSE(editor.showDocument(second));
+    EXPECT_EQ(editor.documents(), (QList<qulonglong>{1}));
+    EXPECT_EQ(editor.newDocument(QStringLiteral("python")), 3u);
+    EXPECT_EQ(editor.documentLanguage(3), QStringLiteral("python"));
+}
+
+}  // namespace
+}  // namespace KestroQtTest
