@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,10 +30,11 @@ inline constexpr TCompletionItemKind ckSnippet = TCompletionItemKind::ckSnippet;
 struct TCompletionItem {
     TCompletionItem() = default;
     /// An item of `label` and `kind`; the other fields in the order below, each optional.
-    TCompletionItem(std::u16string label, TCompletionItemKind kind = TCompletionItemKind::ckText, std::u16string insertText = {},
-                    bool insertAsSnippet = false, std::u16string detail = {}, std::u16string documentation = {})
-        : Label(std::move(label)), Kind(kind), InsertText(std::move(insertText)), InsertAsSnippet(insertAsSnippet),
-          Detail(std::move(detail)), Documentation(std::move(documentation)) {}
+    TCompletionItem(std::u16string_view label, TCompletionItemKind kind = TCompletionItemKind::ckText,
+                    std::u16string_view insertText = {}, bool insertAsSnippet = false, std::u16string_view detail = {},
+                    std::u16string_view documentation = {})
+        : Label(label), Kind(kind), InsertText(insertText), InsertAsSnippet(insertAsSnippet), Detail(detail),
+          Documentation(documentation) {}
 
     /// What the list shows, and what the editor filters and sorts by; not empty.
     std::u16string Label;

@@ -22,9 +22,15 @@ TCompletionAnswer::TCompletionAnswer(Kestroeditor::TCompletionReply reply) : fRe
 bool TCompletionAnswer::answer(const QList<TCompletionEntry>& items) {
     std::vector<Kestroeditor::TCompletionItem> converted;
     converted.reserve(static_cast<std::size_t>(items.size()));
-    for (const TCompletionEntry& item : items)
-        converted.emplace_back(ToU16String(item.label), item.kind, ToU16String(item.insertText), item.snippet, ToU16String(item.detail),
-                               ToU16String(item.documentation));
+    for (const TCompletionEntry& item : items) {
+        Kestroeditor::TCompletionItem& entry = converted.emplace_back();
+        entry.Label = ToU16String(item.label);
+        entry.Kind = item.kind;
+        entry.InsertText = ToU16String(item.insertText);
+        entry.InsertAsSnippet = item.snippet;
+        entry.Detail = ToU16String(item.detail);
+        entry.Documentation = ToU16String(item.documentation);
+    }
     return fReply.Answer(converted);
 }
 

@@ -124,7 +124,9 @@ TEST_F(TextChangesTest, ChangesReplayedOnACopyGiveThePagesTextAfterRandomEditsOf
                 // a place inside a line break or after a high surrogate, or the byte order mark
             }
             if (round % 10 == 9) editor.Undo();
-            if (round % 6 == 5) ASSERT_TRUE(CopyIsThePagesText()) << "round " << round;
+            if (round % 6 == 5) {
+                ASSERT_TRUE(CopyIsThePagesText()) << "round " << round;
+            }
         }
         ASSERT_TRUE(CopyIsThePagesText());
     }
