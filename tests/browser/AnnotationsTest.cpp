@@ -24,13 +24,6 @@ using Kestroeditor::TTextRange;
 
 class AnnotationsTest : public BrowserEditorTest {
 protected:
-    /// The widget that takes the view's keyboard and mouse input.
-    QWidget& Input() const {
-        QWebEngineView* view = Engine().View();
-        view->activateWindow();
-        view->setFocus();
-        return *view->focusProxy();
-    }
     /// The JSON value of a script expression (its JSON.stringify, read back).
     QJsonValue Json(const std::u16string& expression) const {
         const QString text = Evaluate(u"JSON.stringify(" + expression + u")").toString();

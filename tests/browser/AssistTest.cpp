@@ -32,12 +32,6 @@ constexpr char16_t Waiting[] = u"kestroAssistWaiting.size";
 
 class AssistTest : public BrowserEditorTest {
 protected:
-    QWidget& Input() const {
-        QWebEngineView* view = Engine().View();
-        view->activateWindow();
-        view->setFocus();
-        return *view->focusProxy();
-    }
     // A C++ document with the cursor after "pr" on its second line, the editor focused.
     void StartTyping() {
         Editor().NewFile(u"cpp");

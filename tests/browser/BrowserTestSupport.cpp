@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLayout>
 #include <QStringList>
 #include <QTest>
 
+#include <cstdint>
 #include <cstdio>
 #include <QWebEngineView>
 
@@ -173,6 +175,28 @@ Kestroeditor::TKestroEditor& BrowserEditorTest::Create(QWidget* window) {
 }
 
 void BrowserEditorTest::WatchPageMessages() const { EXPECT_EQ(Evaluate(CountPendingMessages), QVariant(true)); }
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+unsigned HostHash(std::u16string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (const char16_t unit : text) {
+        h ^= unit;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+QWidget& BrowserEditorTest::Input() const {
+    QWebEngineView* view = Engine().View();
+    view->activateWindow();
+    view->setFocus();
+    return *view->focusProxy();
+}
 
 std::u16string BrowserEditorTest::PageString(std::u16string_view expression) const {
     return FromHex(Evaluate(HexOf(expression)).toString());

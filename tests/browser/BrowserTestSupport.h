@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace KestroBrowserTest {
@@ -68,6 +71,12 @@ public:
     [[nodiscard]] QString Text() const;
 };
 
+/// Writes `bytes` to a new file at `path` (a failed write fails the test).
+void WriteFile(const QString& path, const QByteArray& bytes);
+/// FNV-1a over the UTF-16 units, for a text too long to read back from the page (the page
+/// computes the same over its model's text).
+[[nodiscard]] unsigned HostHash(std::u16string_view text);
+
 /// One page message as the component passed it on, for checks of the events.
 struct TEditorEvent {
     std::string Kind;  ///< "content", "language", "key_up", "key_down", "mouse_up", ...
@@ -94,6 +103,8 @@ protected:
 
     [[nodiscard]] Kestroeditor::TKestroEditor& Editor() const { return *fEditor; }
     [[nodiscard]] KestroQt::TQtWebEngineBrowserEngine& Engine() const { return *fEngine; }
+    /// The widget that takes the view's keyboard and mouse input, with the focus.
+    QWidget& Input() const;
 
     /// Runs `script` after the component's scripts so far and gives its result.
     QVariant Evaluate(const std::u16string& script) const { return KestroBrowserTest::Evaluate(*fEngine, script); }

@@ -181,15 +181,7 @@ INSTANTIATE_TEST_SUITE_P(AllForms, ContentRoundTripTest,
                              return "Unknown";
                          });
 
-// FNV-1a over the UTF-16 units, here and in the page, for a text too long to read back.
-unsigned HostHash(std::u16string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (const char16_t unit : text) {
-        h ^= unit;
-        h *= 16777619u;
-    }
-    return h;
-}
+// FNV-1a in the page, as HostHash computes it here.
 constexpr char16_t PageHash[] =
     u"(function (t) { var h = 2166136261; for (var i = 0; i < t.length; i++) { h ^= t.charCodeAt(i); h = Math.imul(h, 16777619) >>> 0; }"
     u" return t.length + ':' + h; })(editor.getModel().getValue(monaco.editor.EndOfLinePreference.TextDefined, true))";

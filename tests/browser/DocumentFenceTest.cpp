@@ -30,15 +30,6 @@ constexpr char16_t PageHashFunction[] =
     u"function kestroTestHash(text) { var h = 2166136261; for (var i = 0; i < text.length; i++) {"
     u" h ^= text.charCodeAt(i); h = Math.imul(h, 16777619) >>> 0; } return h; }";
 
-unsigned HostHash(std::u16string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (const char16_t unit : text) {
-        h ^= unit;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 class DocumentFenceTest : public BrowserEditorTest {
 protected:
     QTemporaryDir Folder;
@@ -47,11 +38,7 @@ protected:
     std::unique_ptr<QWidget> Window;
 
     QString Path(const char* name) const { return Folder.filePath(QString::fromLatin1(name)); }
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    static void Write(const QString& path, const QByteArray& bytes) { WriteFile(path, bytes); }
     void SetUp() override {
         Write(A, "int a;\n");
         Write(B, "int b;\n");

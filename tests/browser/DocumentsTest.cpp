@@ -33,11 +33,7 @@ protected:
     int Restored = 0;
 
     QString Path(const char* name) const { return Folder.filePath(QString::fromLatin1(name)); }
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    static void Write(const QString& path, const QByteArray& bytes) { WriteFile(path, bytes); }
     void SetUp() override {
         QByteArray a;
         // Functions to fold, and lines enough to scroll.

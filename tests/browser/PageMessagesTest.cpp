@@ -16,13 +16,6 @@ using Kestroeditor::TEditorMode;
 
 class PageMessagesTest : public BrowserEditorTest {
 protected:
-    /// The widget that takes the view's keyboard and mouse input.
-    QWidget& Input() const {
-        QWebEngineView* view = Engine().View();
-        view->activateWindow();
-        view->setFocus();
-        return *view->focusProxy();
-    }
     /// Focuses the editor inside the page.
     void FocusEditor() { EXPECT_EQ(Evaluate(u"editor.focus(); editor.hasTextFocus()"), QVariant(true)); }
     /// Waits until the component's Content reads `text`.

@@ -17,18 +17,12 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 TEST_F(TypicalPassTest, OpenTypeSaveCompare) {
     QTemporaryDir folder;
     const QString main = folder.filePath(QStringLiteral("main.cpp"));
     const QString base = folder.filePath(QStringLiteral("base.cpp"));
-    Write(main, "int main() {}\n");
-    Write(base, "int main() { return 1; }\n");
+    WriteFile(main, "int main() {}\n");
+    WriteFile(base, "int main() { return 1; }\n");
     auto& editor = Create();
 
     ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(main)));
