@@ -122,8 +122,12 @@ TEST_F(AssistRequestsTest, AHandlerThatThrowsOrAnswersBadlyGivesThePageNothingAt
     editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
         ++calls;
         if (request.Id == 1) throw std::runtime_error("failed");
-        if (request.Id == 2) EXPECT_FALSE(reply.Answer({{u"fine"}, {u""}}));
-        if (request.Id == 3) EXPECT_FALSE(reply.Answer({{u"odd", static_cast<Kestroeditor::TCompletionItemKind>(200)}}));
+        if (request.Id == 2) {
+            EXPECT_FALSE(reply.Answer({{u"fine"}, {u""}}));
+        }
+        if (request.Id == 3) {
+            EXPECT_FALSE(reply.Answer({{u"odd", static_cast<Kestroeditor::TCompletionItemKind>(200)}}));
+        }
         if (request.Id == 4) {
             reply.Answer({{u"first"}});
             throw 42;
