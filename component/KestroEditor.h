@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -456,7 +457,7 @@ private:
     void CheckTransferFits(std::size_t length) const;
     // Hands over the transfer `script` of a new document, whose save point is `savePoint`
     // (the document modified against it when `modified`).
-    void HandOverDocument(std::u16string script, std::uint64_t savePoint, bool modified);
+    void HandOverDocument(std::initializer_list<Kestro::TScriptPiece> script, std::uint64_t savePoint, bool modified);
     void SendEditorContent(const std::u16string& content, const std::u16string& fileName, const std::u16string& language,
                            std::uint64_t savePoint, bool modified);
     void SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,

@@ -4,34 +4,25 @@
 
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
+#include "platform/text/ScriptPieces.h"
 #include "platform/text/TextEscape.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace Kestroeditor {
 namespace {
 
 /// A piece of a script: a fixed text, or a text that goes in encoded.
-struct TPiece {
-    std::u16string_view Text;
-    bool Encoded = false;
-};
-TPiece Fixed(std::u16string_view text) { return {text, false}; }
-TPiece Encoded(std::u16string_view text) { return {text, true}; }
+using TPiece = Kestro::TScriptPiece;
+constexpr TPiece Fixed(std::u16string_view text) { return Kestro::Code(text); }
+constexpr TPiece Encoded(std::u16string_view text) { return Kestro::Text(text); }
 
 /// Joins the pieces into one script, allocated once at its final size.
 std::u16string BuildScript(std::initializer_list<TPiece> pieces) {
-    std::size_t length = 0;
-    for (const TPiece& piece : pieces) length += piece.Encoded ? Kestro::EscapedTextLength(piece.Text) : piece.Text.size();
-    std::u16string script;
-    Kestro::ReserveEscapedText(script, length);
-    for (const TPiece& piece : pieces) {
-        if (piece.Encoded) Kestro::AppendEscapedTextInPlace(script, piece.Text);
-        else script.append(piece.Text);
-    }
-    return script;
+    return Kestro::JoinScriptPieces(std::span<const TPiece>(pieces.begin(), pieces.size()));
 }
 
 /// The longest model name drawn for `fileName`, encoded: six digits and the extension.
@@ -127,7 +118,7 @@ void TKestroEditor::CheckTransferFits(std::size_t length) const {
                             std::to_string(length) + " UTF-16 units, and the page runs at most " + std::to_string(longest));
 }
 
-void TKestroEditor::HandOverDocument(std::u16string script, std::uint64_t savePoint, bool modified) {
+void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece> script, std::uint64_t savePoint, bool modified) {
     // The page's model of the new document begins at the save point (when the page
     // reports on it); only the transfer comes after the begin.
     if (fSavePointTracked) SendSavePoint(modified, true, savePoint);
@@ -136,7 +127,9 @@ void TKestroEditor::HandOverDocument(std::u16string script, std::uint64_t savePo
     // its earlier models count for nothing, those of documents set aside still count.
     BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.HandOverTarget()), Kestro::TDocumentStart::NewText);
     fDocuments.TextHandedOver(fMode == emEditor);
-    ExecuteScript(std::move(script));
+    // In pieces, so that an engine that hands long texts over another way need not escape
+    // them first; the script is the same.
+    ExecuteScriptPieces(std::span<const Kestro::TScriptPiece>(script.begin(), script.size()));
 }
 
 void TKestroEditor::SetEditorContent(std::u16string content) {
@@ -159,14 +152,12 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
     fReportedLength = content.size();  // the change lists start afresh from the text handed over
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
-        HandOverDocument(BuildScript({Fixed(PageScripts::FileModelBegin), Encoded(content),
-                                      Fixed(PageScripts::FileModelMiddle), Encoded(name),
-                                      Fixed(PageScripts::FileModelEnd)}),
+        HandOverDocument({Fixed(PageScripts::FileModelBegin), Encoded(content), Fixed(PageScripts::FileModelMiddle),
+                          Encoded(name), Fixed(PageScripts::FileModelEnd)},
                          savePoint, modified);
     } else {
-        HandOverDocument(BuildScript({Fixed(PageScripts::LanguageModelBegin), Encoded(content),
-                                      Fixed(PageScripts::LanguageModelMiddle), Encoded(language),
-                                      Fixed(PageScripts::LanguageModelEnd)}),
+        HandOverDocument({Fixed(PageScripts::LanguageModelBegin), Encoded(content), Fixed(PageScripts::LanguageModelMiddle),
+                          Encoded(language), Fixed(PageScripts::LanguageModelEnd)},
                          savePoint, modified);
     }
 }
@@ -185,7 +176,7 @@ void TKestroEditor::SendCompareContent(const std::u16string& originalContent, co
     fReportedLength = content.size();
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
-    HandOverDocument(BuildScript({
+    HandOverDocument({
         Fixed(PageScripts::DiffModelBegin),
         Fixed(PageScripts::ModelExpressionBegin), Encoded(originalContent),
         Fixed(PageScripts::ModelExpressionMiddle), Encoded(originalName), Fixed(PageScripts::ModelExpressionEnd),
@@ -193,7 +184,7 @@ void TKestroEditor::SendCompareContent(const std::u16string& originalContent, co
         Fixed(PageScripts::ModelExpressionBegin), Encoded(content),
         Fixed(PageScripts::ModelExpressionMiddle), Encoded(modifiedName), Fixed(PageScripts::ModelExpressionEnd),
         Fixed(PageScripts::DiffModelEnd),
-    }), savePoint, modified);
+    }, savePoint, modified);
 }
 
 void TKestroEditor::SetReadOnly(bool readOnly) {

@@ -6,11 +6,12 @@
 #include "platform/object/Types.h"
 #include "platform/browser/PageRequest.h"
 #include "platform/browser/WebMessage.h"
-#include "platform/object/Types.h"
+#include "platform/text/ScriptPieces.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,12 @@ public:
     /// which they were handed over, each by itself: one that fails does not stop the
     /// next. Completion is reported later through the host.
     virtual void ExecuteScript(std::u16string script) = 0;
+    /// Hands the page the script that `pieces` make (ScriptPieces.h): the same script as
+    /// ExecuteScript(JoinScriptPieces(pieces)), in the same order with the others. The
+    /// default does exactly that; an engine that hands long texts to the page another way
+    /// takes them from the pieces, without escaping them first. The pieces' texts are
+    /// only needed during the call.
+    virtual void ExecuteScriptPieces(std::span<const TScriptPiece> pieces) { ExecuteScript(JoinScriptPieces(pieces)); }
 
     /// The control is about to hand the page a new document: the next script is its
     /// transfer. From then on, edits of models that the page showed before are no longer

@@ -18,6 +18,7 @@ TCustomEdgeBrowser::~TCustomEdgeBrowser() {
 void TCustomEdgeBrowser::Navigate(const std::u16string& target) { fEngine->Navigate(target); }
 
 void TCustomEdgeBrowser::ExecuteScript(std::u16string script) { fEngine->ExecuteScript(std::move(script)); }
+void TCustomEdgeBrowser::ExecuteScriptPieces(std::span<const TScriptPiece> pieces) { fEngine->ExecuteScriptPieces(pieces); }
 
 void TCustomEdgeBrowser::BeginDocument() { fEngine->BeginDocument(); }
 

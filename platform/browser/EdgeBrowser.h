@@ -5,6 +5,7 @@
 #include "platform/object/Component.h"
 
 #include <functional>
+#include <span>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
     void Navigate(const std::u16string& target);
     /// Hands `script` to the page and returns at once; see TBrowserEngine::ExecuteScript.
     void ExecuteScript(std::u16string script);
+    /// Hands the script that `pieces` make to the page; see TBrowserEngine::ExecuteScriptPieces.
+    void ExecuteScriptPieces(std::span<const TScriptPiece> pieces);
     /// Tells the engine that the next script hands the page a new document; see
     /// TBrowserEngine::BeginDocument.
     void BeginDocument();

@@ -129,6 +129,8 @@ void TQtWebEngineBrowserEngine::Navigate(const std::u16string& target) {
 
 void TQtWebEngineBrowserEngine::ExecuteScript(std::u16string script) { fScripts.Add(std::move(script)); }
 
+void TQtWebEngineBrowserEngine::ExecuteScriptPieces(std::span<const Kestro::TScriptPiece> pieces) { fScripts.Add(pieces); }
+
 void TQtWebEngineBrowserEngine::EvaluateScript(const std::u16string& script, std::function<void(const QVariant&)> done) {
     fScripts.Add(script, std::move(done));
 }

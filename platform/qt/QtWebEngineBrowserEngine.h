@@ -112,6 +112,7 @@ public:
     /// before it; returns at once. A script longer than LongestScript() does not run:
     /// it fails in its turn, with a RangeError that says so.
     void ExecuteScript(std::u16string script) override;
+    void ExecuteScriptPieces(std::span<const Kestro::TScriptPiece> pieces) override;
     /// Numbers a new document and tells the page, in order with the scripts, so that
     /// the next model the page sets into an editor carries the number. From now on the
     /// page's edits of earlier models are ignored (PageChangeStream.h), and nothing the

@@ -47,6 +47,34 @@ void TScriptQueue::Add(const std::u16string& script, TDone done) {
     Enqueue({script.size() > LongestRunnableScript ? RefusedScript(script.size()) : ToQString(script), std::move(done)});
 }
 
+void TScriptQueue::Add(std::span<const Kestro::TScriptPiece> pieces) {
+    const std::size_t length = Kestro::JoinedScriptLength(pieces);
+    if (fTextStore != nullptr && static_cast<qsizetype>(length) >= LongScriptLength && length <= LongestRunnableScript) {
+        std::vector<QString> tokens;
+        Kestro::TLiteralsOutOfBand split;
+        try {
+            split = Kestro::TakeLongTexts(pieces, OutOfBandLiteralUnits, [&tokens](std::size_t) {
+                tokens.push_back(NewTextToken());
+                return OutOfBandReference(tokens.back());
+            });
+        } catch (const std::bad_alloc&) {
+            split = {};  // the script goes whole
+        }
+        if (!split.Texts.empty()) {
+            EnqueueSplit(std::move(split), std::move(tokens));
+            return;
+        }
+    }
+    Add(Kestro::JoinScriptPieces(pieces));
+}
+
+void TScriptQueue::EnqueueSplit(Kestro::TLiteralsOutOfBand split, std::vector<QString> tokens) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) fTextStore->Put(tokens[i], std::move(split.Texts[i]), {fTextOwner, fDocument});
+    TPending pending{ToQString(split.Script), {}};
+    pending.Texts = std::move(tokens);
+    Enqueue(std::move(pending));
+}
+
 bool TScriptQueue::EnqueueOutOfBand(std::u16string& script) {
     if (fTextStore == nullptr) return false;
     std::vector<QString> tokens;
@@ -60,11 +88,8 @@ bool TScriptQueue::EnqueueOutOfBand(std::u16string& script) {
         return false;  // the script goes as it is
     }
     if (split.Texts.empty()) return false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) fTextStore->Put(tokens[i], std::move(split.Texts[i]), {fTextOwner, fDocument});
     script = std::u16string();  // the texts are with the store now
-    TPending pending{ToQString(split.Script), {}};
-    pending.Texts = std::move(tokens);
-    Enqueue(std::move(pending));
+    EnqueueSplit(std::move(split), std::move(tokens));
     return true;
 }
 

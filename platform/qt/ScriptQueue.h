@@ -22,6 +22,7 @@
 #include "platform/browser/BrowserEngine.h"
 #include "platform/object/Types.h"
 #include "platform/qt/EngineLifetime.h"
+#include "platform/text/ScriptPieces.h"
 
 #include <QString>
 #include <QVariant>
@@ -32,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,10 @@ public:
     /// A script of the control, reported through TReport. One longer than
     /// LongestRunnableScript fails in its turn with a RangeError that says so.
     void Add(std::u16string script);
+    /// The script that `pieces` make (ScriptPieces.h), as Add(JoinScriptPieces(pieces))
+    /// would queue it; its long texts go out of band straight from the pieces, without
+    /// being escaped into the script first.
+    void Add(std::span<const Kestro::TScriptPiece> pieces);
     /// A script whose result goes to `done`, whatever its length (the too long one fails).
     void Add(const std::u16string& script, TDone done);
     /// A script of the engine's own, whose result goes to `done`.
@@ -125,6 +131,8 @@ private:
     // Queues `script` with its long literals out of band; false (nothing queued) when it
     // keeps them.
     bool EnqueueOutOfBand(std::u16string& script);
+    // Queues the script of `split` with its texts out of band (the store is set).
+    void EnqueueSplit(Kestro::TLiteralsOutOfBand split, std::vector<QString> tokens);
     // Lets go of the texts out of band of a script that has run or failed.
     static void ForgetTexts(TTextStore* store, TPending& pending);
     void Returned(std::uint64_t id, const QVariant& value);

@@ -301,6 +301,39 @@ bool IsPropertyName(std::u16string_view script, std::size_t begin, std::size_t e
 
 }  // namespace
 
+bool StandAsEmptyLiterals(std::u16string_view script, const std::vector<std::size_t>& opens) {
+    std::size_t matched = 0;
+    const std::size_t n = script.size();
+    for (std::size_t i = 0; i < n;) {
+        const char16_t c = script[i];
+        if (c == u'\'' || c == u'"') {
+            const std::optional<std::size_t> end = LiteralEnd(script, i, n);
+            if (!end) return false;
+            if (matched < opens.size() && opens[matched] == i) {
+                if (c != u'\'' || *end != i + 2 || IsPropertyName(script, i, *end)) return false;
+                ++matched;
+            }
+            i = *end;
+        } else if (c == u'`') {
+            return false;
+        } else if (c == u'/') {
+            if (i + 1 < n && script[i + 1] == u'/') {
+                while (i < n && !IsLineTerminator(script[i])) ++i;
+            } else if (i + 1 < n && script[i + 1] == u'*') {
+                const std::size_t close = script.find(u"*/", i + 2);
+                if (close == std::u16string_view::npos) return false;
+                i = close + 2;
+            } else {
+                return false;
+            }
+        } else {
+            if (matched < opens.size() && opens[matched] == i) return false;  // inside a comment or another token
+            ++i;
+        }
+    }
+    return matched == opens.size();
+}
+
 TLiteralsOutOfBand TakeLongLiterals(std::u16string_view script, std::size_t minimumUnits, const TLiteralReference& reference) {
     struct TTaken {
         std::size_t Begin, End;

@@ -39,4 +39,9 @@ using TLiteralReference = std::function<std::u16string(std::size_t n)>;
 [[nodiscard]] TLiteralsOutOfBand TakeLongLiterals(std::u16string_view script, std::size_t minimumUnits,
                                                   const TLiteralReference& reference);
 
+/// True when `script` reads for certain as tokens (as TakeLongLiterals requires) and each
+/// offset of `opens` (ascending) is the opening quote of an empty single-quoted literal
+/// ('') that stands where an expression does. Linear in the script's length.
+[[nodiscard]] bool StandAsEmptyLiterals(std::u16string_view script, const std::vector<std::size_t>& opens);
+
 }  // namespace Kestro
