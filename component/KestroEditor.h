@@ -584,6 +584,8 @@ private:
     TEditorDocumentChangeEvent FOnEditorDocumentChange;
     TEditorKeptContentChangeEvent FOnEditorKeptContentChange;
     TEditorDocumentModifiedChangeEvent FOnEditorDocumentModifiedChange;
+    // Expires with the editor: a step after a handler that may delete it checks it.
+    std::shared_ptr<const char> fLifetime = std::make_shared<const char>('\0');
 
     // Programming the editor.
     TEditTracking fEdits;

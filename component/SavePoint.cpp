@@ -5,6 +5,8 @@
 #include "component/PageData.h"
 #include "component/PageScripts.h"
 
+#include <memory>
+
 namespace Kestroeditor {
 
 void TKestroEditor::SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler) {
@@ -32,8 +34,9 @@ void TKestroEditor::SetModified(bool modified) {
 
 void TKestroEditor::SetModifiedState(bool modified) {
     if (modified == fModified) return;
+    const std::weak_ptr<const char> alive = fLifetime;  // the first handler may delete the editor
     ShowModifiedState(modified);
-    RaiseDocumentModifiedChange(fDocuments.Shown(), modified);
+    if (!alive.expired()) RaiseDocumentModifiedChange(fDocuments.Shown(), modified);
 }
 
 void TKestroEditor::ShowModifiedState(bool modified) {
