@@ -85,8 +85,18 @@ bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
         while (!fields.empty()) {
             const std::int32_t id = DecimalToInt32(next());
             const std::int32_t line = DecimalToInt32(next());
-            const auto mark = id > 0 ? fAnnotations.Marks.find(static_cast<TMarkId>(id)) : fAnnotations.Marks.end();
-            if (mark == fAnnotations.Marks.end() || line < 1 || mark->second.Line == line) continue;
+            if (id <= 0 || line < 1) continue;
+            const auto mark = fAnnotations.Marks.find(static_cast<TMarkId>(id));
+            if (mark == fAnnotations.Marks.end()) {
+                // A mark of a document set aside (its model's late edits moved it, or the
+                // report left before the switch): it stays where the page put it.
+                for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) {
+                    const auto found = aside.Marks.find(static_cast<TMarkId>(id));
+                    if (found != aside.Marks.end()) found->second.Line = line;
+                }
+                continue;
+            }
+            if (mark->second.Line == line) continue;
             mark->second.Line = line;
             moved = true;
         }

@@ -33,12 +33,20 @@ TDocumentId DocumentNumber(std::u16string_view field) noexcept {
 
 std::uint64_t Key(TDocumentId id) { return static_cast<std::uint64_t>(id); }
 
+// True when `text` is `held`, unit for unit.
+bool HoldsText(std::u16string_view held, const Kestro::TPlainText& text) {
+    const std::size_t mark = text.ByteOrderMark ? 1 : 0;
+    if (held.size() != text.Size()) return false;
+    if (text.ByteOrderMark && held.front() != u'\xFEFF') return false;
+    return held.substr(mark, text.Front.size()) == text.Front && held.substr(mark + text.Front.size()) == text.Back;
+}
+
 }  // namespace
 
 TDocumentInfo TKestroEditor::DocumentInfo(TDocumentId document) const {
-    if (document == fDocuments.Shown()) return {document, fFileName, fLanguage, fContent, true};
+    if (document == fDocuments.Shown()) return {document, fFileName, fLanguage, fContent, true, fModified};
     if (const TSetAsideDocument* aside = fDocuments.FindSetAside(document))
-        return {document, aside->FileName, aside->Language, aside->Content, false};
+        return {document, aside->FileName, aside->Language, aside->Content, false, aside->Modified};
     return {};
 }
 
@@ -51,12 +59,23 @@ void TKestroEditor::ExchangeShownTexts(TSetAsideDocument& document) noexcept {
     fSelectedContent.swap(document.SelectedContent);
 }
 
-void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view) {
+void TKestroEditor::ExchangeShownAnnotations(TSetAsideDocument& document) noexcept {
+    fAnnotations.Diagnostics.swap(document.Diagnostics);
+    fAnnotations.Marks.swap(document.Marks);
+    fAnnotations.Highlights.swap(document.Highlights);
+}
+
+void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view,
+                                     bool modified) {
     std::u16string request = u"{\"show\":" + Decimal(Key(show)) + u",\"aside\":";
     request += aside == NoDocument ? u"null" : Decimal(Key(aside));
     request += kept ? u",\"kept\":true,\"view\":" : u",\"kept\":false,\"view\":";
     if (view.empty()) request += u"null";
     else AppendJsonString(request, view);
+    // A kept model shown again has its own save point: the page's reports name a new
+    // number from the moment it is on show, and a model that has none yet takes the one
+    // the editor holds (Content() on its basis).
+    if (kept && fSavePointTracked) request += u",\"savePoint\":" + SavePointData(modified, ++fSavePoint);
     request += u'}';
     ExecuteScript(std::u16string(DocumentScripts::ShowBegin) + JavaScriptStringEncode(request) + std::u16string(DocumentScripts::ShowEnd));
 }
@@ -74,21 +93,34 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
 
     TSetAsideDocument aside;
     ExchangeShownTexts(aside);
+    ExchangeShownAnnotations(aside);
     aside.Id = keepOutgoing ? outgoing : NoDocument;
     aside.InPage = keepsModel;
     aside.ViewState = fDocuments.ShownView();
+    aside.Modified = fModified;
+    aside.Basis = fEdits.SetAside();
     TSetAsideDocument incoming = fDocuments.Show(document, std::move(aside));
     ExchangeShownTexts(incoming);
+    ExchangeShownAnnotations(incoming);
     const TDocumentId asideInPage = keepsModel ? outgoing : NoDocument;
     if (incoming.InPage) {
+        // The model keeps its undo history, annotations and save point; the application's
+        // edits go on from the basis its text was taken from.
+        fEdits.Resume(incoming.Basis);
         BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
-        SendShowDocument(document, asideInPage, true, {});
+        SendShowDocument(document, asideInPage, true, {}, incoming.Modified);
         fDocuments.KeptModelShown();
     } else {
         SendShowDocument(document, asideInPage, false, incoming.ViewState);
-        TransferContent(false);
+        // The application's copy of the changes (OnEditorTextChanges) still holds the text
+        // of the document set aside: the new model's whole text replaces all of it.
+        const std::size_t reported = fReportedLength;
+        SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, incoming.Modified);
+        fReportedLength = reported;
+        ApplyDocumentAnnotations();
         fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }
+    ShowModifiedState(incoming.Modified);
     if (!keepOutgoing) {
         fDocuments.Remove(outgoing);
         ForgetKeptDocument(Key(outgoing));
@@ -171,10 +203,30 @@ bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileNam
     try {
         Kestro::TFile::WriteAllText(strFileName, aside->Content);
         aside->FileName = std::move(strFileName);
-        return true;
     } catch (...) {
         return false;
     }
+    // The text written is its save point. Its kept model cannot change while it is set
+    // aside, so the model as it is now is that text, unless late edits of it are still
+    // on their way: they make it modified when they come (KeptDocumentChanged).
+    if (aside->InPage && fSavePointTracked) {
+        SendAsideSavePoint(document, false);
+        aside->SavedAside = true;
+    }
+    SetAsideModified(*aside, false);
+    return true;
+}
+
+void TKestroEditor::SetAsideModified(TSetAsideDocument& document, bool modified) {
+    if (document.Modified == modified) return;
+    document.Modified = modified;
+    RaiseDocumentModifiedChange(document.Id, modified);
+}
+
+void TKestroEditor::SendAsideSavePoint(TDocumentId document, bool modified) {
+    const std::u16string request = u"{\"document\":" + Decimal(Key(document)) + (modified ? u",\"modified\":true}" : u",\"modified\":false}");
+    ExecuteScript(std::u16string(DocumentScripts::SavePointBegin) + JavaScriptStringEncode(request) +
+                  std::u16string(DocumentScripts::SavePointEnd));
 }
 
 void TKestroEditor::RaiseDocumentChange() {
@@ -190,13 +242,25 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
     try {
         const TDocumentId document{key};
         if (document == fDocuments.Shown()) {
+            if (!fSavePointTracked && !HoldsText(fContent, text)) fModified = true;  // the page reports it otherwise
             text.AssignTo(fContent);
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             return;
         }
         TSetAsideDocument* aside = fDocuments.FindSetAside(document);
         if (aside == nullptr) return;  // closed meanwhile
+        const bool changed = !HoldsText(aside->Content, text);
         text.AssignTo(aside->Content);
+        if (changed) {
+            // The text no longer stems from the version it was taken from; a save made
+            // while it was set aside wrote an older text than its model's.
+            aside->Basis = TEditBasis{TEditBasis::TKind::Unknown, 0, 0};
+            if (aside->SavedAside) {
+                aside->SavedAside = false;
+                SendAsideSavePoint(document, true);
+            }
+            SetAsideModified(*aside, true);
+        }
         if (auto handler = FOnEditorKeptContentChange) handler(*this, document, aside->Content);
     } catch (...) {
     }

@@ -47,10 +47,15 @@
 // so that a restored page and a document shown again get them back.
 #pragma once
 
+#include "component/Diagnostics.h"
+#include "component/EditTracking.h"
+#include "component/GutterMarks.h"
+#include "component/TextRange.h"
 #include "platform/object/Object.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +78,7 @@ struct TDocumentInfo {
     std::u16string_view Language;
     std::u16string_view Content;
     bool Shown = false;  ///< the document on show
+    bool Modified = false;  ///< differs from its save point (Modified() for the one on show)
 };
 
 /// The editor's documents changed: one opened, closed or shown. `shown` is on show now.
@@ -81,6 +87,10 @@ using TEditorDocumentChangeEvent = std::function<void(Kestro::TObject& Sender, T
 /// come after): its whole text, which the editor now holds for it.
 using TEditorKeptContentChangeEvent =
     std::function<void(Kestro::TObject& Sender, TDocumentId document, const std::u16string& content)>;
+/// A document's own Modified state changed (the one on show, or one set aside: saved by
+/// its handle, or changed by late edits). A switch changes no document's state.
+using TEditorDocumentModifiedChangeEvent =
+    std::function<void(Kestro::TObject& Sender, TDocumentId document, bool modified)>;
 
 /// A document set aside: what the editor holds of it while another is on show.
 struct TSetAsideDocument {
@@ -93,6 +103,15 @@ struct TSetAsideDocument {
     std::u16string SelectedContent;
     std::u16string ViewState;  ///< the page's last report of its view state (JSON); empty: none
     bool InPage = false;       ///< the page keeps its model: showing it again sends no text
+    bool Modified = false;     ///< differs from its save point
+    /// Saved by its handle while set aside, with its kept model's text as the save point:
+    /// late edits that come after the save show that the saved text was older.
+    bool SavedAside = false;
+    TEditBasis Basis;          ///< what its text was taken from (the application's edits)
+    // Its annotations (diagnostics, marks where the page last reported them, highlights).
+    std::map<std::u16string, std::vector<TDiagnostic>> Diagnostics;
+    std::map<TMarkId, TGutterMark> Marks;
+    std::map<std::u16string, std::vector<TTextRange>> Highlights;
 };
 
 /// The documents of one editor: their order, the one on show and those set aside, and
@@ -109,6 +128,8 @@ public:
     /// The document set aside as `id`; null for the one on show or an unknown id.
     [[nodiscard]] TSetAsideDocument* FindSetAside(TDocumentId id) noexcept;
     [[nodiscard]] const TSetAsideDocument* FindSetAside(TDocumentId id) const noexcept;
+    /// The documents set aside, in no particular order.
+    [[nodiscard]] std::vector<TSetAsideDocument>& SetAsideDocuments() noexcept { return fSetAside; }
     /// True for every document of the editor.
     [[nodiscard]] bool Contains(TDocumentId id) const noexcept;
 

@@ -24,6 +24,16 @@
 
 namespace Kestroeditor {
 
+/// Which version of a document's model its text in the component was taken from, and the
+/// component's edits on top since (TEditTracking's basis); a document set aside keeps its
+/// own, so that an edit right after it is shown again lands where the application meant.
+struct TEditBasis {
+    enum class TKind : std::uint8_t { Initial, Version, Unknown };
+    TKind Kind = TKind::Initial;
+    std::uint64_t Version = 0;
+    std::uint64_t EditsOnBasis = 0;
+};
+
 class TEditTracking {
 public:
     /// A new document was handed over: Content() is its text as the page's model begins.
@@ -33,6 +43,22 @@ public:
         fAwaited = 0;
         fHeld.reset();
         fNotedVersion.reset();
+    }
+    /// The document on show is set aside: gives its basis to keep with it. An edit still
+    /// awaited was made to it, so its confirmation (and the content held for it) no longer
+    /// concerns the document that comes next.
+    [[nodiscard]] TEditBasis SetAside() noexcept {
+        const TEditBasis basis{fBasis, fBaseVersion, fEditsOnBasis};
+        fAwaited = 0;
+        fHeld.reset();
+        fNotedVersion.reset();
+        return basis;
+    }
+    /// A document's kept model is on show again, with the basis it was set aside with.
+    void Resume(const TEditBasis& basis) noexcept {
+        fBasis = basis.Kind;
+        fBaseVersion = basis.Version;
+        fEditsOnBasis = basis.EditsOnBasis;
     }
     /// The page is gone: no confirmation will come, and nothing it reported counts.
     void PageLost() noexcept {
@@ -90,7 +116,7 @@ public:
     }
 
 private:
-    enum class TBasis { Initial, Version, Unknown };
+    using TBasis = TEditBasis::TKind;
     struct THeld {
         std::u16string Text;
         std::optional<std::uint64_t> Version;

@@ -275,6 +275,16 @@ public:
     /// of the document on show raise OnEditorContentChange, as any edit of it does.)
     [[nodiscard]] const TEditorKeptContentChangeEvent& OnEditorKeptContentChange() const noexcept { return FOnEditorKeptContentChange; }
     void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { FOnEditorKeptContentChange = std::move(handler); }
+    /// Raised when a document's own Modified state changes: the one on show (after
+    /// OnEditorModifiedChange), one set aside that SaveDocument saved or late edits changed,
+    /// or one shown again whose page corrects the state it was set aside with. A switch by
+    /// itself changes no document's state (OnEditorModifiedChange tells of Modified() then).
+    /// Setting the first non-empty one starts the page's save-point reports, as
+    /// SetOnEditorModifiedChange does. What the handler throws ends the event only.
+    [[nodiscard]] const TEditorDocumentModifiedChangeEvent& OnEditorDocumentModifiedChange() const noexcept {
+        return FOnEditorDocumentModifiedChange;
+    }
+    void SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler);
 
     // ---- Recovery (beyond the page contract) -------------------------------------------
 
@@ -505,7 +515,15 @@ private:
     // The application edits from now on: the page's versions matter.
     void StartEditTracking();
     void UpdateDocumentChangesWanted();
+    // The document on show's own state changed: both modified events.
     void SetModifiedState(bool modified);
+    // Another document came on show with its own state: OnEditorModifiedChange only.
+    void ShowModifiedState(bool modified);
+    // The page reports on the save point from now on (once a modified handler is set).
+    void StartSavePointTracking();
+    // The save point's data for the page: Content() on its basis is the save point
+    // `savePoint` (none when `modified`).
+    [[nodiscard]] std::u16string SavePointData(bool modified, std::uint64_t savePoint) const;
     void SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint);
     void AdditionMessage(TAdditionKind kind, std::u16string_view fields);
     void SendSelection(TTextPosition anchor, TTextPosition active);
@@ -525,7 +543,16 @@ private:
     bool SwitchTo(TDocumentId document, bool keepOutgoing);
     // Swaps the texts of the document on show with those of `document`.
     void ExchangeShownTexts(TSetAsideDocument& document) noexcept;
-    void SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view);
+    // `modified`: the kept model's document counts as modified (its save point's data).
+    void SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view, bool modified = false);
+    // Swaps the annotations of the document on show with those kept for `document`.
+    void ExchangeShownAnnotations(TSetAsideDocument& document) noexcept;
+    // Sets the Modified state of a document set aside, and tells of a change.
+    void SetAsideModified(TSetAsideDocument& document, bool modified);
+    void RaiseDocumentModifiedChange(TDocumentId document, bool modified);
+    // Tells the page that the kept model of `document` is at its save point now (or, when
+    // `modified`, has none until the next).
+    void SendAsideSavePoint(TDocumentId document, bool modified);
     // Takes the page's view-state report; false for any other message.
     bool TakeDocumentMessage(std::u16string_view message);
     void RaiseDocumentChange();
@@ -557,6 +584,9 @@ private:
     TEditorDocuments fDocuments;
     TEditorDocumentChangeEvent FOnEditorDocumentChange;
     TEditorKeptContentChangeEvent FOnEditorKeptContentChange;
+    TEditorDocumentModifiedChangeEvent FOnEditorDocumentModifiedChange;
+    // Expires with the editor: a step after a handler that may delete it checks it.
+    std::shared_ptr<const char> fLifetime = std::make_shared<const char>('\0');
 
     // Programming the editor.
     TEditTracking fEdits;

@@ -5,11 +5,22 @@
 #include "component/PageData.h"
 #include "component/PageScripts.h"
 
+#include <memory>
+
 namespace Kestroeditor {
 
 void TKestroEditor::SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler) {
     FOnEditorModifiedChange = std::move(handler);
-    if (!FOnEditorModifiedChange || fSavePointTracked) return;
+    if (FOnEditorModifiedChange) StartSavePointTracking();
+}
+
+void TKestroEditor::SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler) {
+    FOnEditorDocumentModifiedChange = std::move(handler);
+    if (FOnEditorDocumentModifiedChange) StartSavePointTracking();
+}
+
+void TKestroEditor::StartSavePointTracking() {
+    if (fSavePointTracked) return;
     fSavePointTracked = true;
     UpdateDocumentChangesWanted();
     SendSavePoint(fModified, false, fSavePoint);
@@ -23,6 +34,13 @@ void TKestroEditor::SetModified(bool modified) {
 
 void TKestroEditor::SetModifiedState(bool modified) {
     if (modified == fModified) return;
+    const std::weak_ptr<const char> alive = fLifetime;  // the first handler may delete the editor
+    ShowModifiedState(modified);
+    if (!alive.expired()) RaiseDocumentModifiedChange(fDocuments.Shown(), modified);
+}
+
+void TKestroEditor::ShowModifiedState(bool modified) {
+    if (modified == fModified) return;
     fModified = modified;
     // The writers raise the event as their last step; what its handler throws ends the
     // event only, so that the writer's own outcome stands.
@@ -32,17 +50,37 @@ void TKestroEditor::SetModifiedState(bool modified) {
     }
 }
 
-void TKestroEditor::SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint) {
+void TKestroEditor::RaiseDocumentModifiedChange(TDocumentId document, bool modified) {
+    try {
+        if (auto handler = FOnEditorDocumentModifiedChange) handler(*this, document, modified);
+    } catch (...) {
+    }
+}
+
+std::u16string TKestroEditor::SavePointData(bool modified, std::uint64_t savePoint) const {
     // {"savePoint":4,"modified":false,"edit":2,"base":"initial","prior":1}: the text
-    // Content() holds, on that basis, is the save point (none when modified); with
-    // "document", the model of the document handed over next begins at it. "edit" is the
-    // last edit sent, which the page's reports name (a reloaded page learns it here).
+    // Content() holds, on that basis, is the save point (none when modified). "edit" is
+    // the last edit sent, which the page's reports name (a reloaded page learns it here).
     TJsonObject data;
     data.Number("savePoint", static_cast<std::int64_t>(savePoint))
         .Flag("modified", modified)
         .Number("edit", static_cast<std::int64_t>(fEdits.LastEdit()));
-    if (newDocument) data.Flag("document", true);
-    else fEdits.AddBasis(data);
+    fEdits.AddBasis(data);
+    return data.Json();
+}
+
+void TKestroEditor::SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint) {
+    // With "document" instead of the basis, the model of the document handed over next
+    // begins at the save point.
+    if (!newDocument) {
+        ExecuteScript(PageCallScript(PageScripts::SavePointCall, SavePointData(modified, savePoint)));
+        return;
+    }
+    TJsonObject data;
+    data.Number("savePoint", static_cast<std::int64_t>(savePoint))
+        .Flag("modified", modified)
+        .Number("edit", static_cast<std::int64_t>(fEdits.LastEdit()))
+        .Flag("document", true);
     ExecuteScript(PageCallScript(PageScripts::SavePointCall, data.Json()));
 }
 

@@ -83,6 +83,7 @@ struct TKestroEditorWidget::Private {
     bool lastSaveSynced = true;
     bool pageReady = false;
     bool followingSavePoint = false;
+    bool followingDocumentSavePoints = false;
     bool followingChanges = false;
     QList<QKeyCombination> hostKeys;   // as Qt's key events carry them
     QPointer<QWidget> keysWatched;     // the view's input widget the filter sits on
@@ -192,6 +193,12 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::modifiedChanged) && !d->followingSavePoint) {
         d->followingSavePoint = true;
         d->editor->SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { emit modifiedChanged(modified); });
+    } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentModifiedChanged) &&
+               !d->followingDocumentSavePoints) {
+        d->followingDocumentSavePoints = true;
+        d->editor->SetOnEditorDocumentModifiedChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, bool modified) {
+            emit documentModifiedChanged(static_cast<qulonglong>(document), modified);
+        });
     } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentChanged) && !d->followingChanges) {
         d->followingChanges = true;
         d->editor->SetOnEditorTextChanges([this](Kestro::TObject&, const Kestro::TDocumentChanges& changes) {
@@ -409,6 +416,9 @@ QString TKestroEditorWidget::documentFileName(qulonglong document) const {
 }
 QString TKestroEditorWidget::documentLanguage(qulonglong document) const {
     return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Language);
+}
+bool TKestroEditorWidget::documentModified(qulonglong document) const {
+    return d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Modified;
 }
 QString TKestroEditorWidget::documentContent(qulonglong document) const {
     return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Content);

@@ -229,6 +229,10 @@ public:
     [[nodiscard]] QString documentFileName(qulonglong document) const;
     [[nodiscard]] QString documentLanguage(qulonglong document) const;
     [[nodiscard]] QString documentContent(qulonglong document) const;
+    /// Whether `document` differs from its save point (isModified() for the document on
+    /// show; false for one the editor does not have). Each document keeps its own: a save
+    /// by its handle sets its save point, late edits of it make it modified.
+    [[nodiscard]] bool documentModified(qulonglong document) const;
 
 public slots:
     /// Opens the text file `path` into a new document and shows it; the document on show
@@ -256,6 +260,11 @@ signals:
     /// A document set aside got the user's late edits (typed just before it was set
     /// aside): its whole text. Late edits of the document on show raise contentChanged.
     void documentContentChanged(qulonglong document, const QString& content);
+    /// A document's own modified state changed: the one on show (after modifiedChanged)
+    /// or one set aside. A switch changes no document's state; modifiedChanged tells of
+    /// isModified() then. Once something is connected, the page follows the save point as
+    /// for modifiedChanged.
+    void documentModifiedChanged(qulonglong document, bool modified);
 
     // ---- End of documents in one editor ----------------------------------------------------
 

@@ -9,8 +9,15 @@
 //       shows document s: its kept model when k (the host began a number for it just
 //       before: the model takes it), otherwise the model the host's next transfer brings,
 //       with the view state v (a JSON text; null: none)
+//       A kept model shown while the host follows the save point comes with
+//       "savePoint": the save point's data as kestroSavePoint takes it (savepoint.js): the
+//       reports name its number from then on, and the model keeps its own save point (one
+//       without takes the host's)
 //   kestroCloseDocument('{"close":c}')
 //       the kept model of document c goes
+//   kestroDocumentSavePoint('{"document":d,"modified":m}')
+//       the kept model of document d, set aside, is at its save point as it is now (the
+//       host saved its text; a model set aside does not change); none when m
 //
 // Reports: "kestro_document_view;<document>;<its view state as JSON, escaped>" when a
 // document is set aside, and a little after the view of the document on show changed, so
@@ -80,6 +87,7 @@ function kestroShowDocument(text) {
       if (!record || record.model.isDisposed()) throw new Error('the page keeps no model of document ' + request.show);
       record.model.kestroAside = false;
       state.pendingView = null;
+      if (request.savePoint) kestroKeptModelSavePoint(request.savePoint, record.model);
       editor.setModel(record.model);
       shown = true;
       if (record.view) editor.restoreViewState(record.view);
@@ -109,6 +117,14 @@ function kestroCloseDocument(text) {
   if (!record || record.model.isDisposed()) return;
   record.model.kestroAside = false;
   if (editor == null || editor.getModel() !== record.model) record.model.dispose();
+}
+
+/** The host's save point of a document set aside (see the top of this file). */
+function kestroDocumentSavePoint(text) {
+  var request = JSON.parse(text);
+  var record = kestroDocuments.aside[request.document];
+  if (!record || record.model.isDisposed()) return;
+  record.model.kestroSaved = request.modified ? null : record.model.getAlternativeVersionId();
 }
 
 /** `codeEditor` came to show `model` (models.js): a transfer's model takes its view state. */

@@ -44,13 +44,14 @@ function kestroDefineMarkKind(text) {
   var data = JSON.parse(text);
   if (typeof data.kind !== 'string' || data.kind.length === 0) throw new TypeError('a mark kind needs a name');
   kestroApplyMarkKind(data.kind, data);
-  var table = kestroMarkTable;
-  var model = table.model;
-  if (!model || model.isDisposed()) return;
-  table.marks.forEach(function (mark) {
-    if (mark.kind !== data.kind) return;
-    var range = model.getDecorationRange(mark.decoration);
-    if (range) mark.decoration = model.deltaDecorations([mark.decoration], [kestroMarkDecoration(range.startLineNumber, data.kind)])[0];
+  kestroMarkTables.forEach(function (table) {
+    var model = table.model;
+    if (model.isDisposed()) return;
+    table.marks.forEach(function (mark) {
+      if (mark.kind !== data.kind) return;
+      var range = model.getDecorationRange(mark.decoration);
+      if (range) mark.decoration = model.deltaDecorations([mark.decoration], [kestroMarkDecoration(range.startLineNumber, data.kind)])[0];
+    });
   });
 }
 
@@ -67,17 +68,21 @@ function kestroMarkDecoration(line, kindName) {
   };
 }
 
-/** The marks on the document's model: id → { kind, decoration, line (as last reported) }. */
-var kestroMarkTable = { model: null, marks: new Map(), listener: null, reportDue: false };
+/**
+ * The marks of each model that has any, for as long as the model lives (a document the
+ * host sets aside keeps its marks): model → { model, marks: id → { kind, decoration,
+ * line (as last reported) }, reportDue }. A new model starts with none.
+ */
+var kestroMarkTables = new Map();
 
-/** The table of `model`; a model the table is not about starts it empty (its marks went with the old model). */
+/** The table of `model`, made at its first use. */
 function kestroMarksOf(model) {
-  var table = kestroMarkTable;
-  if (table.model === model) return table;
-  if (table.listener) table.listener.dispose();
-  table.model = model;
-  table.marks = new Map();
-  table.listener = model.onDidChangeContent(kestroMarksMayHaveMoved);
+  var table = kestroMarkTables.get(model);
+  if (table) return table;
+  table = { model: model, marks: new Map(), reportDue: false };
+  kestroMarkTables.set(model, table);
+  model.onDidChangeContent(function () { kestroMarksMayHaveMoved(table); });
+  model.onWillDispose(function () { kestroMarkTables.delete(model); });
   return table;
 }
 
@@ -104,14 +109,15 @@ function kestroAddMarks(text) {
   marks.forEach(function (mark, i) { table.marks.set(mark.id, { kind: mark.kind, decoration: made[i], line: mark.line }); });
   // A line the model does not have (the host's text is behind the page's) puts the mark
   // on the nearest one, which the host hears.
-  kestroMarksMayHaveMoved();
+  kestroMarksMayHaveMoved(table);
 }
 
 /** Removes marks: [id, ...]. */
 function kestroRemoveMarks(text) {
   var ids = JSON.parse(text);
-  var table = kestroMarkTable;
-  if (!table.model || table.model.isDisposed()) return;
+  var model = kestroDocumentModel();
+  var table = model ? kestroMarkTables.get(model) : null;
+  if (!table) return;
   var gone = [];
   ids.forEach(function (id) {
     var mark = table.marks.get(id);
@@ -122,16 +128,18 @@ function kestroRemoveMarks(text) {
   if (gone.length > 0) table.model.deltaDecorations(gone, []);
 }
 
-function kestroMarksMayHaveMoved() {
-  var table = kestroMarkTable;
+function kestroMarksMayHaveMoved(table) {
   if (table.reportDue || table.marks.size === 0) return;
   table.reportDue = true;
-  Promise.resolve().then(kestroReportMarks);
+  Promise.resolve().then(function () { kestroReportMarks(table); });
 }
 
-/** Posts the marks whose line differs from the one last reported (one message for a task's edits). */
-function kestroReportMarks() {
-  var table = kestroMarkTable;
+/**
+ * Posts the marks of `table` whose line differs from the one last reported (one message
+ * for a task's edits). Mark numbers are the host's for all its documents, so the report
+ * of a model set aside needs no name of its document.
+ */
+function kestroReportMarks(table) {
   table.reportDue = false;
   var model = table.model;
   if (!model || model.isDisposed()) return;

@@ -32,15 +32,18 @@ function kestroHighlightKind(name) {
   return builtIn ? kestroApplyHighlightKind(name, builtIn) : null;
 }
 
-/** The highlights on the document's model: kind → decoration ids. */
-var kestroHighlightTable = { model: null, byKind: new Map() };
+/**
+ * The highlights of each model that has any, for as long as the model lives (a document
+ * the host sets aside keeps them): model → { model, byKind: kind → decoration ids }.
+ */
+var kestroHighlightTables = new Map();
 
 function kestroHighlightsOf(model) {
-  var table = kestroHighlightTable;
-  if (table.model !== model) {
-    table.model = model;
-    table.byKind = new Map();
-  }
+  var table = kestroHighlightTables.get(model);
+  if (table) return table;
+  table = { model: model, byKind: new Map() };
+  kestroHighlightTables.set(model, table);
+  model.onWillDispose(function () { kestroHighlightTables.delete(model); });
   return table;
 }
 
@@ -58,14 +61,15 @@ function kestroDefineHighlightKind(text) {
   var data = JSON.parse(text);
   if (typeof data.kind !== 'string' || data.kind.length === 0) throw new TypeError('a highlight kind needs a name');
   var kind = kestroApplyHighlightKind(data.kind, data);
-  var table = kestroHighlightTable;
-  var model = table.model;
-  var ids = table.byKind.get(data.kind);
-  if (!model || model.isDisposed() || !ids) return;
-  var ranges = ids.map(function (id) { return model.getDecorationRange(id); }).filter(Boolean).map(function (range) {
-    return [range.startLineNumber, range.startColumn, range.endLineNumber, range.endColumn];
+  kestroHighlightTables.forEach(function (table) {
+    var model = table.model;
+    var ids = table.byKind.get(data.kind);
+    if (model.isDisposed() || !ids) return;
+    var ranges = ids.map(function (id) { return model.getDecorationRange(id); }).filter(Boolean).map(function (range) {
+      return [range.startLineNumber, range.startColumn, range.endLineNumber, range.endColumn];
+    });
+    table.byKind.set(data.kind, model.deltaDecorations(ids, kestroHighlightDecorations(kind, ranges)));
   });
-  table.byKind.set(data.kind, model.deltaDecorations(ids, kestroHighlightDecorations(kind, ranges)));
 }
 
 /** Sets the ranges of one kind on the document on show: {"kind", "ranges": [[startLine, startColumn, endLine, endColumn], ...]}. */

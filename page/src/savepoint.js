@@ -107,6 +107,20 @@ function kestroSavePoint(text) {
   kestroQueueModifiedReport();
 }
 
+/**
+ * A kept model of the host's documents comes on show (documents.js) with the save point's
+ * data `request`: the reports name its number from now on, and a model that has no save
+ * point of its own yet (it was set aside before the host asked) takes the host's text.
+ */
+function kestroKeptModelSavePoint(request, model) {
+  var state = kestroSavePointState;
+  state.tracking = true;
+  state.savePoint = request.savePoint;
+  state.reported = null;
+  if (request.edit > kestroLastHostEdit) kestroLastHostEdit = request.edit;
+  if (model.kestroSaved === undefined) model.kestroSaved = request.modified ? null : kestroSavedAlternative(model, request.base, request.prior | 0);
+}
+
 /** Follows the save point in `codeEditor`, the editor the user types in. */
 function kestroWatchSavePoint(codeEditor) {
   codeEditor.onDidChangeModel(function () {

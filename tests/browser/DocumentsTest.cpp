@@ -13,6 +13,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KestroBrowserTest {
 namespace {
@@ -63,6 +64,11 @@ protected:
         return became;
     }
     std::u16string Shown() const { return PageString(u"editor.getModel().getValue()"); }
+    // Types `text` (letters only) at the start of the shown model, as the keyboard does.
+    void TypeAtStart(std::u16string_view text) const {
+        Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 }); editor.trigger('keyboard', 'type', { text: '" +
+                 std::u16string(text) + u"' });");
+    }
     void Synced() {
         ASSERT_TRUE(Engine().SyncAndWait(20000));
         Settle();
@@ -180,6 +186,153 @@ TEST_F(DocumentsTest, KeysTypedJustBeforeASwitchStayInTheirDocumentAndEachSaveWr
     ASSERT_TRUE(editor.SaveDocument(FirstDocument));
     EXPECT_TRUE(ReadAll(B).startsWith("typedtypedtypedtyped"));
     (void)aFile;
+}
+
+TEST_F(DocumentsTest, EachDocumentFollowsItsOwnSavePointAcrossSwitchesUndoAndASaveByItsHandle) {
+    auto& editor = Editor();
+    std::vector<bool> shownReports;
+    editor.SetOnEditorModifiedChange([&](Kestroeditor::TObject&, bool modified) { shownReports.push_back(modified); });
+    ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
+    const TDocumentId a = editor.OpenDocument(KestroQt::ToU16String(A));
+    TypeAtStart(u"AA");
+    Synced();
+    EXPECT_TRUE(editor.Modified());
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Synced();
+    EXPECT_FALSE(editor.Modified()) << "the first document was not edited";
+    EXPECT_TRUE(editor.DocumentInfo(a).Modified);
+    // Back in the other one: undoing there reaches its own save point again.
+    ASSERT_TRUE(editor.ShowDocument(a));
+    Synced();
+    EXPECT_TRUE(editor.Modified());
+    Evaluate(u"editor.trigger('keyboard', 'undo', null);");
+    Synced();
+    EXPECT_TRUE(editor.Content().starts_with(u"int f0()"));
+    EXPECT_FALSE(editor.Modified()) << "undone back to its saved text";
+    EXPECT_EQ(shownReports, (std::vector<bool>{true, false, true, false}));
+
+    // The first document edited, set aside and saved by its handle: shown again it is at
+    // its save point, and an edit and its undo come back to it.
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    TypeAtStart(u"B");
+    Synced();
+    ASSERT_TRUE(editor.ShowDocument(a));
+    Synced();
+    EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
+    ASSERT_TRUE(editor.SaveDocument(FirstDocument));
+    EXPECT_EQ(ReadAll(B), QByteArray("Bint b;\n"));
+    EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Synced();
+    EXPECT_FALSE(editor.Modified());
+    TypeAtStart(u"C");
+    Synced();
+    EXPECT_TRUE(editor.Modified());
+    Evaluate(u"editor.trigger('keyboard', 'undo', null);");
+    Synced();
+    EXPECT_EQ(editor.Content(), u"Bint b;\n");
+    EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(DocumentsTest, AnApplicationEditRightAfterASwitchBackLandsWhereItWasMeant) {
+    auto& editor = Editor();
+    ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
+    editor.ReplaceRange(0, 0, u"");  // nothing: no edit; the versions matter from the next
+    editor.ReplaceRange(editor.Content().size(), 0, u"// end\n");
+    Synced();
+    TypeAtStart(u"abcde");
+    Synced();
+    const TDocumentId a = editor.OpenDocument(KestroQt::ToU16String(A));
+    TypeAtStart(u"xy");
+    Synced();
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    // At once, before the page has told anything of the model shown again.
+    editor.ReplaceRange(5, 0, u"|");
+    EXPECT_EQ(editor.Content(), u"abcde|int b;\n// end\n");
+    Synced();
+    EXPECT_EQ(Shown(), u"abcde|int b;\n// end\n");
+    EXPECT_EQ(editor.Content(), Shown());
+    ASSERT_TRUE(editor.ShowDocument(a));
+    editor.ReplaceRange(2, 0, u"|");
+    Synced();
+    EXPECT_TRUE(Shown().starts_with(u"xy|int f0()"));
+    EXPECT_EQ(editor.Content(), Shown());
+}
+
+TEST_F(DocumentsTest, AChangeListCopyStaysThePagesTextAcrossSwitchesToKeptAndNewModels) {
+    auto& editor = Editor();
+    ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
+    Synced();
+    std::u16string copy = editor.Content();
+    bool broken = false;
+    editor.SetOnEditorTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
+        for (const Kestro::TTextChange& change : changes.Changes) {
+            if (change.Offset > copy.size() || change.RemovedLength > copy.size() - change.Offset) {
+                broken = true;
+                return;
+            }
+            copy.replace(change.Offset, change.RemovedLength, change.Text);
+        }
+    });
+    const TDocumentId a = editor.OpenDocument(KestroQt::ToU16String(A));
+    Synced();
+    EXPECT_EQ(copy, Shown());
+    TypeAtStart(u"a");
+    const TDocumentId c = editor.NewDocument(u"cpp");
+    Synced();
+    EXPECT_EQ(copy, Shown());
+    TypeAtStart(u"c");
+    for (const TDocumentId document : {FirstDocument, a, c, a}) {
+        SCOPED_TRACE("document " + std::to_string(static_cast<std::uint64_t>(document)));
+        ASSERT_TRUE(editor.ShowDocument(document));
+        Synced();
+        EXPECT_EQ(copy, Shown());
+        TypeAtStart(u"t");
+        Synced();
+        EXPECT_EQ(copy, Shown());
+    }
+    EXPECT_FALSE(broken);
+}
+
+TEST_F(DocumentsTest, MarksDiagnosticsAndHighlightsStayWithTheirDocument) {
+    auto& editor = Editor();
+    ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(A)));
+    Settle();
+    const auto count = [&](const char16_t* expression) { return Evaluate(expression).toInt(); };
+    const char16_t* markers = u"monaco.editor.getModelMarkers({ resource: editor.getModel().uri }).length";
+    const char16_t* glyphs = u"editor.getModel().getAllDecorations().filter(function (d) { return d.options.glyphMarginClassName; }).length";
+    const char16_t* highlights = u"editor.getModel().getAllDecorations().filter(function (d) {"
+                                 u" return /kestro-highlight/.test(d.options.className || ''); }).length";
+    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsError, {2, 1, 2, 4}, u"bad", {}, {}}});
+    const Kestroeditor::TMarkId mark = editor.AddMark(u"bookmark", 4);
+    editor.SetHighlights(u"search-hit", {{1, 1, 1, 4}});
+    Settle();
+    ASSERT_EQ(count(markers), 1);
+    ASSERT_EQ(count(glyphs), 1);
+    ASSERT_EQ(count(highlights), 1);
+    const TDocumentId b = editor.OpenDocument(KestroQt::ToU16String(B));
+    Settle();
+    EXPECT_EQ(count(markers), 0);
+    EXPECT_EQ(count(glyphs), 0);
+    EXPECT_EQ(count(highlights), 0);
+    EXPECT_TRUE(editor.Marks().empty());
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Settle();
+    EXPECT_EQ(count(markers), 1);
+    EXPECT_EQ(count(glyphs), 1);
+    EXPECT_EQ(count(highlights), 1);
+    // The mark moves with an edit, and is where it was moved to after a switch.
+    Evaluate(u"editor.executeEdits('test', [{ range: new monaco.Range(1, 1, 1, 1), text: '\\n\\n' }]);");
+    ASSERT_TRUE(WaitFor([&] { return editor.Marks().size() == 1 && editor.Marks()[0].Line == 6; }, 20));
+    ASSERT_TRUE(editor.ShowDocument(b));
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Settle();
+    ASSERT_EQ(editor.Marks().size(), 1u);
+    EXPECT_EQ(editor.Marks()[0].Id, mark);
+    EXPECT_EQ(editor.Marks()[0].Line, 6);
+    EXPECT_TRUE(editor.RemoveMark(mark));
+    Settle();
+    EXPECT_EQ(count(glyphs), 0);
 }
 
 }  // namespace

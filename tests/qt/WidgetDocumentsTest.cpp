@@ -66,5 +66,33 @@ TEST_F(WidgetDocumentsTest, SlotsOpenShowCloseAndSaveDocumentsAndSignalsTellWhat
     EXPECT_EQ(editor.documentLanguage(3), QStringLiteral("python"));
 }
 
+TEST_F(WidgetDocumentsTest, EachDocumentsModifiedStateIsReadAndSignalledByItsNumber) {
+    auto& editor = Create();
+    const QString a = WriteFile("a.cpp", "int a;\n");
+    ASSERT_TRUE(editor.openFile(a));
+    QSignalSpy shownModified(&editor, &TKestroEditorWidget::modifiedChanged);
+    QSignalSpy documentModified(&editor, &TKestroEditorWidget::documentModifiedChanged);
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\n"));
+    Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'type', { text: 'X' });"));
+    ASSERT_TRUE(editor.sync());
+    ASSERT_TRUE(WaitFor([&] { return documentModified.count() == 1; }, 20));
+    EXPECT_EQ(documentModified.takeFirst(), (QList<QVariant>{1ULL, true}));
+
+    // A new document on show: the widget's state is its; no document changed.
+    const qulonglong second = editor.newDocument(QStringLiteral("cpp"));
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_TRUE(editor.documentModified(1));
+    EXPECT_FALSE(editor.documentModified(second));
+    EXPECT_FALSE(editor.documentModified(9));
+    EXPECT_EQ(shownModified.count(), 2);
+    EXPECT_EQ(documentModified.count(), 0);
+    // The first one saved by its number, from the other.
+    ASSERT_TRUE(editor.saveDocument(1));
+    EXPECT_FALSE(editor.documentModified(1));
+    ASSERT_EQ(documentModified.count(), 1);
+    EXPECT_EQ(documentModified.takeFirst(), (QList<QVariant>{1ULL, false}));
+    EXPECT_EQ(shownModified.count(), 2);
+}
+
 }  // namespace
 }  // namespace KestroQtTest

@@ -358,7 +358,34 @@ test('marks are reported when an edit moves them, once per task, and a new model
   world.page.editor.model = next;
   world.page.kestroAddMarks('[[4,"bookmark",1]]');
   assert.equal(next.decorations.size, 1);
-  assert.equal(world.page.kestroMarkTable.marks.size, 1);
+  assert.equal(world.page.kestroMarkTables.get(next).marks.size, 1);
+});
+
+test('a model set aside keeps its marks and highlights: its moves are reported, and it has them when shown again', async () => {
+  const world = loadPage();
+  const first = world.model;
+  world.page.kestroAddMarks('[[1,"bookmark",2]]');
+  world.page.kestroSetHighlights(JSON.stringify({ kind: 'search-hit', ranges: [[1, 1, 1, 2]] }));
+  const second = new StubModel();
+  world.page.editor.model = second;
+  world.page.kestroAddMarks('[[2,"bookmark",3]]');
+  world.page.kestroRemoveMarks('[1]');  // not the document on show's: nothing goes
+  assert.equal(first.decorations.size, 2);
+  // Late edits of the first model still move its mark, by the host's number.
+  first.insertLinesAbove(1);
+  await settled();
+  same(world.posted, ['kestro_marks;1;3']);
+  // A new look reaches the marks of every model.
+  world.page.kestroDefineMarkKind(JSON.stringify({ kind: 'bookmark', glyph: 'B', color: '#123' }));
+  assert.equal([...first.decorations.values()].filter((d) => d.options.glyphMarginClassName).length, 1);
+  world.page.editor.model = first;
+  world.page.kestroRemoveMarks('[1]');
+  world.page.kestroSetHighlights(JSON.stringify({ kind: 'search-hit', ranges: [] }));
+  assert.equal(first.decorations.size, 0, 'the first model had its own tables back');
+  assert.equal(second.decorations.size, 1);
+  first.dispose();
+  assert.equal(world.page.kestroMarkTables.has(first), false);
+  assert.equal(world.page.kestroHighlightTables.has(first), false);
 });
 
 test('kinds become style rules whose texts cannot leave their CSS string, and bad looks are refused', () => {
