@@ -5,6 +5,7 @@
 #include "component/AnnotationScripts.h"
 #include "component/DocumentLines.h"
 #include "component/JsonWriter.h"
+#include "component/PageData.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
@@ -72,15 +73,8 @@ void TKestroEditor::DefineMarkKind(std::u16string kind, TMarkStyle style) {
 }
 
 void TKestroEditor::SendMarkKind(const std::u16string& kind, const TMarkStyle& style) {
-    std::u16string json = u"{\"kind\":";
-    AppendJsonString(json, kind);
-    json += u",\"glyph\":";
-    AppendJsonString(json, style.Glyph);
-    json += u",\"color\":";
-    AppendJsonString(json, style.Color);
-    json += u",\"description\":";
-    AppendJsonString(json, style.Description);
-    json += u'}';
+    const std::u16string json =
+        TJsonObject().Text("kind", kind).Text("glyph", style.Glyph).Text("color", style.Color).Text("description", style.Description).Json();
     ExecuteScript(Scripts::LiteralCall(Scripts::DefineMarkKindBegin, json));
 }
 
@@ -209,15 +203,8 @@ void TKestroEditor::DefineHighlightKind(std::u16string kind, THighlightStyle sty
 }
 
 void TKestroEditor::SendHighlightKind(const std::u16string& kind, const THighlightStyle& style) {
-    std::u16string json = u"{\"kind\":";
-    AppendJsonString(json, kind);
-    json += u",\"background\":";
-    AppendJsonString(json, style.Background);
-    json += u",\"border\":";
-    AppendJsonString(json, style.Border);
-    json += u",\"wholeLine\":";
-    AppendJsonBool(json, style.WholeLine);
-    json += u'}';
+    const std::u16string json =
+        TJsonObject().Text("kind", kind).Text("background", style.Background).Text("border", style.Border).Flag("wholeLine", style.WholeLine).Json();
     ExecuteScript(Scripts::LiteralCall(Scripts::DefineHighlightKindBegin, json));
 }
 

@@ -101,6 +101,25 @@ private:
     char16_t fHigh = 0;
 };
 
+#if KESTRO_LITERALS_SSE2
+// The units of a literal that end a plain run, eight at a time: its quote, a backslash and
+// the raw line breaks.
+class TLiteralStops {
+public:
+    explicit TLiteralStops(char16_t quote) noexcept
+        : fQuote(_mm_set1_epi16(static_cast<short>(quote))), fBackslash(_mm_set1_epi16(u'\\')),
+          fLineFeed(_mm_set1_epi16(u'\n')), fCarriageReturn(_mm_set1_epi16(u'\r')) {}
+    // Each lane of `units` that is one of them, all ones.
+    [[nodiscard]] __m128i In(__m128i units) const noexcept {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, fQuote), _mm_cmpeq_epi16(units, fBackslash)),
+                            _mm_or_si128(_mm_cmpeq_epi16(units, fLineFeed), _mm_cmpeq_epi16(units, fCarriageReturn)));
+    }
+
+private:
+    __m128i fQuote, fBackslash, fLineFeed, fCarriageReturn;
+};
+#endif
+
 // The length of the run of plain units (ASCII, but not `quote`, a backslash or a raw line
 // break) at the start of [p, end), copied to `out` as bytes; `out` has room for all.
 std::size_t CopyPlainRun(const char16_t* p, const char16_t* end, char16_t quote, char* out) noexcept {
@@ -108,14 +127,10 @@ std::size_t CopyPlainRun(const char16_t* p, const char16_t* end, char16_t quote,
 #if KESTRO_LITERALS_SSE2
     const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
-    const __m128i backslash = _mm_set1_epi16(u'\\');
-    const __m128i lineFeed = _mm_set1_epi16(u'\n');
-    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const TLiteralStops stops(quote);
     while (end - p >= 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quotes), _mm_cmpeq_epi16(units, backslash)),
-                                             _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)));
+        const __m128i special = stops.In(units);
         const __m128i plain = _mm_andnot_si128(special, _mm_cmpeq_epi16(_mm_and_si128(units, nonAscii), zero));
         const int mask = _mm_movemask_epi8(plain);
         if (mask != 0xFFFF) {
@@ -138,14 +153,10 @@ std::size_t NextInLiteral(std::u16string_view script, std::size_t from, char16_t
     const char16_t* p = script.data() + from;
     const char16_t* const end = script.data() + script.size();
 #if KESTRO_LITERALS_SSE2
-    const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
-    const __m128i backslash = _mm_set1_epi16(u'\\');
-    const __m128i lineFeed = _mm_set1_epi16(u'\n');
-    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const TLiteralStops stops(quote);
     while (end - p >= 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quotes), _mm_cmpeq_epi16(units, backslash)),
-                                           _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)));
+        const __m128i found = stops.In(units);
         const int mask = _mm_movemask_epi8(found);
         if (mask != 0) return static_cast<std::size_t>(p - script.data()) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
         p += 8;
