@@ -37,7 +37,9 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
             << Mb(d.RendererAfter) << " with " << d.Documents << " more;\n  per extra document: host "
             << Mb((d.HostAfter - d.HostBefore) / d.Documents) << " (" << Ratio((d.HostAfter - d.HostBefore) / d.Documents / text)
             << " the text), renderer " << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
-            << Ratio((d.RendererAfter - d.RendererBefore) / d.Documents / text) << ")\n";
+            << Ratio((d.RendererAfter - d.RendererBefore) / d.Documents / text) << ");\n  of the renderer's, the page's JavaScript heap "
+            << Mb((d.HeapAfter - d.HeapBefore) / d.Documents) << " against " << Mb(d.FloorModelHeap)
+            << " for a bare Monaco model of the text (the floor)\n";
         const std::vector<double>& values = d.SwitchUntilDrawn.Values();
         if (!values.empty()) {
             const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -47,7 +49,8 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
             out << "    the call until the page runs the show " << Ms(d.SwitchToPage.Median()) << ", the show in the page "
                 << Ms(d.SwitchInPage.Median()) << ", the show until after the next frame " << Ms(d.SwitchToFrame.Median()) << " (medians)\n"
                 << "    bare Monaco floor, two models in an editor of its own: setModel + restoreViewState " << Ms(d.FloorInPage.Median())
-                << ", until after the next frame " << Ms(d.FloorUntilDrawn.Median()) << "\n";
+                << ", until after the next frame " << Ms(d.FloorUntilDrawn.Median()) << "; the next frame with nothing changed "
+                << Ms(d.IdleFrame.Median()) << "\n";
         }
     }
 }

@@ -28,7 +28,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 namespace KestroBench {
@@ -101,28 +100,35 @@ std::u16string SwitchWatchScript(const QString& id) {
 }
 
 // The floor of a switch: bare Monaco, two models of the shown model's text in an editor
-// of their own with the same options and size over the page's, no part of the page's
+// of their own with the same options and size over the page's, set with Monaco's own
+// setModel (not the page's, which disposes the model let go of), no part of the page's
 // own way involved. Each call of window.kestroBenchFloorSwitch() sets the other model
 // with its view state and gives [start, set, after the next frame] once drawn, in
 // window.kestroBenchFloorSwitched.
 constexpr std::u16string_view FloorSetUpScript =
-    u"(function () { var box = document.getElementById('container').getBoundingClientRect();"
+    u"(function () { try { var box = document.getElementById('container').getBoundingClientRect();"
     u" var div = document.createElement('div'); div.id = 'kestroBenchFloor';"
     u" div.style.cssText = 'position:fixed;left:' + box.left + 'px;top:' + box.top + 'px;width:' + box.width + 'px;height:' + box.height + 'px;z-index:10;background:#fff';"
     u" document.body.appendChild(div); var text = editor.getModel().getValue();"
     u" var f = { div: div, models: [monaco.editor.createModel(text, 'cpp'), monaco.editor.createModel(text, 'cpp')], views: [null, null], at: 0 };"
     u" var options = Object.assign({}, editor.getRawOptions()); delete options.model;"
-    u" f.editor = monaco.editor.create(div, options); f.editor.setModel(f.models[0]);"
-    u" [1, 0].forEach(function (i, k) { f.editor.setModel(f.models[i]); var n = Math.floor(f.models[i].getLineCount() * (k + 1) / 5);"
+    u" f.editor = monaco.editor.create(div, options); var set = Object.getPrototypeOf(f.editor).setModel; f.set = function (m) { set.call(f.editor, m); };"
+    u" f.set(f.models[0]); [1, 0].forEach(function (i, k) { f.set(f.models[i]); var n = Math.floor(f.models[i].getLineCount() * (k + 1) / 5);"
     u" f.editor.setPosition({ lineNumber: n, column: 3 }); f.editor.revealLineInCenter(n); f.views[i] = f.editor.saveViewState(); });"
     u" f.at = 0; window.kestroBenchFloor = f;"
     u" window.kestroBenchFloorSwitch = function () { window.kestroBenchFloorSwitched = null; var now = function () { return performance.timeOrigin + performance.now(); };"
-    u" var start = now(); f.views[f.at] = f.editor.saveViewState(); f.at = 1 - f.at; f.editor.setModel(f.models[f.at]); f.editor.restoreViewState(f.views[f.at]);"
+    u" var start = now(); f.views[f.at] = f.editor.saveViewState(); f.at = 1 - f.at; f.set(f.models[f.at]); f.editor.restoreViewState(f.views[f.at]);"
     u" var set = now(); requestAnimationFrame(function () { setTimeout(function () { window.kestroBenchFloorSwitched = [start, set, now()]; }, 0); }); return 1; };"
+    u" return 1; } catch (e) { return String(e && e.stack || e); } })()";
+
+// The same wait for the next frame with nothing changed: what a frame of the page costs here.
+constexpr std::u16string_view IdleFrameScript =
+    u"(function () { window.kestroBenchFloorSwitched = null; var now = function () { return performance.timeOrigin + performance.now(); };"
+    u" var start = now(); requestAnimationFrame(function () { setTimeout(function () { window.kestroBenchFloorSwitched = [start, start, now()]; }, 0); });"
     u" return 1; })()";
 
 constexpr std::u16string_view FloorTearDownScript =
-    u"(function () { var f = window.kestroBenchFloor; if (!f) return 0; f.editor.dispose(); f.models.forEach(function (m) { m.dispose(); });"
+    u"(function () { var f = window.kestroBenchFloor; if (!f) return 0; f.set(null); f.editor.dispose(); f.models.forEach(function (m) { m.dispose(); });"
     u" f.div.remove(); window.kestroBenchFloor = null; return 1; })()";
 
 double Resident(qint64 pid) { return static_cast<double>(ResidentBytes(pid).value_or(-1)); }
@@ -166,12 +172,35 @@ int EditorsMemoryChild(const QString& commonAppData, int editors, const QString&
     return 0;
 }
 
-// Reads the host's and the renderer's resident memory after a full collection.
-std::pair<double, double> CollectedResident(TEditorSession& session) {
+// The page's used JavaScript heap in bytes after full collections (-1 when it cannot tell).
+constexpr std::u16string_view CollectedHeapScript =
+    u"(function () { if (typeof window.gc !== 'function' || !performance.memory) return -1; gc(); gc();"
+    u" return performance.memory.usedJSHeapSize; })()";
+
+// The floor of a document's heap: the used JavaScript heap that each of `count` bare
+// models of the shown model's text adds, after full collections (-1 when it cannot tell).
+// Each model gets a copy of the text of its own, as each document read from its file has.
+std::u16string ModelHeapScript(int count) {
+    return u"(function () { if (typeof window.gc !== 'function' || !performance.memory) return -1; var text = editor.getModel().getValue();"
+           u" gc(); gc(); var before = performance.memory.usedJSHeapSize; var models = [];"
+           u" for (var i = 0; i < " + Number(static_cast<std::size_t>(count)) + u"; i++) { var mark = String(i); models.push(monaco.editor.createModel((mark + text).slice(mark.length), 'cpp')); }"
+           u" text = null; gc(); gc(); var after = performance.memory.usedJSHeapSize; models.forEach(function (m) { m.dispose(); });"
+           u" return (after - before) / models.length; })()";
+}
+
+struct TReading {
+    double Host = -1, Renderer = -1, Heap = -1;
+};
+
+// Reads the host's and the renderer's resident memory and the page's heap after a full collection.
+TReading CollectedReading(TEditorSession& session) {
     Settle(500ms);
-    session.Evaluate(std::u16string(CollectScript));
+    TReading reading;
+    reading.Heap = session.Evaluate(std::u16string(CollectedHeapScript)).toDouble();
     Settle(1000ms);
-    return {Resident(QCoreApplication::applicationPid()), Resident(session.RendererPid())};
+    reading.Host = Resident(QCoreApplication::applicationPid());
+    reading.Renderer = Resident(session.RendererPid());
+    return reading;
 }
 
 TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& path, std::size_t units, int documents, int switches) {
@@ -184,7 +213,10 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     session.PollUntil(ShownScript(units), [](const QVariant& value) { return value.toBool(); });
     if (!session.Sync()) throw std::runtime_error("the engine did not come to hold the first document");
     const Kestroeditor::TDocumentId first = editor.ShownDocument();
-    std::tie(figures.HostBefore, figures.RendererBefore) = CollectedResident(session);
+    const TReading before = CollectedReading(session);
+    figures.HostBefore = before.Host;
+    figures.RendererBefore = before.Renderer;
+    figures.HeapBefore = before.Heap;
 
     std::vector<Kestroeditor::TDocumentId> opened;
     for (int i = 0; i < documents; ++i) {
@@ -195,7 +227,11 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
         session.PollUntil(ShownOtherScript(units, previous), [](const QVariant& value) { return value.toBool(); });
     }
     if (!session.Sync()) throw std::runtime_error("the engine did not come to hold the documents");
-    std::tie(figures.HostAfter, figures.RendererAfter) = CollectedResident(session);
+    const TReading after = CollectedReading(session);
+    figures.HostAfter = after.Host;
+    figures.RendererAfter = after.Renderer;
+    figures.HeapAfter = after.Heap;
+    figures.FloorModelHeap = session.Evaluate(ModelHeapScript(documents)).toDouble();
 
     // Two documents, each with a cursor and a scroll position of its own.
     const Kestroeditor::TDocumentId a = first;
@@ -238,17 +274,27 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     }
 
     // The floor, on the page's shown text, after the switches.
-    session.Evaluate(std::u16string(FloorSetUpScript));
-    for (int k = 0; k < switches; ++k) {
-        Settle(300ms);
-        session.Evaluate(u"window.kestroBenchFloorSwitch()");
+    const QVariant set = session.Evaluate(std::u16string(FloorSetUpScript));
+    if (set.toInt() != 1) throw std::runtime_error("the floor's editor could not be made: " + set.toString().toStdString());
+    const auto floorStamps = [&session](const std::u16string& script) {
+        const QVariant started = session.Evaluate(u"(function () { try { return " + script + u"; } catch (e) { return String(e && e.stack || e); } })()");
+        if (started.toInt() != 1) throw std::runtime_error("the floor's switch failed: " + started.toString().toStdString());
         QVariantList stamps;
         session.PollUntil(u"window.kestroBenchFloorSwitched", [&stamps](const QVariant& value) {
             stamps = value.toList();
             return stamps.size() == 3;
         });
-        figures.FloorInPage.Add(stamps.at(1).toDouble() - stamps.at(0).toDouble());
-        figures.FloorUntilDrawn.Add(stamps.at(2).toDouble() - stamps.at(0).toDouble());
+        return std::make_pair(stamps.at(1).toDouble() - stamps.at(0).toDouble(), stamps.at(2).toDouble() - stamps.at(0).toDouble());
+    };
+    constexpr int warmUp = 2;  // each model drawn once (tokenized as far as its view), as the documents were
+    for (int k = 0; k < warmUp + switches; ++k) {
+        Settle(300ms);
+        const auto [set, drawn] = floorStamps(u"window.kestroBenchFloorSwitch()");
+        if (k < warmUp) continue;
+        figures.FloorInPage.Add(set);
+        figures.FloorUntilDrawn.Add(drawn);
+        Settle(300ms);
+        figures.IdleFrame.Add(floorStamps(std::u16string(IdleFrameScript)).second);
     }
     session.Evaluate(std::u16string(FloorTearDownScript));
     editor.ShowDocument(first);
@@ -261,11 +307,13 @@ int DocumentsChild(const QString& commonAppData, const QString& path, int docume
     TEditorSession session(commonAppData);
     const auto units = static_cast<std::size_t>(QFileInfo(path).size());
     const TDocumentFigures f = DocumentsInOneEditor(session, path, units, documents, switches);
-    std::cout << f.HostBefore << ' ' << f.RendererBefore << ' ' << f.HostAfter << ' ' << f.RendererAfter << ' ' << f.ViewsRestored;
+    std::cout << f.HostBefore << ' ' << f.RendererBefore << ' ' << f.HostAfter << ' ' << f.RendererAfter << ' ' << f.HeapBefore << ' '
+              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.ViewsRestored;
     if (f.SwitchToPage.Count() != f.SwitchUntilDrawn.Count()) return 5;  // the page's stamps did not come
     for (std::size_t i = 0; i < f.SwitchUntilDrawn.Count(); ++i)
         std::cout << ' ' << f.SwitchUntilDrawn.Values()[i] << ' ' << f.SwitchToPage.Values()[i] << ' ' << f.SwitchInPage.Values()[i]
-                  << ' ' << f.SwitchToFrame.Values()[i] << ' ' << f.FloorInPage.Values()[i] << ' ' << f.FloorUntilDrawn.Values()[i];
+                  << ' ' << f.SwitchToFrame.Values()[i] << ' ' << f.FloorInPage.Values()[i] << ' ' << f.FloorUntilDrawn.Values()[i] << ' '
+                  << f.IdleFrame.Values()[i];
     std::cout << std::endl;
     return 0;
 }
@@ -357,7 +405,8 @@ TEditorsMemory MeasureEditorsMemory(int editors, const QString& path, std::size_
 TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int documents, int switches) {
     const std::vector<double> numbers = ChildNumbers(
         {QString::fromUtf8(DocumentsMemory.data()), path, QString::number(documents), QString::number(switches)});
-    if (numbers.size() != 5 + 6 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
+    constexpr std::size_t fixed = 8;
+    if (numbers.size() != fixed + 7 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
     TDocumentFigures figures;
     figures.Documents = documents;
     figures.Size = units;
@@ -365,15 +414,19 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
     figures.RendererBefore = numbers[1];
     figures.HostAfter = numbers[2];
     figures.RendererAfter = numbers[3];
-    figures.ViewsRestored = static_cast<int>(numbers[4]);
+    figures.HeapBefore = numbers[4];
+    figures.HeapAfter = numbers[5];
+    figures.FloorModelHeap = numbers[6];
+    figures.ViewsRestored = static_cast<int>(numbers[7]);
     figures.Switches = switches;
-    for (std::size_t i = 5; i + 5 < numbers.size(); i += 6) {
+    for (std::size_t i = fixed; i + 6 < numbers.size(); i += 7) {
         figures.SwitchUntilDrawn.Add(numbers[i]);
         figures.SwitchToPage.Add(numbers[i + 1]);
         figures.SwitchInPage.Add(numbers[i + 2]);
         figures.SwitchToFrame.Add(numbers[i + 3]);
         figures.FloorInPage.Add(numbers[i + 4]);
         figures.FloorUntilDrawn.Add(numbers[i + 5]);
+        figures.IdleFrame.Add(numbers[i + 6]);
     }
     return figures;
 }

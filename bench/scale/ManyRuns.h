@@ -58,6 +58,9 @@ struct TDocumentFigures {
     double RendererBefore = -1; ///< bytes, its renderer, the same
     double HostAfter = -1;      ///< the host with every document open
     double RendererAfter = -1;  ///< its renderer, the same
+    double HeapBefore = -1;     ///< bytes, the page's used JavaScript heap with the first document only
+    double HeapAfter = -1;      ///< the same with every document open
+    double FloorModelHeap = -1; ///< the floor: bytes of that heap one bare Monaco model of the text adds
     TSamples SwitchUntilDrawn;  ///< ms from ShowDocument until the page has drawn the next frame with the document
     // Where the time of a switch goes (the page's stamps, in the same order).
     TSamples SwitchToPage;      ///< the call began until the page began to run the show
@@ -66,6 +69,7 @@ struct TDocumentFigures {
     // The floor: bare Monaco switching between two models of the text in an editor of its own.
     TSamples FloorInPage;       ///< setModel + restoreViewState
     TSamples FloorUntilDrawn;   ///< from setModel until after the next frame
+    TSamples IdleFrame;         ///< the same wait for the next frame with nothing changed
     int Switches = 0;
     int ViewsRestored = 0;      ///< switches after which the document showed its own cursor and scroll position
     /// Bytes (host + renderer) each extra document adds; -1 when a reading is missing.
