@@ -18,6 +18,21 @@ void EditorsRow(std::ostream& out, const TEditorsMemory& e, const char* how) {
         << Mb(e.HostPerExtra()) << "\n";
 }
 
+// The key presses with other editors open, beside those of the editor alone.
+void BesideRows(std::ostream& out, const TScaleResults& results) {
+    const TBesideFigures& beside = results.Many.Beside;
+    const TSizeFigures* sizes[] = {&results.Small, &results.Large, &results.Huge};
+    bool any = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!beside.Keys[i]) continue;
+        if (!any) out << "\nKey to OnEditorContentChange with " << Editors(beside.Editors) << " open in the same renderer (median; alone):";
+        out << (any ? "," : "") << " " << SizeName(sizes[i]->Size) << " " << Ms(beside.Keys[i]->KeyToEvent.Median()) << " ("
+            << Ms(sizes[i]->Keys ? sizes[i]->Keys->KeyToEvent.Median() : NAN) << ")";
+        any = true;
+    }
+    if (any) out << "\n";
+}
+
 }  // namespace
 
 void PrintManyRows(std::ostream& out, const TScaleResults& results) {
@@ -39,7 +54,7 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
             << " the text), renderer " << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
             << Ratio((d.RendererAfter - d.RendererBefore) / d.Documents / text) << ");\n  of the renderer's, the page's JavaScript heap "
             << Mb((d.HeapAfter - d.HeapBefore) / d.Documents) << " against " << Mb(d.FloorModelHeap)
-            << " for a bare Monaco model of the text (the floor)\n";
+            << " for a bare Monaco model of the text, " << Mb(d.FloorTokenizedHeap) << " once tokenized to its end (the floor)\n";
         const std::vector<double>& values = d.SwitchUntilDrawn.Values();
         if (!values.empty()) {
             const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -53,6 +68,7 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
                 << Ms(d.IdleFrame.Median()) << "\n";
         }
     }
+    BesideRows(out, results);
 }
 
 void PrintManyGoals(std::ostream& out, const TScaleOptions& options, const TScaleResults& results) {

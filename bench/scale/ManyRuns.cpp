@@ -177,15 +177,19 @@ constexpr std::u16string_view CollectedHeapScript =
     u"(function () { if (typeof window.gc !== 'function' || !performance.memory) return -1; gc(); gc();"
     u" return performance.memory.usedJSHeapSize; })()";
 
-// The floor of a document's heap: the used JavaScript heap that each of `count` bare
-// models of the shown model's text adds, after full collections (-1 when it cannot tell).
+// The floor of a document's heap: [the used JavaScript heap that each of `count` bare
+// models of the shown model's text adds, the same once each is tokenized to its end (as
+// Monaco does in the background for a model it shows; -1 when this Monaco has no
+// tokenization part to ask)], after full collections; [-1, -1] when the page cannot tell.
 // Each model gets a copy of the text of its own, as each document read from its file has.
 std::u16string ModelHeapScript(int count) {
-    return u"(function () { if (typeof window.gc !== 'function' || !performance.memory) return -1; var text = editor.getModel().getValue();"
-           u" gc(); gc(); var before = performance.memory.usedJSHeapSize; var models = [];"
+    return u"(function () { if (typeof window.gc !== 'function' || !performance.memory) return [-1, -1]; var text = editor.getModel().getValue();"
+           u" var heap = function () { gc(); gc(); return performance.memory.usedJSHeapSize; }; var before = heap(); var models = [];"
            u" for (var i = 0; i < " + Number(static_cast<std::size_t>(count)) + u"; i++) { var mark = String(i); models.push(monaco.editor.createModel((mark + text).slice(mark.length), 'cpp')); }"
-           u" text = null; gc(); gc(); var after = performance.memory.usedJSHeapSize; models.forEach(function (m) { m.dispose(); });"
-           u" return (after - before) / models.length; })()";
+           u" text = null; var created = heap(); var tokenized = -1;"
+           u" if (models.every(function (m) { return m.tokenization && typeof m.tokenization.forceTokenization === 'function'; })) {"
+           u" models.forEach(function (m) { m.tokenization.forceTokenization(m.getLineCount()); }); tokenized = (heap() - before) / models.length; }"
+           u" models.forEach(function (m) { m.dispose(); }); return [(created - before) / models.length, tokenized]; })()";
 }
 
 struct TReading {
@@ -231,7 +235,11 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     figures.HostAfter = after.Host;
     figures.RendererAfter = after.Renderer;
     figures.HeapAfter = after.Heap;
-    figures.FloorModelHeap = session.Evaluate(ModelHeapScript(documents)).toDouble();
+    const QVariantList floor = session.Evaluate(ModelHeapScript(documents)).toList();
+    if (floor.size() == 2) {
+        figures.FloorModelHeap = floor.at(0).toDouble();
+        figures.FloorTokenizedHeap = floor.at(1).toDouble();
+    }
 
     // Two documents, each with a cursor and a scroll position of its own.
     const Kestroeditor::TDocumentId a = first;
@@ -308,7 +316,7 @@ int DocumentsChild(const QString& commonAppData, const QString& path, int docume
     const auto units = static_cast<std::size_t>(QFileInfo(path).size());
     const TDocumentFigures f = DocumentsInOneEditor(session, path, units, documents, switches);
     std::cout << f.HostBefore << ' ' << f.RendererBefore << ' ' << f.HostAfter << ' ' << f.RendererAfter << ' ' << f.HeapBefore << ' '
-              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.ViewsRestored;
+              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.FloorTokenizedHeap << ' ' << f.ViewsRestored;
     if (f.SwitchToPage.Count() != f.SwitchUntilDrawn.Count()) return 5;  // the page's stamps did not come
     for (std::size_t i = 0; i < f.SwitchUntilDrawn.Count(); ++i)
         std::cout << ' ' << f.SwitchUntilDrawn.Values()[i] << ' ' << f.SwitchToPage.Values()[i] << ' ' << f.SwitchInPage.Values()[i]
@@ -405,7 +413,7 @@ TEditorsMemory MeasureEditorsMemory(int editors, const QString& path, std::size_
 TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int documents, int switches) {
     const std::vector<double> numbers = ChildNumbers(
         {QString::fromUtf8(DocumentsMemory.data()), path, QString::number(documents), QString::number(switches)});
-    constexpr std::size_t fixed = 8;
+    constexpr std::size_t fixed = 9;
     if (numbers.size() != fixed + 7 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
     TDocumentFigures figures;
     figures.Documents = documents;
@@ -417,7 +425,8 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
     figures.HeapBefore = numbers[4];
     figures.HeapAfter = numbers[5];
     figures.FloorModelHeap = numbers[6];
-    figures.ViewsRestored = static_cast<int>(numbers[7]);
+    figures.FloorTokenizedHeap = numbers[7];
+    figures.ViewsRestored = static_cast<int>(numbers[8]);
     figures.Switches = switches;
     for (std::size_t i = fixed; i + 6 < numbers.size(); i += 7) {
         figures.SwitchUntilDrawn.Add(numbers[i]);

@@ -61,6 +61,7 @@ struct TDocumentFigures {
     double HeapBefore = -1;     ///< bytes, the page's used JavaScript heap with the first document only
     double HeapAfter = -1;      ///< the same with every document open
     double FloorModelHeap = -1; ///< the floor: bytes of that heap one bare Monaco model of the text adds
+    double FloorTokenizedHeap = -1;  ///< the same once the model is tokenized to its end (-1: could not be asked for)
     TSamples SwitchUntilDrawn;  ///< ms from ShowDocument until the page has drawn the next frame with the document
     // Where the time of a switch goes (the page's stamps, in the same order).
     TSamples SwitchToPage;      ///< the call began until the page began to run the show
