@@ -8,7 +8,8 @@
 // (The program also runs itself as `bench_scale --qscintilla-memory FILE` to read the
 // resident memory of a process that shows FILE in QScintilla, and as `bench_scale
 // --editor-memory FILE` for that of a process that shows it in the editor, and of its
-// renderer.)
+// renderer; and with --editors-memory, --editors-memory-apart and --documents-memory for the
+// memory of many editors and of many documents, ManyRuns.h.)
 //
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise, on the page that the build
 // installs into <build>/appdata/Monaco, and prints a table of medians and the ratios of
@@ -17,6 +18,7 @@
 #include "bench/scale/EditorRuns.h"
 #include "bench/scale/EventLoopWait.h"
 #include "bench/scale/EditorSession.h"
+#include "bench/scale/ManyRuns.h"
 #include "bench/scale/ProcessMemory.h"
 #include "bench/scale/QScintillaRuns.h"
 #include "bench/scale/ScaleOptions.h"
@@ -150,10 +152,12 @@ int main(int argc, char** argv) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     flags += " --js-flags=--expose-gc --enable-precise-memory-info";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
-    KestroQt::PrepareWebEngineProcess();
+    const auto manyChild = ManyChildSharing(argc, argv);
+    KestroQt::PrepareWebEngineProcess(manyChild.value_or(KestroQt::TRendererSharing::OneForAllEditors));
     RegisterTransferScheme();
     QApplication app(argc, argv);
     if (editorMemory) return EditorMemory(QString::fromLocal8Bit(argv[2]));
+    if (const auto status = RunManyChild(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER), argc, argv)) return *status;
     std::string error;
     const auto parsed = ParseScaleOptions(argc, argv, error);
     if (!parsed) {
@@ -196,8 +200,22 @@ int main(int argc, char** argv) {
         hugeMemory.FreshHost = figures[1];
     });
 
+    const std::u16string editorFile = GeneratedSource(options.EditorFileSize, 4);
+    const QString editorPath = WriteSource(folder, QStringLiteral("editor.cpp"), editorFile);
+    const std::string editors = std::to_string(options.Editors) + " editors";
+    Section(results, "resident memory from 1 to " + editors + ", one renderer", [&] {
+        results.Many.Editors = MeasureEditorsMemory(options.Editors, editorPath, editorFile.size(), true);
+    });
+    Section(results, "resident memory from 1 to " + editors + ", a renderer each", [&] {
+        results.Many.EditorsApart = MeasureEditorsMemory(options.Editors, editorPath, editorFile.size(), false);
+    });
+    Section(results, "documents in one editor, small documents", [&] {
+        results.Many.Documents = MeasureDocuments(smallPath, small.size(), options.Documents, options.Switches);
+    });
+
+    const QString pageFolder = QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER);
     Section(results, "the editor on the real browser", [&] {
-        TEditorSession session(QString::fromUtf8(KESTRO_SCALE_PAGE_FOLDER));
+        TEditorSession session(pageFolder);
         if (!session.InstallProbes()) std::cerr << "  the page's channel sends cannot be stamped" << std::endl;
         // Memory first, so that the first reading is of a fresh page with one document.
         Section(results, "memory over content transfers",
@@ -231,6 +249,25 @@ int main(int argc, char** argv) {
             Settle(std::chrono::milliseconds(500));
             hugeMemory.RendererCollected = static_cast<double>(ResidentBytes(session.RendererPid()).value_or(-1));
             results.HugeMemory = hugeMemory;
+        });
+        // The key and burst runs again with the other editors open in the same renderer,
+        // each showing its file; the huge document is still open.
+        Section(results, "key presses and the burst, " + editors + " open", [&] {
+            TExtraEditors beside(pageFolder, options.Editors - 1, editorPath, editorFile.size());
+            TBesideFigures& figures = results.Many.Beside;
+            figures.Editors = options.Editors;
+            Section(results, "key presses, huge document, " + editors + " open",
+                    [&] { figures.Keys[2] = MeasureKeys(session, options.KeysHuge); });
+            Section(results, "key presses, large document, " + editors + " open", [&] {
+                OpenUntilDrawn(session, largePath, large.size());
+                figures.Keys[1] = MeasureKeys(session, options.KeysLarge);
+            });
+            Section(results, "burst of keys, large document, " + editors + " open",
+                    [&] { figures.Burst = MeasureBurst(session, options.BurstKeys, options.BurstRate); });
+            Section(results, "key presses, small document, " + editors + " open", [&] {
+                OpenUntilDrawn(session, smallPath, small.size());
+                figures.Keys[0] = MeasureKeys(session, options.KeysSmall);
+            });
         });
         Section(results, "ways to hand a long script to a page",
                 [&] { results.Transfers = MeasureTransferWays(large, options.OpenLarge); });

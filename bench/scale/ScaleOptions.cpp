@@ -22,6 +22,10 @@ std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::strin
             options.Completions = 3;
             options.MarkerSets = 1;
             options.Markers = 1000;
+            options.Editors = 3;
+            options.EditorFileSize = 16u << 10;
+            options.Documents = 2;
+            options.Switches = 3;
         } else if (argument == "--transfers" && i + 1 < argc) {
             const std::string count(argv[++i]);
             if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 6 || std::stoi(count) < 2) {

@@ -23,6 +23,10 @@ struct TScaleOptions {
     int CompletionItems = 50;                ///< items in each answer
     int MarkerSets = 5;                      ///< SetDiagnostics calls on the large document
     int Markers = 10000;                     ///< diagnostics in each
+    int Editors = 8;                         ///< editors open at once, for their memory and beside the key and burst runs
+    std::size_t EditorFileSize = 100u << 10; ///< UTF-16 units of the file each of them shows
+    int Documents = 4;                       ///< documents of the small size opened beside the first in one editor
+    int Switches = 11;                       ///< switches between two of them
 };
 
 /// The options for `arguments` ("--quick" for a short smoke run, "--transfers N" for

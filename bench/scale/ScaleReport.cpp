@@ -1,5 +1,8 @@
 #include "bench/scale/ScaleReport.h"
 
+#include "bench/scale/ManyReport.h"
+#include "bench/scale/ReportLines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,40 +11,7 @@
 namespace KestroBench {
 namespace {
 
-std::string Format(const char* format, double value) {
-    if (std::isnan(value) || value < 0) return "-";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-std::string Ms(double value) { return Format("%.1f ms", value); }
-std::string Mb(double bytes) { return Format("%.1f MB", bytes / 1e6); }
-std::string Ratio(double value) { return Format("%.2fx", value); }
-
-std::string SizeName(std::size_t size) {
-    char buffer[32];
-    if (size >= (1u << 20)) std::snprintf(buffer, sizeof buffer, "%zu MiB", size >> 20);
-    else std::snprintf(buffer, sizeof buffer, "%zu KiB", size >> 10);
-    return buffer;
-}
-
-void Row(std::ostream& out, const std::string& what, const std::string& size, const std::string& count,
-         const std::string& editor, const std::string& native, const std::string& ratio) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%-44s %-8s %5s %14s %14s %9s\n", what.c_str(), size.c_str(), count.c_str(),
-                  editor.c_str(), native.c_str(), ratio.c_str());
-    out << line;
-}
-
 std::string Count(const TSamples& samples) { return std::to_string(samples.Count()); }
-
-void Goal(std::ostream& out, const std::string& what, const std::string& figure, const std::string& limit, bool known, bool met) {
-    char line[256];
-    std::snprintf(line, sizeof line, "  %-64s %10s   goal %-10s %s\n", what.c_str(), figure.c_str(), limit.c_str(),
-                  !known ? "not measured" : limit == "none" ? "-" : met ? "met" : "MISSED");
-    out << line;
-}
 
 void SizeRows(std::ostream& out, const TSizeFigures& figures) {
     const std::string size = SizeName(figures.Size);
@@ -205,6 +175,8 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         out << line;
     }
 
+    PrintManyRows(out, results);
+
     out << "\nGoals (ratios to QScintilla and to the bare Monaco floor in this run):\n";
     // Per size: key to event / QScintilla, open / QScintilla setText, open / floor, open /
     // QScintilla read + setText (no limit: not a goal at that size).
@@ -253,22 +225,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         const double renderer = rendererKnown ? m->FreshRenderer / m->Native : NAN;
         Goal(out, "renderer RSS / QScintilla's process, " + huge, Ratio(renderer), "<= 1.2x", rendererKnown, renderer <= 1.2);
     }
-    if (results.Burst) {
-        Goal(out, "burst: Content equals the page after the last key", Ms(results.Burst->LastKeyToEqual), "<= 50 ms", true,
-             results.Burst->Verified && results.Burst->LastKeyToEqual <= 50);
-        Goal(out, "burst: key sent to the page's keydown, median", Ms(results.Burst->ToPageMedian), "<= 16 ms",
-             results.Burst->ToPageMedian >= 0, results.Burst->ToPageMedian <= 16);
-        // The backlog is of whole-text messages between page and host (none cross when
-        // the engine builds them from its copy); how long each key waits for its event is
-        // shown beside it.
-        const TBurstFigures& b = *results.Burst;
-        const bool grows = b.InTransitLastHalf > std::max(1, b.InTransitFirstHalf);
-        char figure[64];
-        std::snprintf(figure, sizeof figure, "%d, %d", b.InTransitFirstHalf, b.InTransitLastHalf);
-        Goal(out, "burst: whole-text messages in transit, first half, last half", figure, "no growth", b.InTransitFirstHalf >= 0, !grows);
-    } else {
-        Goal(out, "burst", "-", "", false, false);
-    }
+    BurstGoals(out, results.Burst, "");
     {
         const bool known = results.Memory && results.Memory->HeapFirst > 0;
         const double ratio = known ? results.Memory->HeapAfter / results.Memory->HeapFirst : NAN;
@@ -279,6 +236,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Goal(out, "renderer RSS, the same", Ratio(rss), "<= 2x", rssKnown, rss <= 2);
     }
     AnnotationGoals(out, results);
+    PrintManyGoals(out, options, results);
     for (const std::string& failure : results.Failures) out << "NOT MEASURED: " << failure << "\n";
     if (!results.PageErrors.empty()) {
         out << "Page console errors (" << results.PageErrors.size() << "), the first:\n";

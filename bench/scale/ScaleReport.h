@@ -3,6 +3,7 @@
 
 #include "bench/scale/AnnotationRuns.h"
 #include "bench/scale/EditorRuns.h"
+#include "bench/scale/ManyRuns.h"
 #include "bench/scale/QScintillaRuns.h"
 #include "bench/scale/ScaleOptions.h"
 #include "bench/scale/TransferWays.h"
@@ -45,6 +46,7 @@ struct TScaleResults {
     std::optional<TStepCosts> Costs;  ///< on the large document
     std::optional<TCompletionFigures> Completion;  ///< on the small document
     std::optional<TMarkerFigures> Markers;         ///< on the large document
+    TManyFigures Many;                             ///< many editors, many documents
     std::vector<std::string> Failures;  ///< sections that could not be measured, and why
     std::vector<std::string> PageErrors;
 };

@@ -1,0 +1,108 @@
+#include "bench/scale/ManyReport.h"
+
+#include "bench/scale/ReportLines.h"
+#include "bench/scale/ScaleReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace KestroBench {
+namespace {
+
+std::string Editors(int count) { return std::to_string(count) + (count == 1 ? " editor" : " editors"); }
+
+void EditorsRow(std::ostream& out, const TEditorsMemory& e, const char* how) {
+    out << "  " << how << ": " << Mb(e.One) << " with 1 editor, " << Mb(e.All) << " with " << e.Editors << " (" << e.Renderers
+        << (e.Renderers == 1 ? " renderer" : " renderers") << "): " << Mb(e.PerExtra()) << " per extra editor, of it the host "
+        << Mb(e.HostPerExtra()) << "\n";
+}
+
+// The key presses with other editors open, beside those of the editor alone.
+void BesideRows(std::ostream& out, const TScaleResults& results) {
+    const TBesideFigures& beside = results.Many.Beside;
+    const TSizeFigures* sizes[] = {&results.Small, &results.Large, &results.Huge};
+    bool any = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!beside.Keys[i]) continue;
+        if (!any) out << "\nKey to OnEditorContentChange with " << Editors(beside.Editors) << " open in the same renderer (median; alone):";
+        out << (any ? "," : "") << " " << SizeName(sizes[i]->Size) << " " << Ms(beside.Keys[i]->KeyToEvent.Median()) << " ("
+            << Ms(sizes[i]->Keys ? sizes[i]->Keys->KeyToEvent.Median() : NAN) << ")";
+        any = true;
+    }
+    if (any) out << "\n";
+}
+
+}  // namespace
+
+void PrintManyRows(std::ostream& out, const TScaleResults& results) {
+    const TManyFigures& many = results.Many;
+    if (many.Editors || many.EditorsApart) {
+        const TEditorsMemory& any = many.Editors ? *many.Editors : *many.EditorsApart;
+        out << "\nEditors in one window, each showing the same " << SizeName(any.FileUnits)
+            << " file (resident memory, host + renderers, after a full collection):\n";
+        if (many.Editors) EditorsRow(out, *many.Editors, "one renderer for all (the default)");
+        if (many.EditorsApart) EditorsRow(out, *many.EditorsApart, "a renderer for each  ");
+    }
+    if (many.Documents) {
+        const TDocumentFigures& d = *many.Documents;
+        const double text = 2.0 * static_cast<double>(d.Size);
+        out << "\nDocuments of " << SizeName(d.Size) << " (UTF-16 text " << Mb(text) << ") in one editor, a process of its own: host "
+            << Mb(d.HostBefore) << " + renderer " << Mb(d.RendererBefore) << " with one, " << Mb(d.HostAfter) << " + "
+            << Mb(d.RendererAfter) << " with " << d.Documents << " more;\n  per extra document: host "
+            << Mb((d.HostAfter - d.HostBefore) / d.Documents) << " (" << Ratio((d.HostAfter - d.HostBefore) / d.Documents / text)
+            << " the text), renderer " << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
+            << Ratio((d.RendererAfter - d.RendererBefore) / d.Documents / text) << ");\n  of the renderer's, the page's JavaScript heap "
+            << Mb((d.HeapAfter - d.HeapBefore) / d.Documents) << " against " << Mb(d.FloorModelHeap)
+            << " for a bare Monaco model of the text, " << Mb(d.FloorTokenizedHeap) << " once tokenized to its end (the floor)\n";
+        const std::vector<double>& values = d.SwitchUntilDrawn.Values();
+        if (!values.empty()) {
+            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+            out << "  ShowDocument until the next frame is drawn: median " << Ms(d.SwitchUntilDrawn.Median()) << " over " << values.size()
+                << " switches (" << Ms(*low) << " to " << Ms(*high) << "); the document's own cursor and scroll back after "
+                << d.ViewsRestored << " of " << d.Switches << "\n";
+            out << "    the call until the page runs the show " << Ms(d.SwitchToPage.Median()) << ", the show in the page "
+                << Ms(d.SwitchInPage.Median()) << ", the show until after the next frame " << Ms(d.SwitchToFrame.Median()) << " (medians)\n"
+                << "    bare Monaco floor, two models in an editor of its own: setModel + restoreViewState " << Ms(d.FloorInPage.Median())
+                << ", until after the next frame " << Ms(d.FloorUntilDrawn.Median()) << "; the next frame with nothing changed "
+                << Ms(d.IdleFrame.Median()) << "\n";
+        }
+    }
+    BesideRows(out, results);
+}
+
+void PrintManyGoals(std::ostream& out, const TScaleOptions& options, const TScaleResults& results) {
+    const TManyFigures& many = results.Many;
+    {
+        const bool known = many.Editors && many.Editors->PerExtra() >= 0;
+        const double perExtra = known ? many.Editors->PerExtra() : NAN;
+        Goal(out, "resident memory per extra editor (host + renderer, 1 to " + std::to_string(options.Editors) + " editors)",
+             Mb(perExtra), "<= 30 MB", known, perExtra <= 30e6);
+    }
+    {
+        const TDocumentFigures* d = many.Documents ? &*many.Documents : nullptr;
+        const std::string size = SizeName(d ? d->Size : options.SmallSize);
+        const bool known = d && d->PerDocument() >= 0;
+        const double ratio = known ? d->PerDocument() / (2.0 * static_cast<double>(d->Size)) : NAN;
+        Goal(out, "resident memory per extra document, " + size + " / its UTF-16 text", Ratio(ratio), "<= 3x", known, ratio <= 3);
+        const bool switched = d && d->SwitchUntilDrawn.Count() > 0;
+        const double median = switched ? d->SwitchUntilDrawn.Median() : NAN;
+        const bool restored = switched && d->ViewsRestored == d->Switches;
+        Goal(out, "switch to another document, " + size + ", until drawn" + (switched && !restored ? " (VIEW NOT RESTORED)" : ""),
+             Ms(median), "<= 16 ms", switched, median <= 16 && restored);
+    }
+    // The key goals of one editor, with their limits, for each size.
+    const std::string beside = ", " + Editors(options.Editors) + " open";
+    const std::pair<const TSizeFigures*, double> sizes[] = {{&results.Small, 2}, {&results.Large, 0.5}, {&results.Huge, 0.5}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& [figures, limit] = sizes[i];
+        const std::optional<TKeyFigures>& keys = many.Beside.Keys[i];
+        const bool known = keys && figures->Native;
+        const double ratio = known ? keys->KeyToEvent.Median() / figures->Native->KeyAndReadBack.Median() : NAN;
+        Goal(out, "key to OnEditorContentChange / QScintilla key + text(), " + SizeName(figures->Size) + beside, Ratio(ratio),
+             "<= " + Format("%gx", limit), known, ratio <= limit);
+    }
+    BurstGoals(out, many.Beside.Burst, beside);
+}
+
+}  // namespace KestroBench
