@@ -52,10 +52,14 @@ bool TKestroEditor::AnswerAssistCall(TAssistCall& call, const std::u16string& an
     call.Editor = nullptr;
     call.OnCancel = nullptr;
     fAnnotations.AssistCalls.erase(id);
+    const std::u16string_view text = answer.empty() ? std::u16string_view(u"null") : std::u16string_view(answer);
+    // A handler that answers inside its call has its answer go back with the request's
+    // own reply when the engine can carry it: one trip to the page fewer.
+    if (AnswerPageRequest(id, text)) return true;
     std::u16string script(Scripts::AnswerBegin);
     AppendJsonInteger(script, id);
     script += Scripts::AnswerMiddle;
-    Kestro::AppendEscapedText(script, answer.empty() ? std::u16string_view(u"null") : std::u16string_view(answer));
+    Kestro::AppendEscapedText(script, text);
     script += Scripts::LiteralEnd;
     ExecuteScript(std::move(script));
     return true;

@@ -2,6 +2,7 @@
 #include "bench/scale/AnnotationRuns.h"
 
 #include "bench/scale/EditorSession.h"
+#include "bench/scale/EventLoopWait.h"
 #include "component/DocumentLines.h"
 #include "component/KestroEditor.h"
 #include "platform/qt/QtText.h"
@@ -9,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QTest>
+
+#include <chrono>
 
 #include <stdexcept>
 #include <string>
@@ -18,15 +22,25 @@ namespace KestroBench {
 namespace {
 
 // Page stamps of the completion path: when the page asked (kestroAsk), when the answer's
-// script ran (kestroAnswer), and when the list was on the page: its rows in the DOM and
-// its widget laid out and visible (the editor marks the widget "visible" only 100 ms
-// later, for its own listeners), in the page's milliseconds.
+// script ran (kestroAnswer), when the editor's suggest widget was handed the list, the
+// first animation frame after the answer, and when the list was on the page: its rows in
+// the DOM and its widget laid out and visible (the editor marks the widget "visible" only
+// 100 ms later, for its own listeners), in the page's milliseconds. The widget's stamp is
+// left out where the editor library does not offer its suggest widget by these names.
 constexpr char16_t CompletionProbe[] =
     u"(function () {"
     u" if (window.kestroBenchAssist) return true;"
-    u" var stamps = window.kestroBenchAssist = { asked: [], answered: [], shown: [] };"
+    u" var stamps = window.kestroBenchAssist = { asked: [], answered: [], listed: [], frame: [], shown: [] };"
     u" var ask = kestroAsk; kestroAsk = function () { stamps.asked.push(performance.now()); return ask.apply(this, arguments); };"
-    u" var answer = kestroAnswer; kestroAnswer = function () { stamps.answered.push(performance.now()); return answer.apply(this, arguments); };"
+    u" var answer = kestroAnswer; kestroAnswer = function () {"
+    u"   stamps.answered.push(performance.now());"
+    u"   requestAnimationFrame(function () { stamps.frame.push(performance.now()); });"
+    u"   return answer.apply(this, arguments); };"
+    u" try {"
+    u"   var widget = editor.getContribution('editor.contrib.suggestController').widget.value;"
+    u"   var show = widget.showSuggestions;"
+    u"   if (typeof show === 'function') widget.showSuggestions = function () { stamps.listed.push(performance.now()); return show.apply(this, arguments); };"
+    u" } catch (error) {}"
     u" var seen = false;"
     u" new MutationObserver(function () {"
     u"   var shown = kestroBenchSuggestShown();"
@@ -44,7 +58,8 @@ constexpr char16_t SuggestShownFunction[] =
     u" return style.visibility !== 'hidden' && style.display !== 'none' && box.width > 0 && box.height > 0; }";
 
 constexpr char16_t TakeStamps[] =
-    u"JSON.stringify([kestroBenchAssist.asked.splice(0), kestroBenchAssist.answered.splice(0), kestroBenchAssist.shown.splice(0)])";
+    u"JSON.stringify([kestroBenchAssist.asked.splice(0), kestroBenchAssist.answered.splice(0), kestroBenchAssist.shown.splice(0),"
+    u" kestroBenchAssist.listed.splice(0), kestroBenchAssist.frame.splice(0)])";
 
 constexpr char16_t SuggestShown[] = u"kestroBenchSuggestShown()";
 
@@ -79,10 +94,21 @@ TCompletionFigures MeasureCompletion(TEditorSession& session, int items, int rep
             if (stamp.toDouble() >= from) return stamp.toDouble();
         return -1.0;
     };
+    // Asked as the user asks (Ctrl+Space), and waited for without asking the page meanwhile:
+    // a script of the host's on its way to the page when the request comes keeps an answer
+    // from going back with the request's own reply, which an application that does not poll
+    // its page gets.
+    const auto waitUntilShown = [&session] {
+        for (int i = 0; i < 200; ++i) {
+            Settle(std::chrono::milliseconds(40));
+            if (session.Evaluate(SuggestShown).toBool()) return;
+        }
+        throw std::runtime_error("the completion list did not show");
+    };
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         session.Evaluate(TakeStamps);  // whatever an earlier list left
-        session.Evaluate(u"editor.trigger('bench', 'editor.action.triggerSuggest', {}); true");
-        session.PollUntil(SuggestShown, [](const QVariant& value) { return value.toBool(); });
+        QTest::keyClick(session.KeyTarget(), Qt::Key_Space, Qt::ControlModifier);
+        waitUntilShown();
         const QJsonArray stamps = QJsonDocument::fromJson(session.Evaluate(TakeStamps).toString().toUtf8()).array();
         const QJsonArray asked = stamps.at(0).toArray();
         if (asked.isEmpty()) throw std::runtime_error("the page did not ask");
@@ -92,6 +118,9 @@ TCompletionFigures MeasureCompletion(TEditorSession& session, int items, int rep
             throw std::runtime_error("a completion request was not stamped: " + QJsonDocument(stamps).toJson(QJsonDocument::Compact).toStdString());
         figures.RequestToAnswer.Add(answered - at);
         figures.RequestToShown.Add(shown - at);
+        const double listed = firstFrom(stamps.at(3).toArray(), answered), frame = firstFrom(stamps.at(4).toArray(), answered);
+        if (listed >= 0) figures.AnswerToListed.Add(listed - answered);
+        if (frame >= 0) figures.AnswerToFrame.Add(frame - answered);
         session.Evaluate(u"editor.trigger('bench', 'hideSuggestWidget', {}); true");
         session.PollUntil(SuggestShown, [](const QVariant& value) { return !value.toBool(); });
     }

@@ -16,7 +16,9 @@ struct TCompletionFigures {
     std::size_t DocumentSize = 0;  ///< UTF-16 units of the document shown
     int Items = 0;                 ///< items per answer
     TSamples RequestToShown;       ///< the page's request until the list is on the page (its rows in the DOM)
-    TSamples RequestToAnswer;      ///< the page's request until the answer's script ran in the page
+    TSamples RequestToAnswer;      ///< the page's request until its answer reached the page's kestroAnswer
+    TSamples AnswerToListed;       ///< the answer until the editor's suggest widget was handed the list
+    TSamples AnswerToFrame;        ///< the answer until the page's next animation frame began
 };
 
 /// SetDiagnostics with many diagnostics on the document shown, in milliseconds.

@@ -66,6 +66,10 @@ void AnnotationRows(std::ostream& out, const TScaleResults& results) {
         Row(out, "completion: page's request to list shown (" + std::to_string(c.Items) + ")", size, Count(c.RequestToShown),
             Ms(c.RequestToShown.Median()), "", "");
         Row(out, "  page's request to the answer in the page", size, Count(c.RequestToAnswer), Ms(c.RequestToAnswer.Median()), "", "");
+        if (c.AnswerToListed.Count() > 0)
+            Row(out, "  answer to the list in the suggest widget", size, Count(c.AnswerToListed), Ms(c.AnswerToListed.Median()), "", "");
+        if (c.AnswerToFrame.Count() > 0)
+            Row(out, "  answer to the next animation frame", size, Count(c.AnswerToFrame), Ms(c.AnswerToFrame.Median()), "", "");
     }
     if (results.Markers) {
         const TMarkerFigures& m = *results.Markers;

@@ -4,7 +4,8 @@
 // the page then asks for the document on show only, with a number per request:
 //   completion  [language, line, column, word, wordStartColumn, wordEndColumn, trigger, triggerCharacter]
 //   hover       [language, line, column, word, wordStartColumn, wordEndColumn]
-// and waits for kestroAnswer(id, answer) at most kestroAssistTimeout milliseconds. A
+// and waits for kestroAnswer(id, answer) at most kestroAssistTimeout milliseconds (the
+// host's script, or the channel's reply when the host answered inside the request). A
 // request the editor gives up, or that waited too long, ends with nothing shown, and the
 // host hears 'cancel' for it; an answer that comes later is dropped.
 'use strict';
@@ -50,7 +51,7 @@ function kestroAsk(kind, args, token) {
     kestroAssistWaiting.set(id, finish);
     timer = setTimeout(function () { finish(null, true); }, kestroAssistTimeout);
     if (token) cancelled = token.onCancellationRequested(function () { finish(null, true); });
-    channel(kind, id, args);
+    channel(kind, id, args, function (text) { kestroAnswer(id, text); });
   });
 }
 

@@ -114,6 +114,17 @@ public:
     /// that keeps a copy gathers nothing for it; the versions only; or the changes. The
     /// default does nothing (an engine without a copy has no changes to give).
     virtual void SetDocumentChangesWanted(TDocumentChangesWanted wanted) { (void)wanted; }
+    /// Hands the page `answer` (a JSON text) as the reply of its request `id` itself,
+    /// when the engine can: only from inside that request's delivery
+    /// (TBrowserEngineHost::EnginePageRequest), at most once, and only while no script
+    /// handed over is still on its way (the answer overtakes none). True: the page has the
+    /// answer with the request's reply, and nothing else is to be sent for it. False (the
+    /// default, and every engine without a request channel): the control answers with a
+    /// script of its own.
+    virtual bool AnswerPageRequest(std::uint32_t id, std::u16string_view answer) {
+        (void)id, (void)answer;
+        return false;
+    }
 
     /// Called by the control that owns the engine; null detaches.
     void Attach(TBrowserEngineHost* host) noexcept { fHost = host; }

@@ -30,6 +30,10 @@ std::size_t TCustomEdgeBrowser::LongestScript() const noexcept { return fEngine-
 
 void TCustomEdgeBrowser::SetDocumentChangesWanted(TDocumentChangesWanted wanted) { fEngine->SetDocumentChangesWanted(wanted); }
 
+bool TCustomEdgeBrowser::AnswerPageRequest(std::uint32_t id, std::u16string_view answer) {
+    return fEngine->AnswerPageRequest(id, answer);
+}
+
 void TCustomEdgeBrowser::EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) {
     // A copy, so that a handler may replace the slot (or run a nested event loop that
     // does) while it is being called.

@@ -46,6 +46,9 @@ public:
     [[nodiscard]] std::size_t LongestScript() const noexcept;
     /// Whether DocumentChanged should be called; see TBrowserEngine::SetDocumentChangesWanted.
     void SetDocumentChangesWanted(TDocumentChangesWanted wanted);
+    /// Answers the page's request `id` with its own reply when the engine can; see
+    /// TBrowserEngine::AnswerPageRequest.
+    [[nodiscard]] bool AnswerPageRequest(std::uint32_t id, std::u16string_view answer);
 
     [[nodiscard]] const TWebMessageReceivedEvent& OnWebMessageReceived() const noexcept { return fOnWebMessageReceived; }
     void SetOnWebMessageReceived(TWebMessageReceivedEvent handler) { fOnWebMessageReceived = std::move(handler); }

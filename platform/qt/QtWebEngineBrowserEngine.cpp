@@ -159,6 +159,11 @@ std::size_t TQtWebEngineBrowserEngine::LongestScript() const noexcept { return L
 
 void TQtWebEngineBrowserEngine::SetDocumentChangesWanted(Kestro::TDocumentChangesWanted wanted) { fDelivery.SetChangesWanted(wanted); }
 
+bool TQtWebEngineBrowserEngine::AnswerPageRequest(std::uint32_t id, std::u16string_view answer) {
+    // The reply does not travel with the scripts: it may go only when none is left to overtake.
+    return fScripts.Idle() && fRequests.AnswerInCall(id, answer);
+}
+
 void TQtWebEngineBrowserEngine::Sync(TSyncDone done) {
     using TStart = TEngineSync::TStart;
     // A page that has not shown itself yet has posted nothing to wait for; one that

@@ -131,6 +131,9 @@ public:
     /// Gathers each change the page's edits make to the copy, and hands them to the
     /// control after the message that brought them, before the content message.
     void SetDocumentChangesWanted(Kestro::TDocumentChangesWanted wanted) override;
+    /// Gives the answer as the reply of the request channel's call (RequestChannel.h),
+    /// while that request is being delivered and every script handed over has run.
+    bool AnswerPageRequest(std::uint32_t id, std::u16string_view answer) override;
 
     /// Runs `script` (queued like ExecuteScript) and calls `done` with its result, read
     /// from its JSON (invalid for none, or when it threw), whatever the script's length.

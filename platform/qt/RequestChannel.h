@@ -2,8 +2,11 @@
 // from the page to the engine over a channel of the engine's own. The page calls
 // `window.chrome.webview.kestroRequest(kind, id, arguments)` (page/src/assist.js); its
 // page part is scripts/request-channel.js. The engine hands each request to its control
-// as Kestro::TPageRequest (platform/browser/PageRequest.h); the answer goes back as a
-// script of the control's. Pages on other engines never see it.
+// as Kestro::TPageRequest (platform/browser/PageRequest.h). The answer goes back as a
+// script of the control's, or, when the control answers inside the request's delivery
+// (AnswerInCall), as the reply of the page's call itself: the page's callback gets the
+// answer's JSON text, or an empty text when there was none in the call. Pages on other
+// engines never see it.
 //
 // Invariant: the receiver gets only requests of the navigated page whose kind is a word
 // of at most 32 letters and "_", whose number is a whole number from 1 below 2^32 and
@@ -18,7 +21,9 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace KestroQt {
 
@@ -40,11 +45,25 @@ public:
     [[nodiscard]] QString PageScript() const override { return QStringLiteral("request-channel.js"); }
     [[nodiscard]] QString PageFunction() const override { return QStringLiteral("kestroRequestChannel"); }
 
-    /// The page asks: see the invariant for what is handed on.
-    Q_INVOKABLE void request(const QString& kind, double id, const QJsonArray& arguments);
+    /// Takes `answer` (a JSON text, not empty) as the reply of request `id`: true while that
+    /// request is being handed to the receiver and has no answer yet; false otherwise (the
+    /// answer is not taken).
+    bool AnswerInCall(std::uint32_t id, std::u16string_view answer);
+
+    /// The page asks: see the invariant for what is handed on. Gives the answer taken
+    /// during the call (AnswerInCall), else an empty text.
+    Q_INVOKABLE QString request(const QString& kind, double id, const QJsonArray& arguments);
 
 private:
+    // The request being handed on, and its answer once taken.
+    struct TInCall {
+        std::uint32_t Id = 0;
+        bool Answered = false;
+        QString Answer;
+    };
+
     TReceiver fReceiver;
+    TInCall* fInCall = nullptr;  // the innermost delivery (a receiver may run a nested event loop)
 };
 
 }  // namespace KestroQt

@@ -98,6 +98,10 @@ public:
         fTextOwner = owner;
     }
 
+    /// True when every script handed over has had its outcome: none waits, none is on its
+    /// way to the page or running there.
+    [[nodiscard]] bool Idle() const noexcept { return fQueue.empty() && fInFlight.empty(); }
+
     /// Runs or fails what waits, in a later turn (once per turn), unless the gate says wait.
     void Schedule();
     /// Runs or fails what waits now, as the gate says.

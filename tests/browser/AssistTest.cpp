@@ -155,6 +155,33 @@ TEST_F(AssistTest, AHandlerThatThrowsOrGivesABadItemAnswersNothingAtOnce) {
     ASSERT_TRUE(WaitFor([&] { return editor.Content() == u"int main() {\n    prq\n}\n"; }, 20));
 }
 
+// An answer given inside the handler's call may come back with the request itself, but
+// never ahead of a script the handler sent before it: the page sees the handler's markers
+// when the answer arrives.
+TEST_F(AssistTest, AnAnswerInTheHandlersCallComesAfterWhatTheHandlerSentBeforeIt) {
+    auto& editor = Create();
+    editor.SetAssistTimeout(60000);
+    bool marks = false;
+    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+        if (marks) editor.SetDiagnostics(u"assist", {{Kestroeditor::dsError, {2, 5, 2, 7}, u"from the handler", u"", u""}});
+        EXPECT_TRUE(reply.Answer({{u"printf", Kestroeditor::ckFunction}}));
+    });
+    StartTyping();
+    ASSERT_EQ(Evaluate(u"window.markersAtAnswer = []; var answerAsIs = kestroAnswer;"
+                       u" kestroAnswer = function () { markersAtAnswer.push(monaco.editor.getModelMarkers({ owner: 'assist' }).length);"
+                       u" return answerAsIs.apply(this, arguments); }; true"),
+              QVariant(true));
+    for (const bool round : {false, true}) {
+        marks = round;
+        AskForCompletions();
+        ASSERT_TRUE(WaitFor([&] { return Shown() == "printf"; }, 20)) << "with markers: " << round << ", shown: " << Shown();
+        QTest::keyClick(&Input(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitFor([&] { return Shown().empty(); }, 20));
+    }
+    EXPECT_EQ(Evaluate(u"JSON.stringify(markersAtAnswer)").toString(), QStringLiteral("[0,1]"));
+    EXPECT_EQ(Evaluate(Waiting), QVariant(0));
+}
+
 TEST_F(AssistTest, AHoverShowsTheHandlersMarkdown) {
     auto& editor = Create();
     std::vector<TAssistRequest> requests;

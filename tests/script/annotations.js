@@ -112,7 +112,9 @@ function loadPage({ channel = true } = {}) {
     },
   };
   const webview = { postMessage(message) { posted.push(message); } };
-  if (channel) webview.kestroRequest = (kind, id, args) => requests.push([kind, id, args]);
+  // The request's own reply (an answer the host gave inside the request), as replied(id, text).
+  const repliers = new Map();
+  if (channel) webview.kestroRequest = (kind, id, args, answered) => { requests.push([kind, id, args]); if (answered) repliers.set(id, answered); };
   // A document with just what the page's style sheet needs.
   const elements = {};
   const document = {
@@ -140,6 +142,7 @@ function loadPage({ channel = true } = {}) {
   sandbox.diffeditor = null;
   return {
     page: sandbox, model, posted, requests, providers, markers, themes,
+    replied(id, text) { repliers.get(id)(text); },
     runTimers() { const due = [...timers.values()]; timers.clear(); due.forEach((t) => t.callback()); },
     timerDelays: () => [...timers.values()].map((t) => t.ms),
   };
@@ -231,6 +234,27 @@ test('a request the editor cancels ends at once and is cancelled for the host on
   const broken = provider.provideCompletionItems(world.model, position, invoked, cancellationToken());
   world.page.kestroAnswer(3, '{"label":');
   same(await broken, { suggestions: [] });
+});
+
+test('an answer with the request\'s own reply ends the request as the host\'s script does, and comes once', async () => {
+  const world = loadPage();
+  const provider = completionOf(world);
+  const list = provider.provideCompletionItems(world.model, position, invoked, cancellationToken());
+  world.replied(1, '[{"label":"replied"}]');
+  world.page.kestroAnswer(1, '[{"label":"late"}]');
+  same((await list).suggestions.map((s) => s.label), ['replied']);
+  same(world.timerDelays(), [], 'the timeout went with the answer');
+  assert.equal(world.requests.length, 1, 'no cancel for a request that was answered');
+  // A hover the same way; a reply after the request timed out is dropped.
+  world.page.kestroSetAssist(JSON.stringify({ kind: 'hover', language: 'cpp', on: true, triggers: '' }));
+  const hover = world.providers.hover[0].value;
+  same(await (() => { const asked = hover.provideHover(world.model, position, cancellationToken()); world.replied(2, '{"contents":["**x**"]}'); return asked; })(),
+    { contents: [{ value: '**x**' }], range: undefined });
+  const late = hover.provideHover(world.model, position, cancellationToken());
+  world.runTimers();
+  world.replied(3, '{"contents":["late"]}');
+  assert.equal(await late, null);
+  same(world.requests[world.requests.length - 1], ['cancel', 3, []]);
 });
 
 test('only the document on show is asked about, and only over a channel of the host', async () => {

@@ -55,7 +55,7 @@ function engineSide(objects) {
 // A page's window in a fresh context with the host-messaging script run in it, as the
 // engine injects it at document creation. `calls` lists every call the page made into
 // the engine's objects, oldest first.
-function loadPage({ answerChanges = () => '' } = {}) {
+function loadPage({ answerChanges = () => '', answerRequests = () => '' } = {}) {
   const calls = [];
   const record = (name, answer) => (...args) => { calls.push([name, ...args]); return answer ? answer(...args) : true; };
   const engine = engineSide({
@@ -64,7 +64,7 @@ function loadPage({ answerChanges = () => '' } = {}) {
       postChanges: record('postChanges', answerChanges), ready: record('ready'), failed: record('failed'), started: record('started'),
     },
     kestroCursor: { report: record('report') },
-    kestroRequests: { request: record('request') },
+    kestroRequests: { request: record('request', answerRequests) },
   });
   const listeners = {};
   const page = {
@@ -175,6 +175,19 @@ test('the request channel holds requests until the channel is up, then hands eac
   webview.kestroRequest('hover', 2, ['sql']);
   const requests = calls.filter((call) => call[0] === 'request');
   assert.deepEqual(requests, [['request', 'completion', 1, ['cpp', '2', 'w\ud800']], ['request', 'cancel', 1, []], ['request', 'hover', 2, ['sql']]]);
+});
+
+test('an answer the engine gives with a request\'s reply reaches that request\'s callback, an empty reply none', () => {
+  const { webview, calls, connect } = loadPage({ answerRequests: (kind, id) => (id === 1 ? '[{"label":"a"}]' : '') });
+  const answers = [];
+  webview.kestroRequest('completion', 1, ['cpp'], (text) => answers.push([1, text]));
+  webview.kestroRequest('completion', 2, ['cpp'], (text) => answers.push([2, text]));
+  webview.kestroRequest('cancel', 2, []);
+  assert.deepEqual(answers, [], 'nothing before the channel is up');
+  connect();
+  assert.deepEqual(answers, [[1, '[{"label":"a"}]']]);
+  // The callback is the page's, not an argument of the request.
+  assert.deepEqual(calls.filter((call) => call[0] === 'request').map((call) => call.length), [4, 4, 4]);
 });
 
 test('the lockdown takes WebRTC away from the frame, and the scripts for a document without them change a document that has them not', () => {
