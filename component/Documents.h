@@ -107,7 +107,9 @@ struct TSetAsideDocument {
     /// Saved by its handle while set aside, with its kept model's text as the save point:
     /// late edits that come after the save show that the saved text was older.
     bool SavedAside = false;
-    TEditBasis Basis;          ///< what its text was taken from (the application's edits)
+    /// What its text was taken from (the application's edits), and an edit of it the page
+    /// had not confirmed when it was set aside, with the content held for that edit.
+    TSetAsideEdits Edits;
     // Its annotations (diagnostics, marks where the page last reported them, highlights).
     std::map<std::u16string, std::vector<TDiagnostic>> Diagnostics;
     std::map<TMarkId, TGutterMark> Marks;
