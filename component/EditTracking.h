@@ -11,6 +11,8 @@
 //     that a text from before the edit never replaces the edited Content(); the
 //     confirmation comes after every change the edit made has been reported, and the
 //     content held then becomes Content().
+//   - a document set aside takes both with it (TSetAsideEdits): its basis, and the edit
+//     awaited with the content held for it, which the confirmation still makes its text.
 //
 // Plain state with its transitions; the component sends and receives.
 #pragma once
