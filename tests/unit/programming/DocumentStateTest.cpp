@@ -171,8 +171,11 @@ TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText)
         if (c.ShownAgainFirst) ASSERT_TRUE(editor.ShowDocument(FirstDocument));
         Confirm(1);
         EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, c.Expected);
-        if (c.ShownAgainFirst) EXPECT_EQ(editor.Content(), c.Expected);
-        else EXPECT_EQ(editor.DocumentInfo(second).Content, u"");
+        if (c.ShownAgainFirst) {
+            EXPECT_EQ(editor.Content(), c.Expected);
+        } else {
+            EXPECT_EQ(editor.DocumentInfo(second).Content, u"");
+        }
     }
 }
 
