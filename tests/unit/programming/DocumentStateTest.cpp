@@ -168,7 +168,9 @@ TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText)
         Typed(u">abcd");
         const TDocumentId second = editor.NewDocument(u"");
         if (c.LateTextAfterTheSwitch) Page().SimulateKeptDocumentChange(1, u">abcde", 6);
-        if (c.ShownAgainFirst) ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+        if (c.ShownAgainFirst) {
+            ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+        }
         Confirm(1);
         EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, c.Expected);
         if (c.ShownAgainFirst) {
