@@ -98,7 +98,7 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
     aside.InPage = keepsModel;
     aside.ViewState = fDocuments.ShownView();
     aside.Modified = fModified;
-    aside.Basis = fEdits.SetAside();
+    aside.Edits = fEdits.SetAside();
     TSetAsideDocument incoming = fDocuments.Show(document, std::move(aside));
     ExchangeShownTexts(incoming);
     ExchangeShownAnnotations(incoming);
@@ -106,7 +106,7 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
     if (incoming.InPage) {
         // The model keeps its undo history, annotations and save point; the application's
         // edits go on from the basis its text was taken from.
-        fEdits.Resume(incoming.Basis);
+        fEdits.Resume(std::move(incoming.Edits));
         BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
         SendShowDocument(document, asideInPage, true, {}, incoming.Modified);
         fDocuments.KeptModelShown();
@@ -237,7 +237,7 @@ void TKestroEditor::RaiseDocumentChange() {
     }
 }
 
-void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text) {
+void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
     // Nothing of it may reach the engine, as with a page message.
     try {
         const TDocumentId document{key};
@@ -251,19 +251,41 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
         if (aside == nullptr) return;  // closed meanwhile
         const bool changed = !HoldsText(aside->Content, text);
         text.AssignTo(aside->Content);
-        if (changed) {
-            // The text no longer stems from the version it was taken from; a save made
-            // while it was set aside wrote an older text than its model's.
-            aside->Basis = TEditBasis{TEditBasis::TKind::Unknown, 0, 0};
-            if (aside->SavedAside) {
-                aside->SavedAside = false;
-                SendAsideSavePoint(document, true);
-            }
-            SetAsideModified(*aside, true);
-        }
+        // The page's own text, newer than any held for an edit: the basis moves to it.
+        aside->Edits.LateText(changed, version);
+        if (changed) AsideTextChanged(*aside);
+        // The handlers may change the documents: the record is looked up again.
+        aside = fDocuments.FindSetAside(document);
+        if (aside == nullptr) return;
         if (auto handler = FOnEditorKeptContentChange) handler(*this, document, aside->Content);
     } catch (...) {
     }
+}
+
+void TKestroEditor::AsideTextChanged(TSetAsideDocument& aside) {
+    // A save made while it was set aside wrote an older text than its model's.
+    if (aside.SavedAside) {
+        aside.SavedAside = false;
+        SendAsideSavePoint(aside.Id, true);
+    }
+    SetAsideModified(aside, true);
+}
+
+bool TKestroEditor::AsideEditConfirmed(std::uint64_t edit) {
+    for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) {
+        if (!aside.Edits.Awaits(edit)) continue;
+        std::optional<std::u16string> held = aside.Edits.Confirmed();
+        if (!held || *held == aside.Content) return true;  // the edit's own report: its text had it
+        aside.Content = std::move(*held);
+        const TDocumentId document = aside.Id;
+        AsideTextChanged(aside);
+        // The handlers may change the documents: the record is looked up again.
+        const TSetAsideDocument* still = fDocuments.FindSetAside(document);
+        if (still == nullptr) return true;
+        if (auto handler = FOnEditorKeptContentChange) handler(*this, document, still->Content);
+        return true;
+    }
+    return false;
 }
 
 bool TKestroEditor::TakeDocumentMessage(std::u16string_view message) {

@@ -27,6 +27,12 @@
 //     text (KeptDocumentChanged), never to the document on show. The page finishes sending
 //     a whole text of a model it set aside before it sends the next one, so nothing of it
 //     is dropped on the way.
+//   - A late text comes with the page's version of the model when the engine knows it:
+//     the document's basis for the application's edits moves to it and stays known.
+//   - The content held back for an application's edit that the page had not confirmed
+//     at the switch (the user typed meanwhile) goes with the document set aside: the
+//     page's confirmation makes it that document's text, unless a late text of it came
+//     first (it is newer). A sync comes after that confirmation.
 //   - Showing a document again (TDocumentStart::ShowsKept) begins a new number for its
 //     kept model: its late edits still count as its own, and the page's whole text of it,
 //     once drawn, checks the engine's copy again.
@@ -107,7 +113,9 @@ struct TSetAsideDocument {
     /// Saved by its handle while set aside, with its kept model's text as the save point:
     /// late edits that come after the save show that the saved text was older.
     bool SavedAside = false;
-    TEditBasis Basis;          ///< what its text was taken from (the application's edits)
+    /// What its text was taken from (the application's edits), and an edit of it the page
+    /// had not confirmed when it was set aside, with the content held for that edit.
+    TSetAsideEdits Edits;
     // Its annotations (diagnostics, marks where the page last reported them, highlights).
     std::map<std::u16string, std::vector<TDiagnostic>> Diagnostics;
     std::map<TMarkId, TGutterMark> Marks;

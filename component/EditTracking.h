@@ -11,6 +11,8 @@
 //     that a text from before the edit never replaces the edited Content(); the
 //     confirmation comes after every change the edit made has been reported, and the
 //     content held then becomes Content().
+//   - a document set aside takes both with it (TSetAsideEdits): its basis, and the edit
+//     awaited with the content held for it, which the confirmation still makes its text.
 //
 // Plain state with its transitions; the component sends and receives.
 #pragma once
@@ -34,6 +36,58 @@ struct TEditBasis {
     std::uint64_t EditsOnBasis = 0;
 };
 
+/// What a document set aside keeps of TEditTracking: its basis, and the edit that was
+/// awaited when it was set aside with the content held back for it. The page confirms
+/// that edit after the switch; the held text (the user's typing, reported while the edit
+/// was on its way) then becomes the document's text, unless a later text of it came first.
+class TSetAsideEdits {
+public:
+    TSetAsideEdits() = default;
+    explicit TSetAsideEdits(TEditBasis basis) noexcept : fBasis(basis) {}
+
+    [[nodiscard]] const TEditBasis& Basis() const noexcept { return fBasis; }
+    /// True while the page's confirmation of edit `edit` is still to come for it.
+    [[nodiscard]] bool Awaits(std::uint64_t edit) const noexcept { return edit != 0 && edit == fAwaited; }
+    /// A late text of the document came, the page's model at `version` (unknown: none).
+    /// It is newer than anything held, and the page's own: the basis moves to it. A text
+    /// equal to the one the document holds (`changed` false) with no version keeps the basis.
+    void LateText(bool changed, std::optional<std::uint64_t> version) noexcept {
+        fHeld.reset();
+        fHeldVersion.reset();
+        if (version) fBasis = TEditBasis{TEditBasis::TKind::Version, *version, 0};
+        else if (changed) fBasis = TEditBasis{TEditBasis::TKind::Unknown, 0, 0};
+    }
+    /// The page confirmed the edit awaited: gives the text held for it (moved out; none
+    /// when none was held, or a late text replaced it), to be taken now; its basis then
+    /// is the version the held text was reported with.
+    std::optional<std::u16string> Confirmed() {
+        fAwaited = 0;
+        if (!fHeld) return std::nullopt;
+        std::optional<std::u16string> text = std::move(fHeld);
+        fHeld.reset();
+        fBasis = fHeldVersion ? TEditBasis{TEditBasis::TKind::Version, *fHeldVersion, 0} : TEditBasis{TEditBasis::TKind::Unknown, 0, 0};
+        fHeldVersion.reset();
+        return text;
+    }
+    /// The page is gone: no confirmation will come.
+    void PageLost() noexcept {
+        fAwaited = 0;
+        Superseded();
+    }
+    /// A newer text of the document was taken: nothing held counts any more.
+    void Superseded() noexcept {
+        fHeld.reset();
+        fHeldVersion.reset();
+    }
+
+private:
+    friend class TEditTracking;
+    TEditBasis fBasis;
+    std::uint64_t fAwaited = 0;  // 0: none
+    std::optional<std::u16string> fHeld;
+    std::optional<std::uint64_t> fHeldVersion;
+};
+
 class TEditTracking {
 public:
     /// A new document was handed over: Content() is its text as the page's model begins.
@@ -42,28 +96,46 @@ public:
         fEditsOnBasis = 0;
         fAwaited = 0;
         fHeld.reset();
+        fCarried = TSetAsideEdits();
         fNotedVersion.reset();
     }
-    /// The document on show is set aside: gives its basis to keep with it. An edit still
-    /// awaited was made to it, so its confirmation (and the content held for it) no longer
-    /// concerns the document that comes next.
-    [[nodiscard]] TEditBasis SetAside() noexcept {
-        const TEditBasis basis{fBasis, fBaseVersion, fEditsOnBasis};
+    /// The document on show is set aside: gives its basis to keep with it, and an edit
+    /// still awaited with the content held for it (or what it brought back when it was
+    /// shown again, still unconfirmed). That edit was made to it, so its confirmation no
+    /// longer concerns the document that comes next.
+    [[nodiscard]] TSetAsideEdits SetAside() {
+        TSetAsideEdits aside(TEditBasis{fBasis, fBaseVersion, fEditsOnBasis});
+        if (fAwaited != 0) {
+            aside.fAwaited = fAwaited;
+            if (fHeld) {
+                aside.fHeld = std::move(fHeld->Text);
+                aside.fHeldVersion = fHeld->Version;
+            }
+        } else {
+            aside.fAwaited = fCarried.fAwaited;
+            aside.fHeld = std::move(fCarried.fHeld);
+            aside.fHeldVersion = fCarried.fHeldVersion;
+        }
         fAwaited = 0;
         fHeld.reset();
+        fCarried = TSetAsideEdits();
         fNotedVersion.reset();
-        return basis;
+        return aside;
     }
-    /// A document's kept model is on show again, with the basis it was set aside with.
-    void Resume(const TEditBasis& basis) noexcept {
-        fBasis = basis.Kind;
-        fBaseVersion = basis.Version;
-        fEditsOnBasis = basis.EditsOnBasis;
+    /// A document's kept model is on show again, with what it was set aside with. Content
+    /// messages are taken again at once (they are newer than a text it held); when no
+    /// newer text came, the confirmation of the edit it awaited still gives the held text.
+    void Resume(TSetAsideEdits aside) {
+        fBasis = aside.fBasis.Kind;
+        fBaseVersion = aside.fBasis.Version;
+        fEditsOnBasis = aside.fBasis.EditsOnBasis;
+        fCarried = std::move(aside);
     }
     /// The page is gone: no confirmation will come, and nothing it reported counts.
     void PageLost() noexcept {
         fAwaited = 0;
         fHeld.reset();
+        fCarried = TSetAsideEdits();
     }
     /// The engine reported the page's version after a change, ahead of the content message
     /// that holds it.
@@ -82,21 +154,43 @@ public:
     void OwnEditSent() noexcept {
         ++fEditsOnBasis;
         fAwaited = ++fLastEdit;
+        fCarried.Superseded();  // its text lacks this edit; the edit's reports bring the page's
     }
     /// An edit whose result only the page knows (an undo, an insertion at the cursor)
     /// was sent (numbered NextEdit()).
-    void PageEditSent() noexcept { fAwaited = ++fLastEdit; }
+    void PageEditSent() noexcept {
+        fAwaited = ++fLastEdit;
+        fCarried.Superseded();
+    }
 
     /// A content message that comes now is held back: an edit is awaited.
     [[nodiscard]] bool Awaiting() const noexcept { return fAwaited != 0; }
+    /// True when the confirmation of `edit` concerns the document on show: the edit
+    /// awaited, or one it still awaited when it was last set aside.
+    [[nodiscard]] bool Awaits(std::uint64_t edit) const noexcept {
+        return edit != 0 && (edit == fAwaited || fCarried.Awaits(edit));
+    }
     /// A content message was taken as Content(): the basis moves to it.
-    void ContentTaken() noexcept { TakeBasis(fNotedVersion); }
+    void ContentTaken() noexcept {
+        TakeBasis(fNotedVersion);
+        fCarried.Superseded();
+    }
     /// A content message came while an edit is awaited: it is held, in the place of any
     /// held before.
-    void Hold(std::u16string text) { fHeld = THeld{std::move(text), fNotedVersion}; }
+    void Hold(std::u16string text) {
+        fHeld = THeld{std::move(text), fNotedVersion};
+        fCarried.Superseded();
+    }
     /// The page confirmed edit `edit`. When it is the edit awaited, gives the content held
-    /// back meanwhile (moved out; nothing when none came), to be taken now.
+    /// back meanwhile (moved out; nothing when none came), to be taken now; the same for
+    /// the edit the document awaited when it was last set aside, while no newer text came.
     std::optional<std::u16string> EditConfirmed(std::uint64_t edit) {
+        if (fCarried.Awaits(edit)) {
+            const std::optional<std::uint64_t> version = fCarried.fHeldVersion;
+            std::optional<std::u16string> carried = fCarried.Confirmed();
+            if (carried) TakeBasis(version);
+            return carried;
+        }
         if (edit == 0 || edit != fAwaited) return std::nullopt;
         fAwaited = 0;
         if (!fHeld) return std::nullopt;
@@ -134,6 +228,7 @@ private:
     std::uint64_t fAwaited = 0;   // 0: none
     std::optional<THeld> fHeld;
     std::optional<std::uint64_t> fNotedVersion;  // of the document on show
+    TSetAsideEdits fCarried;  // what the document on show awaited when it was last set aside
 };
 
 }  // namespace Kestroeditor

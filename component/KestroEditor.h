@@ -433,7 +433,7 @@ protected:
     /// Notes the page's version and hands the changes to OnEditorTextChanges.
     void DocumentChanged(Kestro::TDocumentChanges& changes) override;
     /// A document set aside (or the one on show, under an earlier number) got late edits.
-    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text) override;
+    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) override;
 
 private:
     friend struct TKestroEditorTestAccess;
@@ -549,6 +549,12 @@ private:
     void ExchangeShownAnnotations(TSetAsideDocument& document) noexcept;
     // Sets the Modified state of a document set aside, and tells of a change.
     void SetAsideModified(TSetAsideDocument& document, bool modified);
+    // The text of a document set aside changed (late edits, or the text held for its
+    // edit): it is modified, and a save made while it was set aside wrote an older text.
+    void AsideTextChanged(TSetAsideDocument& aside);
+    // The page confirmed `edit`, one a document set aside awaited: the text held for it
+    // becomes the document's. False when no document set aside awaited it.
+    bool AsideEditConfirmed(std::uint64_t edit);
     void RaiseDocumentModifiedChange(TDocumentId document, bool modified);
     // Tells the page that the kept model of `document` is at its save point now (or, when
     // `modified`, has none until the next).

@@ -119,6 +119,10 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
     case TAdditionKind::akEditReported: {
         const std::optional<std::uint64_t> edit = DecimalToUInt64(fields);
         if (!edit) return;
+        if (!fEdits.Awaits(*edit)) {
+            AsideEditConfirmed(*edit);
+            return;
+        }
         std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
         if (!held || *held == fContent) return;  // the edit's own report: Content() had it
         fContent = std::move(*held);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,9 +57,13 @@ public:
     virtual void EnginePageRequest(const TPageRequest& request) { (void)request; }
     /// A document the control keeps aside (not the one it began last, BeginKeptDocument)
     /// has the whole text `text` now: edits of its model reached the engine after the
-    /// control had moved on to another document. `text` is valid for the call. Only
-    /// engines that keep a copy of the page's text call it; the default ignores it.
-    virtual void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text) { (void)key, (void)text; }
+    /// control had moved on to another document. `version` is the version of the page's
+    /// model that the text is (the one its change frames named), when the engine knows it.
+    /// `text` is valid for the call. Only engines that keep a copy of the page's text call
+    /// it; the default ignores it.
+    virtual void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text, std::optional<std::uint64_t> version) {
+        (void)key, (void)text, (void)version;
+    }
 
 protected:
     ~TBrowserEngineHost() = default;
@@ -155,9 +160,10 @@ protected:
     void DeliverDocumentChanges(TDocumentChanges& changes) {
         if (fHost != nullptr) fHost->EngineDocumentChanged(changes);
     }
-    /// Hands the attached control the text of a document it keeps aside; dropped when detached.
-    void DeliverKeptDocumentChanged(std::uint64_t key, const TPlainText& text) {
-        if (fHost != nullptr) fHost->EngineKeptDocumentChanged(key, text);
+    /// Hands the attached control the text of a document it keeps aside, and the page's
+    /// version of it when known; dropped when detached.
+    void DeliverKeptDocumentChanged(std::uint64_t key, const TPlainText& text, std::optional<std::uint64_t> version) {
+        if (fHost != nullptr) fHost->EngineKeptDocumentChanged(key, text, version);
     }
     /// Asks the attached control whether its document is the page's shown text; yes
     /// when detached (nobody holds anything else).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Kestro {
@@ -77,9 +78,12 @@ protected:
     virtual void DocumentChanged(TDocumentChanges& changes) { (void)changes; }
     /// The page asks for an answer (PageRequest.h). Ignored here.
     virtual void PageRequest(const TPageRequest& request) { (void)request; }
-    /// A document this control keeps aside has the text `text` (valid for the call); see
-    /// TBrowserEngineHost::EngineKeptDocumentChanged. Nothing here.
-    virtual void KeptDocumentChanged(std::uint64_t key, const TPlainText& text) { (void)key, (void)text; }
+    /// A document this control keeps aside has the text `text` (valid for the call), the
+    /// page's model at `version` when known; see TBrowserEngineHost::EngineKeptDocumentChanged.
+    /// Nothing here.
+    virtual void KeptDocumentChanged(std::uint64_t key, const TPlainText& text, std::optional<std::uint64_t> version) {
+        (void)key, (void)text, (void)version;
+    }
 
 private:
     void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) override;
@@ -92,7 +96,9 @@ private:
     }
     void EngineDocumentChanged(TDocumentChanges& changes) override { DocumentChanged(changes); }
     void EnginePageRequest(const TPageRequest& request) override { PageRequest(request); }
-    void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text) override { KeptDocumentChanged(key, text); }
+    void EngineKeptDocumentChanged(std::uint64_t key, const TPlainText& text, std::optional<std::uint64_t> version) override {
+        KeptDocumentChanged(key, text, version);
+    }
 
     std::unique_ptr<TBrowserEngine> fEngine;
     TWebMessageReceivedEvent fOnWebMessageReceived;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,15 @@ public:
     /// wants them: a test may check that it does).
     void SimulateDocumentChanges(TDocumentChanges changes) { DeliverDocumentChanges(changes); }
     /// Hands the control the text `text` of its kept document `key`, as an engine that
-    /// keeps a copy does when edits of a document set aside arrive late.
+    /// keeps a copy does when edits of a document set aside arrive late; this one knows no
+    /// version of the page's model.
     void SimulateKeptDocumentChange(std::uint64_t key, const std::u16string& text) {
-        DeliverKeptDocumentChanged(key, TPlainText{false, text, {}});
+        DeliverKeptDocumentChanged(key, TPlainText{false, text, {}}, std::nullopt);
+    }
+    /// The same, with the version of the page's model that `text` is, as the Qt engine
+    /// reports it.
+    void SimulateKeptDocumentChange(std::uint64_t key, const std::u16string& text, std::uint64_t version) {
+        DeliverKeptDocumentChanged(key, TPlainText{false, text, {}}, version);
     }
     /// Reports the page as lost, as a real engine does when its renderer ends.
     void SimulatePageLoss() { DeliverPageLost(); }

@@ -133,7 +133,7 @@ void TPageChangeStream::LeaveStream() {
     if (!StreamIsKept()) return;
     const std::uint64_t key = *fStreamKey;
     if (fState == TState::Whole && fContentOwed) {
-        fKeptDue.push_back({key, fByteOrderMark, std::move(fText)});
+        fKeptDue.push_back({key, fVersion, fByteOrderMark, std::move(fText)});
         fText = TGapText();
     } else if (fState == TState::Filling) {
         fFences.Doubt(key);  // its whole text broke off: edits in it may never come
@@ -146,14 +146,21 @@ bool TPageChangeStream::KeptContentDue() const noexcept {
 }
 
 std::uint64_t TPageChangeStream::TakeKeptContent(TPlainText& text) {
+    std::uint64_t version = 0;
+    return TakeKeptContent(text, version);
+}
+
+std::uint64_t TPageChangeStream::TakeKeptContent(TPlainText& text, std::uint64_t& version) {
     if (!fKeptDue.empty()) {
         fKeptTaken = std::move(fKeptDue.front());
         fKeptDue.erase(fKeptDue.begin());
         text = TPlainText{fKeptTaken.ByteOrderMark, fKeptTaken.Text.Front(), fKeptTaken.Text.Back()};
+        version = fKeptTaken.Version;
         return fKeptTaken.Key;
     }
     fContentOwed = false;
     text = TPlainText{fByteOrderMark, fText.Front(), fText.Back()};
+    version = fVersion;
     return *fStreamKey;
 }
 

@@ -176,6 +176,8 @@ public:
     /// that takes or changes anything here); no longer due afterwards. Call only when
     /// KeptContentDue().
     [[nodiscard]] std::uint64_t TakeKeptContent(TPlainText& text);
+    /// The same, and the version of the page's model that the text is (`version`).
+    [[nodiscard]] std::uint64_t TakeKeptContent(TPlainText& text, std::uint64_t& version);
     /// True while a kept document may lack edits the page made (its copy was lost).
     [[nodiscard]] bool KeptInDoubt() const noexcept { return fFences.AnyInDoubt(); }
 
@@ -208,6 +210,7 @@ private:
     void LeaveStream();
     struct TKeptText {
         std::uint64_t Key = 0;
+        std::uint64_t Version = 0;
         bool ByteOrderMark = false;
         TGapText Text;
     };

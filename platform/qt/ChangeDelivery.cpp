@@ -71,12 +71,13 @@ void TChangeDelivery::DeliverPending() {
     // The kept documents' texts first: their edits came before the page moved on.
     while (fChanges.KeptContentDue()) {
         Kestro::TPlainText text;
-        const std::uint64_t key = fChanges.TakeKeptContent(text);
+        std::uint64_t version = 0;
+        const std::uint64_t key = fChanges.TakeKeptContent(text, version);
         if (!fDeliverKept) continue;
         ++fLent;
         {
             const auto delivery = life->Deliver();
-            fDeliverKept(key, text);
+            fDeliverKept(key, text, version);
         }
         if (!life->Alive()) return;
         if (--fLent == 0 && !fHeld.empty()) fLife->Later([this] { TakeHeldChanges(); });

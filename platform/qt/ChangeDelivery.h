@@ -53,7 +53,8 @@ public:
     /// Hands one applied change event to the control (it may destroy the engine).
     using TDeliverChanges = std::function<void(Kestro::TDocumentChanges& changes)>;
     /// Hands the control the text of its kept document `key` (it may destroy the engine).
-    using TDeliverKept = std::function<void(std::uint64_t key, const Kestro::TPlainText& text)>;
+    /// A kept document's text and the version of the page's model that it is.
+    using TDeliverKept = std::function<void(std::uint64_t key, const Kestro::TPlainText& text, std::uint64_t version)>;
 
     TChangeDelivery(std::shared_ptr<TEngineLifetime> life, TDeliver deliver, THolds holds, TAnswerLater answerLater,
                     TDeliverChanges deliverChanges, TDeliverKept deliverKept = {});

@@ -39,7 +39,9 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                                     [](const QVariant&) {});
                 },
                 [this](Kestro::TDocumentChanges& changes) { DeliverDocumentChanges(changes); },
-                [this](std::uint64_t key, const Kestro::TPlainText& text) { DeliverKeptDocumentChanged(key, text); }),
+                [this](std::uint64_t key, const Kestro::TPlainText& text, std::uint64_t version) {
+                    DeliverKeptDocumentChanged(key, text, version);
+                }),
       fScripts(fLife, [this] { return ScriptGate(); },
                [this](const QString& source, std::function<void(const QVariant&)> returned) { fView.Run(source, std::move(returned)); },
                [this](Kestro::HRESULT result, const std::u16string& json) { DeliverScriptCompleted(result, json); }),

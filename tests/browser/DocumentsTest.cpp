@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -186,6 +187,39 @@ TEST_F(DocumentsTest, KeysTypedJustBeforeASwitchStayInTheirDocumentAndEachSaveWr
     ASSERT_TRUE(editor.SaveDocument(FirstDocument));
     EXPECT_TRUE(ReadAll(B).startsWith("typedtypedtypedtyped"));
     (void)aFile;
+}
+
+TEST_F(DocumentsTest, KeysTypedWhileAnApplicationEditIsUnconfirmedStayInTheDocumentSetAside) {
+    auto& editor = Editor();
+    ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
+    const TDocumentId a = editor.OpenDocument(KestroQt::ToU16String(A));
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Synced();
+    // The switch comes a turn after the changes that hold both the key and the edit reached
+    // the editor (their text held for the edit), before the page's confirmation of the edit.
+    std::u16string arrived;
+    bool due = false, switched = false;
+    editor.SetOnEditorTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
+        for (const Kestro::TTextChange& change : changes.Changes) arrived += change.Text;
+        if (due || arrived.find(u'Z') == std::u16string::npos || arrived.find(u"EDIT") == std::u16string::npos) return;
+        due = true;
+        QTimer::singleShot(0, Window.get(), [&] { switched = editor.ShowDocument(a); });
+    });
+    Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 });");
+    TypeKeys(QStringLiteral("Z"));
+    editor.ReplaceRange(editor.Content().size(), 0, u"EDIT");  // at once: the key is still on its way
+    ASSERT_TRUE(WaitFor([&] { return switched; }, 20));
+    editor.SetOnEditorTextChanges({});
+    // Saved by its handle as the widget does: a sync first.
+    Synced();
+    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u"Zint b;\nEDIT");
+    ASSERT_TRUE(editor.SaveDocument(FirstDocument));
+    EXPECT_EQ(ReadAll(B), QByteArray("Zint b;\nEDIT"));
+    EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Synced();
+    EXPECT_EQ(Shown(), u"Zint b;\nEDIT");
+    EXPECT_EQ(editor.Content(), Shown());
 }
 
 TEST_F(DocumentsTest, EachDocumentFollowsItsOwnSavePointAcrossSwitchesUndoAndASaveByItsHandle) {

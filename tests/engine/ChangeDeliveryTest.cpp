@@ -62,11 +62,13 @@ protected:
                                  Delivered.push_back(u"changes " + QString::number(changes.Version).toStdU16String());
                                  if (OnApplied) OnApplied();
                              },
-                             [this](std::uint64_t key, const Kestro::TPlainText& text) {
+                             [this](std::uint64_t key, const Kestro::TPlainText& text, std::uint64_t version) {
                                  std::u16string whole;
                                  text.AssignTo(whole);
                                  Delivered.push_back(u"kept " + QString::number(key).toStdU16String() + u";" + whole);
+                                 KeptVersions.push_back(version);
                              }};
+    std::vector<std::uint64_t> KeptVersions;  // the page's version of each kept text
 
     static void NextTurn() { QCoreApplication::processEvents(); }
 };
@@ -218,6 +220,7 @@ TEST_F(ChangeDeliveryTest, AKeptDocumentsLateEditsGoAsItsOwnFirstAndASyncWaitsFo
     const std::u16string s2 = QString::number(second).toStdU16String();
     Delivery.AnswerChanges(Frames({u"C;1;3;3;1;2;0;1;c", u"B;2;" + s2 + u";1;1;0;;;1", u"P;2;x", u"E;2"}));
     EXPECT_EQ(Delivered, (std::vector<std::u16string>{u"kept 1;ab", u"kept 1;abc", u"content_change;x"}));
+    EXPECT_EQ(KeptVersions, (std::vector<std::uint64_t>{2, 3})) << "each kept text comes with the version its changes made";
     Delivery.PageShows(second);
     EXPECT_TRUE(Delivery.ShowsHeldDocument());
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -109,6 +110,25 @@ struct TKeptFixture {
     }
     using TKept = std::vector<std::pair<std::uint64_t, std::u16string>>;
 };
+
+TEST(PageChangeStream, AKeptTextComesWithTheVersionOfThePagesModelThatItIs) {
+    TKeptFixture f;
+    f.Stream.BeginDocument(2, 2, true);
+    const auto take = [&f] {
+        Kestro::TPlainText text;
+        std::uint64_t version = 0;
+        EXPECT_TRUE(f.Stream.KeptContentDue());
+        const std::uint64_t key = f.Stream.TakeKeptContent(text, version);
+        return std::make_tuple(key, std::u16string(text.Front) + std::u16string(text.Back), version);
+    };
+    // Due from the kept stream itself, and set aside for its key when the next stream begins.
+    f.Send({ChangesMessage(1, 11, 4, {{3, 0, u"d"}})});
+    EXPECT_EQ(take(), std::make_tuple(std::uint64_t{1}, std::u16string(u"abcd"), std::uint64_t{11}));
+    f.Send({ChangesMessage(1, 12, 5, {{4, 0, u"e"}}), ChangesMessage(1, 13, 6, {{5, 0, u"f"}}),
+            BeginMessage(2, 1, 2, false, false, u"0;0", 2), PieceMessage(2, u"xy"), EndMessage(2)});
+    EXPECT_EQ(take(), std::make_tuple(std::uint64_t{1}, std::u16string(u"abcdef"), std::uint64_t{13}));
+    EXPECT_FALSE(f.Stream.KeptContentDue());
+}
 
 TEST(PageChangeStream, EditsOfADocumentSetAsideReachItsKeyAndNeverTheDocumentOnShow) {
     TKeptFixture f;

@@ -120,6 +120,86 @@ TEST_F(DocumentStateTest, ASaveByHandleSetsTheSavePointOfADocumentSetAsideAndLat
     EXPECT_NE(ShowCalls()[0].find(u"\"modified\":true,\"edit\":1,\"base\":null,\"prior\":0}"), std::u16string::npos) << U8(ShowCalls()[0]);
 }
 
+TEST_F(DocumentStateTest, TypingHeldForAnEditUnconfirmedAtASwitchReachesTheDocumentSetAsideWithTheConfirmation) {
+    auto& editor = Following(u"abc");
+    std::vector<std::pair<TDocumentId, std::u16string>> kept;
+    editor.SetOnEditorKeptContentChange([&](Kestro::TObject&, TDocumentId document, const std::u16string& content) {
+        kept.emplace_back(document, content);
+    });
+    editor.ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switch
+    Version(5);
+    Typed(u">abcd");  // everything reached the engine: the user's typing is held for the edit
+    const TDocumentId second = editor.NewDocument(u"");
+    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u">abc") << "nothing says yet whether the text held has the edit";
+    Page().ClearScripts();
+    Confirm(1);
+    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u">abcd");
+    EXPECT_EQ(kept, (std::vector<std::pair<TDocumentId, std::u16string>>{{FirstDocument, u">abcd"}}));
+    EXPECT_EQ(editor.Content(), u"") << "the document on show is another";
+    EXPECT_TRUE(Scripts().empty());
+    const fs::path file = Folder / "a.txt";
+    ASSERT_TRUE(editor.SaveDocument(FirstDocument, U16(file)));
+    EXPECT_EQ(ReadBytes(file), ">abcd");
+    // Its basis is the version the typing was reported with.
+    Page().ClearScripts();
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_EQ(ShowCalls().size(), 1u);
+    EXPECT_NE(ShowCalls()[0].find(u"\"base\":5,\"prior\":0}"), std::u16string::npos) << U8(ShowCalls()[0]);
+    (void)second;
+}
+
+TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText) {
+    struct TCase {
+        const char* Name;
+        bool LateTextAfterTheSwitch;  // the engine hands a newer text of the document set aside
+        bool ShownAgainFirst;         // the document is on show again when the confirmation comes
+        std::u16string Expected;
+    };
+    const TCase cases[] = {
+        {"late text supersedes the held one", true, false, u">abcde"},
+        {"shown again before the confirmation", false, true, u">abcd"},
+        {"late text, then shown again", true, true, u">abcde"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto& editor = Showing(u"abc");
+        editor.ReplaceRange(0, 0, u">");  // edit 1
+        Version(5);
+        Typed(u">abcd");
+        const TDocumentId second = editor.NewDocument(u"");
+        if (c.LateTextAfterTheSwitch) Page().SimulateKeptDocumentChange(1, u">abcde", 6);
+        if (c.ShownAgainFirst) {
+            ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+        }
+        Confirm(1);
+        EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, c.Expected);
+        if (c.ShownAgainFirst) {
+            EXPECT_EQ(editor.Content(), c.Expected);
+        } else {
+            EXPECT_EQ(editor.DocumentInfo(second).Content, u"");
+        }
+    }
+}
+
+TEST_F(DocumentStateTest, LateEditsWithThePagesVersionKeepTheBasisOfTheDocumentSetAside) {
+    auto& editor = Showing(u"abc");
+    editor.ReplaceRange(0, 0, u"1");  // edit 1: the page's versions matter from now on
+    Confirm(1);
+    Version(7);
+    Typed(u"1abc");
+    const TDocumentId second = editor.NewDocument(u"");
+    Page().SimulateKeptDocumentChange(1, u"1abcd", 8);
+    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u"1abcd");
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Page().ClearScripts();
+    editor.ReplaceRange(5, 0, u"!");
+    ASSERT_EQ(Scripts().size(), 1u);
+    EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
+              u"{\"edit\":2,\"base\":8,\"prior\":0,\"edits\":[{\"from\":[1,6],\"to\":[1,6],\"text\":\"!\"}]}");
+    EXPECT_EQ(editor.Content(), u"1abcd!");
+    (void)second;
+}
+
 TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNothingIsSent) {
     auto& editor = Showing(u"a");
     Typed(u"ab");
