@@ -87,11 +87,20 @@ void TConsoleRecorder::Attach(KestroQt::TQtWebEngineBrowserEngine& engine) {
     });
 }
 
+namespace {
+
+// Monaco stops its worker as soon as no model is left (a transfer's script disposes the old
+// model, a later one creates the new); a worker stopped while it was still starting (slow
+// under load) is reported so, and the next request starts a new one. Not the page's fault.
+bool IsMonacosOwnNote(const QString& message) { return message.startsWith(QLatin1String("Worker failed to load")); }
+
+}  // namespace
+
 std::string TConsoleRecorder::Problems() const {
     std::string errors;
     std::size_t count = 0;
     for (const auto& message : *fMessages) {
-        if (message.Level < 1) continue;
+        if (message.Level < 1 || IsMonacosOwnNote(message.Message)) continue;
         if (++count <= 5)
             errors += message.SourceId.toStdString() + ":" + std::to_string(message.LineNumber) + ": " +
                       message.Message.left(300).toStdString() + "\n";
