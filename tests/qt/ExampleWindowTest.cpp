@@ -203,7 +203,7 @@ TEST_F(ExampleWindowTest, UnsavedChangesAreDroppedOnlyWhenThePersonSaysSo) {
 
     {
         TBoxAnswer cancel(QMessageBox::Cancel);
-        Command(QStringLiteral("New")).trigger();
+        Command(QStringLiteral("Close")).trigger();
         EXPECT_TRUE(cancel.Shown);
         EXPECT_TRUE(cancel.Text.contains(QStringLiteral("main.cpp")));
     }
@@ -438,7 +438,7 @@ TEST_F(ExampleWindowTest, TheEditMenuRunsTheEditorsCommandsAndTheTitleFollowsThe
     ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("int x;\n") && !window.isWindowModified(); }));
     {
         TBoxAnswer none(QMessageBox::Cancel);
-        Command(QStringLiteral("New")).trigger();
+        Command(QStringLiteral("Close")).trigger();
         EXPECT_FALSE(none.Shown) << "the person was asked about changes that were undone";
     }
     ASSERT_TRUE(window.OpenPath(path));
