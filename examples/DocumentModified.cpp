@@ -7,42 +7,37 @@ namespace KestroExample {
 TDocumentModified::TDocumentModified(KestroQt::TKestroEditorWidget& editor, QObject* parent)
     : QObject(parent), fEditor(editor) {
     using Editor = KestroQt::TKestroEditorWidget;
-    connect(&editor, &Editor::modifiedChanged, this, [this](bool modified) { Set(fEditor.shownDocument(), modified); });
-    connect(&editor, &Editor::documentContentChanged, this, [this](qulonglong document) { Set(document, true); });
-    connect(&editor, &Editor::shownDocumentChanged, this, &TDocumentModified::Shown);
+    const auto checkShown = [this] { Check(fEditor.shownDocument()); };
+    connect(&editor, &Editor::contentChanged, this, checkShown);
+    // The save point's report comes behind the text that made it.
+    connect(&editor, &Editor::modifiedChanged, this, checkShown);
+    connect(&editor, &Editor::documentContentChanged, this, &TDocumentModified::Check);
+    connect(&editor, &Editor::shownDocumentChanged, this, &TDocumentModified::Check);
     connect(&editor, &Editor::documentsChanged, this, &TDocumentModified::DocumentsChanged);
-    Set(editor.shownDocument(), editor.isModified());
 }
 
-bool TDocumentModified::IsModified(qulonglong document) const { return fModified.value(document, false); }
-
-void TDocumentModified::Set(qulonglong document, bool modified) {
-    if (IsModified(document) == modified) return;
-    if (modified)
-        fModified.insert(document, true);
-    else
-        fModified.remove(document);
-    emit Changed(document, modified);
+bool TDocumentModified::IsModified(qulonglong document) const {
+    if (!fEditor.documents().contains(document)) return false;
+    const QString text = document == fEditor.shownDocument() ? fEditor.content() : fEditor.documentContent(document);
+    return text != fSaved.value(document);
 }
 
-// The editor's save point still says what it said of the document set aside (a document
-// opened or created next to a modified one would count as modified from the start, one
-// shown next to an unmodified one as unmodified): it takes the shown document's flag.
-// A modified document shown again then stays modified until it is saved, even when its
-// edits are undone.
-void TDocumentModified::Shown(qulonglong document) {
+void TDocumentModified::SetSavedText(qulonglong document, const QString& text) {
+    fSaved.insert(document, text);
+    Check(document);
+}
+
+void TDocumentModified::Check(qulonglong document) {
     const bool modified = IsModified(document);
-    if (fEditor.isModified() != modified) fEditor.setModified(modified);
+    if (fModified.value(document, false) == modified) return;
+    fModified.insert(document, modified);
+    emit Changed(document, modified);
 }
 
 void TDocumentModified::DocumentsChanged() {
     const QList<qulonglong> documents = fEditor.documents();
-    for (auto it = fModified.begin(); it != fModified.end();) {
-        if (documents.contains(it.key()))
-            ++it;
-        else
-            it = fModified.erase(it);
-    }
+    fSaved.removeIf([&](const auto& entry) { return !documents.contains(entry.key()); });
+    fModified.removeIf([&](const auto& entry) { return !documents.contains(entry.key()); });
 }
 
 }  // namespace KestroExample

@@ -1,16 +1,18 @@
-// Which of the editor's documents have unsaved changes, for the tabs' "*" and the
-// questions before a tab or the window closes.
+// Which of the editor's documents have unsaved changes, for the tabs' "*", the title and
+// the questions before a tab or the window closes: a document is modified while its text
+// differs from the text last opened or saved (undoing back to it counts as unmodified).
 //
-// The widget reports the save point of the document on show only (modifiedChanged), so
-// each document's flag is taken from those reports while it is on show, and a document
-// set aside that gets late edits (typed just before it was set aside) counts as
-// modified. When another document comes on show, the editor's save point is made to
-// agree with that document's flag: the widget keeps one save point, not one for each
-// document. Everything that knows how the widget reports it is in this one class.
+// The widget reports one save point, for the document on show (modifiedChanged), and
+// after a switch of documents its reports can still count for the document set aside, so
+// the flags here come from the texts themselves: the editor's text of each document (the
+// one on show, and the late edits of those set aside, which come as their whole text)
+// against the text the window last opened or saved. Everything that decides the flag is
+// in this one class.
 #pragma once
 
 #include <QHash>
 #include <QObject>
+#include <QString>
 
 namespace KestroQt {
 class TKestroEditorWidget;
@@ -25,22 +27,23 @@ public:
     /// Follows the documents of `editor`, which must outlive this object.
     TDocumentModified(KestroQt::TKestroEditorWidget& editor, QObject* parent);
 
-    /// Whether `document` differs from its save point (the text last opened or saved;
-    /// undoing back to it counts as unmodified while the document is on show). False for
-    /// a document the editor does not have.
+    /// Whether `document` differs from the text last opened or saved. False for a
+    /// document the editor does not have. Costs one comparison of the two texts.
     [[nodiscard]] bool IsModified(qulonglong document) const;
+    /// `text` is `document`'s text as last opened or saved (shared, not copied).
+    void SetSavedText(qulonglong document, const QString& text);
 
 signals:
     /// `document`'s flag changed.
     void Changed(qulonglong document, bool modified);
 
 private:
-    void Set(qulonglong document, bool modified);
-    void Shown(qulonglong document);
+    void Check(qulonglong document);
     void DocumentsChanged();
 
     KestroQt::TKestroEditorWidget& fEditor;
-    QHash<qulonglong, bool> fModified;  // documents absent: unmodified
+    QHash<qulonglong, QString> fSaved;   // absent: the empty text of a new document
+    QHash<qulonglong, bool> fModified;   // as last signalled; absent: unmodified
 };
 
 }  // namespace KestroExample

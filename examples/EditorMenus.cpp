@@ -49,7 +49,9 @@ void TEditorWindow::BuildMenus() {
     file->addSeparator();
     file->addAction(QStringLiteral("Co&mpare with File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_D), this, &TEditorWindow::Compare);
     file->addSeparator();
-    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &TEditorWindow::CloseDocument);
+    // Ctrl+W on every platform (the system's own Close keys vary).
+    file->addAction(QStringLiteral("&Close"), this, &TEditorWindow::CloseDocument)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
     // While the editor has the focus, the browser view takes the editing keys (Ctrl+Z,

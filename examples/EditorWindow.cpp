@@ -199,6 +199,7 @@ bool TEditorWindow::SaveTo(const QString& path) {
         return false;
     }
     fSavedText = fEditor->content();
+    fModified->SetSavedText(fEditor->shownDocument(), fSavedText);
     fSavedEncoding = fEncoding;
     fWatcher->Watch(absolute);
     fRecent->Add(absolute);
@@ -255,8 +256,10 @@ bool TEditorWindow::SaveEncoded(const QString& path, bool& synced) {
     return true;
 }
 
+// Of fShown, whose fields these are (the editor may show the next one already, while it
+// tells of the switch).
 bool TEditorWindow::IsModified() const {
-    return fModified->IsModified(fEditor->shownDocument()) || (!fEditor->fileName().isEmpty() && fEncoding != fSavedEncoding);
+    return fModified->IsModified(fShown) || (!fEditor->documentFileName(fShown).isEmpty() && fEncoding != fSavedEncoding);
 }
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {
@@ -296,6 +299,7 @@ void TEditorWindow::Compare() {
 
 void TEditorWindow::DocumentReplaced() {
     fSavedText = fEditor->content();
+    fModified->SetSavedText(fEditor->shownDocument(), fSavedText);
     fWatcher->Watch(fEditor->fileName());
     ApplyViewOptions();
     AskPageForLanguage();

@@ -68,9 +68,9 @@ public:
     bool Save();
     /// Saves to `path`, which becomes the document's file, in Encoding().
     bool SaveTo(const QString& path);
-    /// True when the text (or, for a file, its encoding) differs from the file as last
-    /// opened or saved: the editor's save point (undoing back to the saved text counts as
-    /// unmodified), or an encoding chosen since.
+    /// True when the text of the document on show (or, for a file, its encoding) differs
+    /// from the file as last opened or saved (undoing back to the saved text counts as
+    /// unmodified), or an encoding was chosen since.
     [[nodiscard]] bool IsModified() const;
     /// The encoding the document's file came in, or the one chosen since (File >
     /// Encoding): the next save writes it.

@@ -94,7 +94,8 @@ void TEditorWindow::BeforeNewTab() { SyncWithPage(); }
 
 void TEditorWindow::DocumentShown(qulonglong document) {
     if (document == fShown) return;
-    if (fEditor->documents().contains(fShown)) fSetAside.insert(fShown, {fSavedText, fEncoding, fSavedEncoding});
+    const qulonglong outgoing = fShown;
+    if (fEditor->documents().contains(outgoing)) fSetAside.insert(outgoing, {fSavedText, fEncoding, fSavedEncoding});
     fShown = document;
     const auto kept = fSetAside.constFind(document);
     const bool setAside = kept != fSetAside.cend();
@@ -111,6 +112,7 @@ void TEditorWindow::DocumentShown(qulonglong document) {
     SetEncoding(fEncoding);
     fStatus->ShowEndOfLine();
     UpdateTitle();
+    UpdateTabLabel(outgoing);
     // Only the file on show is watched: one changed while its tab was set aside is news now.
     if (setAside && !path.isEmpty()) QTimer::singleShot(0, this, [this, path] { ChangedOnDisk(path); });
 }
