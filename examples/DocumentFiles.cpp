@@ -17,6 +17,12 @@ TFileBytes ReadWholeFile(const QString& path) {
     return read;
 }
 
+TTextEncoding EncodingOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return TTextEncoding::Utf8;
+    return EncodingByMark(file.read(3));
+}
+
 QString WriteWholeFile(const QString& path, QByteArrayView bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString() + QLatin1Char('.');

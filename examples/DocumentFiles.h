@@ -3,6 +3,8 @@
 // durable write stay as they are; these work beside them, with Qt alone.
 #pragma once
 
+#include "TextEncoding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -18,6 +20,10 @@ struct TFileBytes {
 /// Reads the whole file `path`. The problem says, in words for the person at the
 /// keyboard, that it does not exist, is a folder, or what the system said.
 [[nodiscard]] TFileBytes ReadWholeFile(const QString& path);
+
+/// The encoding the editor's own read takes for the file `path`, by its byte-order
+/// mark: UTF-8 without one, and when the file cannot be read.
+[[nodiscard]] TTextEncoding EncodingOfFile(const QString& path);
 
 /// Writes `bytes` to `path`, whole or not at all: a temporary file beside it, flushed
 /// to disk and renamed over it (QSaveFile), which keeps the mode of a file that is

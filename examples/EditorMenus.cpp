@@ -5,6 +5,7 @@
 // line, toggle comment, format document).
 #include "EditorWindow.h"
 
+#include "DocumentTabs.h"
 #include "EventLog.h"
 #include "PageActions.h"
 #include "RecentFiles.h"
@@ -48,7 +49,9 @@ void TEditorWindow::BuildMenus() {
     file->addSeparator();
     file->addAction(QStringLiteral("Co&mpare with File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_D), this, &TEditorWindow::Compare);
     file->addSeparator();
-    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &TEditorWindow::CloseDocument);
+    // Ctrl+W on every platform (the system's own Close keys vary).
+    file->addAction(QStringLiteral("&Close"), this, &TEditorWindow::CloseDocument)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
     // While the editor has the focus, the browser view takes the editing keys (Ctrl+Z,
@@ -117,6 +120,12 @@ void TEditorWindow::BuildMenus() {
     fLanguageMenu = view->addMenu(QStringLiteral("&Language"));
     fLanguages = new QActionGroup(this);
     FillLanguageMenu();
+    view->addSeparator();
+    // Round the tabs, as in a browser (the tab bar's own order).
+    view->addAction(QStringLiteral("Ne&xt Tab"), QKeySequence(Qt::CTRL | Qt::Key_Tab), this, [this] { ShowTab(fTabs->Neighbour(1)); });
+    QAction* previous = view->addAction(QStringLiteral("Pre&vious Tab"), this, [this] { ShowTab(fTabs->Neighbour(-1)); });
+    // Shift+Tab comes as Backtab from most keyboards.
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     view->addSeparator();
     view->addAction(fEventLog->toggleViewAction());
 }
@@ -236,6 +245,7 @@ void TEditorWindow::SetEncoding(TTextEncoding encoding) {
     for (QAction* action : fEncodings->actions()) action->setChecked(action->data().toInt() == static_cast<int>(encoding));
     fStatus->ShowEncoding(EncodingName(encoding));
     setWindowModified(IsModified());
+    UpdateTabLabel(fShown);
 }
 
 void TEditorWindow::SetOverwrite(bool on) {

@@ -4,6 +4,7 @@
 
 #include "DiskWatcher.h"
 #include "DocumentFiles.h"
+#include "DocumentTabs.h"
 #include "EventLog.h"
 #include "FileDrops.h"
 #include "FileProblems.h"
@@ -28,17 +29,6 @@
 namespace KestroExample {
 namespace {
 
-QString DisplayName(const QString& path) {
-    return path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(path).fileName();
-}
-
-// The encoding the editor's own read took for the file `path`, by its first bytes.
-TTextEncoding EncodingOfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return TTextEncoding::Utf8;
-    return EncodingByMark(file.read(3));
-}
-
 // "“→” (U+2192) on line 3": a character of `text` at `index`, for a question.
 QString CharacterAt(const QString& text, qsizetype index) {
     const qsizetype length = text[index].isHighSurrogate() && index + 1 < text.size() ? 2 : 1;
@@ -58,7 +48,7 @@ TEditorWindow::TEditorWindow(QWidget* parent)
       fStatus(new TStatusPanel(*statusBar(), *fEditor)),
       fSettings(new QSettings(this)),
       fChoices(TViewChoices::Load(*fSettings)) {
-    setCentralWidget(fEditor);
+    AddTabs();
     fEventLog = new TEventLog(*fEditor, this);
     addDockWidget(Qt::BottomDockWidgetArea, fEventLog);
     BuildMenus();
@@ -68,11 +58,11 @@ TEditorWindow::TEditorWindow(QWidget* parent)
     fEditor->setTheme(fChoices.Theme);
     fEditor->setEditorOptions(fChoices.EditorOptions());
 
-    // The title's "*" follows the editor's save point: undoing back to the saved text clears it.
-    connect(fEditor, &KestroQt::TKestroEditorWidget::modifiedChanged, this, [this] { setWindowModified(IsModified()); });
-    // "Compare with File" (Ctrl+D) is the window's: the editor leaves its own Ctrl+D (add
-    // the next match to the selection) to it.
-    fEditor->setHostKeys({QStringLiteral("Ctrl+D")});
+    // "Compare with File" (Ctrl+D) and the tab commands are the window's: the editor leaves
+    // its own Ctrl+D (add the next match to the selection) to it, and the browser view the
+    // others.
+    fEditor->setHostKeys({QStringLiteral("Ctrl+D"), QStringLiteral("Ctrl+W"), QStringLiteral("Ctrl+Tab"),
+                          QStringLiteral("Ctrl+Shift+Tab")});
     connect(fEditor, &KestroQt::TKestroEditorWidget::languageChanged, this, &TEditorWindow::LanguageReported);
     connect(fEditor, &KestroQt::TKestroEditorWidget::keyDown, this, [this](quint16 key, Qt::KeyboardModifiers modifiers) {
         constexpr quint16 InsertKey = 45;  // the page's (DOM) key code of Insert
@@ -95,16 +85,22 @@ TEditorWindow::TEditorWindow(QWidget* parent)
 TEditorWindow::~TEditorWindow() = default;
 
 bool TEditorWindow::OpenPath(const QString& path) {
-    if (!ConfirmDiscard()) return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (fEditor->openFile(absolute)) {
+    if (const qulonglong open = DocumentOf(absolute)) {
+        if (!ShowTab(open)) return false;
+        fRecent->Add(absolute);
+        return true;
+    }
+    BeforeNewTab();
+    const bool opened = ShownIsUntouched() ? fEditor->openFile(absolute) : fEditor->openDocument(absolute) != 0;
+    if (opened) {
         Opened(absolute, EncodingOfFile(absolute));
         return true;
     }
     // The editor reads UTF-8 only; a file in another encoding can still be read here.
     const TOpenProblem problem = OpenProblem(absolute);
     if (problem.NotUtf8 && !fQuiet && CanUseWindows1252()) {
-        if (OfferWindows1252(absolute, problem.Why)) return OpenInEncoding(absolute, TTextEncoding::Windows1252);
+        if (OfferWindows1252(absolute, problem.Why)) return OpenInEncoding(absolute, TTextEncoding::Windows1252, true);
     } else {
         Report(QStringLiteral("Could not open \u201C%1\u201D.").arg(absolute), problem.Why);
     }
@@ -128,7 +124,7 @@ bool TEditorWindow::OfferWindows1252(const QString& path, const QString& why) {
 // The window reads the file and hands its text to the editor, as the editor's own open
 // would: the single editor, the file's name, then the text, whose model takes its
 // language from the name.
-bool TEditorWindow::OpenInEncoding(const QString& path, TTextEncoding encoding) {
+bool TEditorWindow::OpenInEncoding(const QString& path, TTextEncoding encoding, bool newTab, bool remember) {
     const TFileBytes file = ReadWholeFile(path);
     const std::optional<QString> text = file.Problem.isEmpty() ? DecodeText(file.Bytes, encoding) : std::nullopt;
     if (!text) {
@@ -138,18 +134,20 @@ bool TEditorWindow::OpenInEncoding(const QString& path, TTextEncoding encoding) 
         UpdateTitle();
         return false;
     }
+    if (newTab && !ShownIsUntouched()) fEditor->newDocument();
     fEditor->setMode(KestroQt::TKestroEditorWidget::emEditor);
     fEditor->setFileName(path);
     fEditor->setContent(*text);
-    Opened(path, encoding);
+    Opened(path, encoding, remember);
     return true;
 }
 
-void TEditorWindow::Opened(const QString& path, TTextEncoding encoding) {
+void TEditorWindow::Opened(const QString& path, TTextEncoding encoding, bool remember) {
     fEncoding = fSavedEncoding = encoding;
     DocumentReplaced();
+    if (!remember) return;
     fRecent->Add(path);
-    const QString name = DisplayName(path);
+    const QString name = DocumentName(path);
     ShowMessage(encoding == TTextEncoding::Utf8 ? QStringLiteral("Opened %1").arg(name)
                                                 : QStringLiteral("Opened %1 (%2)").arg(name, EncodingName(encoding)),
                 path, 4000);
@@ -177,7 +175,7 @@ bool TEditorWindow::ComparePath(const QString& originalPath) {
     ApplyViewOptions();
     AskPageForLanguage();
     UpdateTitle();
-    ShowMessage(QStringLiteral("Comparing %1 with %2").arg(DisplayName(document), DisplayName(original)),
+    ShowMessage(QStringLiteral("Comparing %1 with %2").arg(DocumentName(document), DocumentName(original)),
                 document + QLatin1Char('\n') + original, 4000);
     return true;
 }
@@ -204,7 +202,7 @@ bool TEditorWindow::SaveTo(const QString& path) {
     fWatcher->Watch(absolute);
     fRecent->Add(absolute);
     UpdateTitle();
-    const QString name = DisplayName(absolute);
+    const QString name = DocumentName(absolute);
     if (!synced) {
         // Saved what the window holds; the page did not confirm that it holds every edit.
         const QString warning = QStringLiteral("Saved %1, but the editor did not answer: its last edits may be missing.").arg(name);
@@ -227,7 +225,7 @@ bool TEditorWindow::SaveEncoded(const QString& path, bool& synced) {
     const QString text = fEditor->content();
     if (const std::optional<qsizetype> at = FirstUnencodable(text, fEncoding)) {
         const QString what = QStringLiteral("%1 cannot hold every character of \u201C%2\u201D.")
-                                 .arg(EncodingName(fEncoding), DisplayName(path));
+                                 .arg(EncodingName(fEncoding), DocumentName(path));
         const QString first = QStringLiteral("The first is %1.").arg(CharacterAt(text, *at));
         if (fQuiet) {
             Report(what, first);
@@ -256,23 +254,26 @@ bool TEditorWindow::SaveEncoded(const QString& path, bool& synced) {
     return true;
 }
 
+// Of fShown, whose fields these are (the editor may show the next one already, while it
+// tells of the switch).
 bool TEditorWindow::IsModified() const {
-    return fEditor->isModified() || (!fEditor->fileName().isEmpty() && fEncoding != fSavedEncoding);
+    return fEditor->documentModified(fShown) || (!fEditor->documentFileName(fShown).isEmpty() && fEncoding != fSavedEncoding);
 }
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {
-    if (!ConfirmDiscard()) {
+    if (!ConfirmDiscardAll()) {
         event->ignore();
         return;
     }
+    KeepSession();
     fSettings->setValue(QStringLiteral("window/geometry"), saveGeometry());
     fSettings->sync();
     event->accept();
 }
 
 void TEditorWindow::NewDocument() {
-    if (!ConfirmDiscard()) return;
-    fEditor->newFile();
+    BeforeNewTab();
+    fEditor->newDocument();
     fEncoding = fSavedEncoding = TTextEncoding::Utf8;
     DocumentReplaced();
 }
@@ -287,12 +288,7 @@ bool TEditorWindow::SaveAs() {
     return !path.isEmpty() && SaveTo(path);
 }
 
-void TEditorWindow::CloseDocument() {
-    if (!ConfirmDiscard()) return;
-    fEditor->closeFile();
-    fEncoding = fSavedEncoding = TTextEncoding::Utf8;
-    DocumentReplaced();
-}
+void TEditorWindow::CloseDocument() { CloseTab(fEditor->shownDocument()); }
 
 void TEditorWindow::Compare() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Compare with"), QFileInfo(fEditor->fileName()).path());
@@ -310,18 +306,19 @@ void TEditorWindow::DocumentReplaced() {
 }
 
 void TEditorWindow::UpdateTitle() {
-    QString title = DisplayName(fEditor->fileName()) + QStringLiteral("[*]");
+    QString title = DocumentName(fEditor->fileName()) + QStringLiteral("[*]");
     if (fEditor->mode() == KestroQt::TKestroEditorWidget::emCompare)
-        title += QStringLiteral(" \u2194 ") + DisplayName(fEditor->originalFileName());
+        title += QStringLiteral(" \u2194 ") + DocumentName(fEditor->originalFileName());
     setWindowTitle(title + QStringLiteral(" \u2014 KestroEditor"));
     setWindowFilePath(fEditor->fileName());  // where the system shows it, with the full path
     setWindowModified(IsModified());
+    UpdateTabLabel(fEditor->shownDocument());
 }
 
 void TEditorWindow::ChangedOnDisk(const QString& path) {
     if (fAskingAboutDisk || path != fEditor->fileName()) return;
     if (!QFileInfo(path).isFile()) {
-        ShowMessage(QStringLiteral("%1 was removed from disk; save to keep the text.").arg(DisplayName(path)), path);
+        ShowMessage(QStringLiteral("%1 was removed from disk; save to keep the text.").arg(DocumentName(path)), path);
         return;
     }
     // Our own saves, and writes that leave the text as it was, are no news. An
@@ -331,8 +328,8 @@ void TEditorWindow::ChangedOnDisk(const QString& path) {
     if (fQuiet) return;
     fAskingAboutDisk = true;
     const QString question = IsModified()
-        ? QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it and lose your unsaved changes?").arg(DisplayName(path))
-        : QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it?").arg(DisplayName(path));
+        ? QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it and lose your unsaved changes?").arg(DocumentName(path))
+        : QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it?").arg(DocumentName(path));
     const auto answer = QMessageBox::question(this, QStringLiteral("File changed on disk"), question,
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     fAskingAboutDisk = false;
@@ -340,37 +337,43 @@ void TEditorWindow::ChangedOnDisk(const QString& path) {
     Reload(path);
 }
 
-// Reads the file again, in the encoding it was read or written in last; what the
-// document held (its text, a new encoding) goes, as the person chose.
+// Reads the file again into its tab, in the encoding it was read or written in last;
+// what the document held (its text, a new encoding) goes, as the person chose.
 void TEditorWindow::Reload(const QString& path) {
     fSavedText = fEditor->content();
     fEncoding = fSavedEncoding;
-    if (fSavedEncoding == TTextEncoding::Windows1252)
-        OpenInEncoding(path, fSavedEncoding);
-    else
-        OpenPath(path);
+    if (fSavedEncoding == TTextEncoding::Windows1252) {
+        OpenInEncoding(path, fSavedEncoding, false);
+    } else if (fEditor->openFile(path)) {
+        Opened(path, EncodingOfFile(path));
+    } else {
+        Report(QStringLiteral("Could not open \u201C%1\u201D.").arg(path), OpenProblem(path).Why);
+        ApplyViewOptions();
+        UpdateTitle();
+    }
 }
 
-bool TEditorWindow::ConfirmDiscard() {
+bool TEditorWindow::ConfirmDiscard(qulonglong document) {
+    if (document == 0) document = fEditor->shownDocument();
     // The question compares what the page shows, not what had reached the window.
     const bool synced = SyncWithPage();
     // A page that did not answer (and is not known to be gone) may hold edits the
     // window has not seen: better to ask.
     const bool unknown = !synced && !fEditor->engine().IsPageAbandoned();
-    if (!IsModified() && !unknown) return true;
+    if (!IsDocumentModified(document) && !unknown) return true;
     if (fQuiet) {
         Report(QStringLiteral("Unsaved changes kept."), QStringLiteral("Nobody is there to answer whether to drop them."));
         return false;
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved changes"),
-                    QStringLiteral("\u201C%1\u201D has unsaved changes.").arg(DisplayName(fEditor->fileName())),
+                    QStringLiteral("\u201C%1\u201D has unsaved changes.").arg(DocumentName(fEditor->documentFileName(document))),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setInformativeText(synced ? QStringLiteral("Save them before going on?")
                                   : QStringLiteral("The editor did not answer: its last edits may be missing. "
                                                    "Save what it holds before going on?"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
-        case QMessageBox::Save: return Save();
+        case QMessageBox::Save: return ShowTab(document) && Save();
         case QMessageBox::Discard: return true;
         default: return false;
     }

@@ -1,17 +1,20 @@
-// The example editor's main window: one document in a TKestroEditorWidget, with file
+// The example editor's main window: documents in tabs over one TKestroEditorWidget (the
+// editor keeps every document; the tab bar shows the one on show), with file
 // commands, recent files, compare, view options, Find and Go to Line, overwrite mode, a
 // status bar as editors have one (cursor, language, line endings, encoding, insert or
 // overwrite), an event log, reload on outside changes and opening of dropped files.
 // Files that are not UTF-8 open as Windows-1252 when the person agrees, and every file
-// is saved in the encoding it came in unless the person chooses another. The window's
-// size, the view choices, the theme and the recent files are kept between runs in the
-// application's QSettings.
+// is saved in the encoding it came in unless the person chooses another. Every command
+// of the menus acts on the document on show. The window's size, the view choices, the
+// theme, the recent files and the session (the files open in tabs) are kept between runs
+// in the application's QSettings.
 #pragma once
 
 #include "LanguageNames.h"
 #include "TextEncoding.h"
 #include "ViewChoices.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
@@ -29,6 +32,7 @@ namespace KestroExample {
 class TBookmarks;
 class TDifferences;
 class TDiskWatcher;
+class TDocumentTabs;
 class TWhitespaceProblems;
 class TEventLog;
 class TRecentFiles;
@@ -44,18 +48,28 @@ public:
     /// The editor inside the window.
     [[nodiscard]] KestroQt::TKestroEditorWidget& Editor() const noexcept { return *fEditor; }
 
-    /// Opens `path` after asking about unsaved changes; says what went wrong when it
+    /// Opens `path` in a new tab (in the tab on show when that is an untouched new
+    /// document), or shows its tab when it is open already; says what went wrong when it
     /// fails. A file that is not UTF-8 opens as Windows-1252 when the person agrees.
     bool OpenPath(const QString& path);
+    /// Opens the files of the last session again, each in the encoding it was in, and
+    /// shows the one that was on show. Files that no longer exist, or cannot be read now,
+    /// are skipped, with a note in the status bar naming them.
+    void RestoreSession();
+    /// The tab bar above the editor.
+    [[nodiscard]] TDocumentTabs& Tabs() const noexcept { return *fTabs; }
+    /// Whether `document` has changes to save (IsModified() for the document on show).
+    [[nodiscard]] bool IsDocumentModified(qulonglong document) const;
     /// Compares the document's file (modified side) with `originalPath`.
     bool ComparePath(const QString& originalPath);
-    /// Saves to the document's file, or asks for one; says what went wrong when it fails.
+    /// Saves the document on show to its file, or asks for one; says what went wrong when
+    /// it fails. The other tabs' files are not touched.
     bool Save();
     /// Saves to `path`, which becomes the document's file, in Encoding().
     bool SaveTo(const QString& path);
-    /// True when the text (or, for a file, its encoding) differs from the file as last
-    /// opened or saved: the editor's save point (undoing back to the saved text counts as
-    /// unmodified), or an encoding chosen since.
+    /// True when the text of the document on show (or, for a file, its encoding) differs
+    /// from the file as last opened or saved (undoing back to the saved text counts as
+    /// unmodified), or an encoding was chosen since.
     [[nodiscard]] bool IsModified() const;
     /// The encoding the document's file came in, or the one chosen since (File >
     /// Encoding): the next save writes it.
@@ -79,7 +93,7 @@ private:
     void NewDocument();
     void Open();
     bool SaveAs();
-    void CloseDocument();
+    void CloseDocument();  // the tab on show
     void Compare();
     void SetInlineCompare(bool on);
     void SetReadOnly(bool on);
@@ -96,10 +110,12 @@ private:
     void RunEditorAction(const QString& id);
 
     // Files in other encodings than the editor's own (the window reads and writes them).
-    bool OpenInEncoding(const QString& path, TTextEncoding encoding);
+    // `newTab`: in a new tab, unless the one on show is an untouched new document.
+    // `remember`: the person opened it (File > Open Recent and the status bar say so).
+    bool OpenInEncoding(const QString& path, TTextEncoding encoding, bool newTab, bool remember = true);
     bool OfferWindows1252(const QString& path, const QString& why);
     bool SaveEncoded(const QString& path, bool& synced);
-    void Opened(const QString& path, TTextEncoding encoding);
+    void Opened(const QString& path, TTextEncoding encoding, bool remember = true);
     void Reload(const QString& path);
 
     // Window state.
@@ -113,7 +129,9 @@ private:
     void LanguageReported(const QString& language);
     void AskPageForLanguage();
     void ChangedOnDisk(const QString& path);
-    bool ConfirmDiscard();
+    /// Asks about the unsaved changes of `document` (0: the one on show) before they
+    /// would be lost; true to go on.
+    bool ConfirmDiscard(qulonglong document = 0);
     void Report(const QString& what, const QString& why);
     /// Shows `text` in the status bar (for `timeoutMs`, 0: until the next), with `path`,
     /// the file it names, as the bar's tooltip while it shows.
@@ -125,6 +143,38 @@ private:
     /// page did not answer, so that its last edits may be missing.
     bool SyncWithPage();
     void RunPageScript(const QString& script);
+
+    // ---- Tabs (TabbedDocuments.cpp): one for each of the editor's documents.
+    void AddTabs();
+    /// Shows `document` in the editor (after a sync, so that the document set aside has
+    /// all its edits and its save point).
+    bool ShowTab(qulonglong document);
+    void CloseTab(qulonglong document);
+    /// The document whose file is `path` (absolute); 0 for none.
+    [[nodiscard]] qulonglong DocumentOf(const QString& path) const;
+    /// True when the document on show is a new one nobody typed in (no file, no text).
+    [[nodiscard]] bool ShownIsUntouched() const;
+    /// Before another document is opened or created: the one on show syncs first.
+    void BeforeNewTab();
+    /// The editor shows another document: the window's fields for the document on show
+    /// go with the document set aside, the incoming one's take their place.
+    void DocumentShown(qulonglong document);
+    void DocumentsChanged();
+    void UpdateTabLabel(qulonglong document);
+    /// Asks once about every tab with unsaved changes; true to go on (all saved or dropped).
+    bool ConfirmDiscardAll();
+    void KeepSession();
+
+    // What the window keeps of each document's file, for the one on show in the fields
+    // below, for those set aside here.
+    struct TDocumentFile {
+        QString SavedText;
+        TTextEncoding Encoding = TTextEncoding::Utf8;
+        TTextEncoding SavedEncoding = TTextEncoding::Utf8;
+    };
+    QHash<qulonglong, TDocumentFile> fSetAside;
+    qulonglong fShown = 0;  // the document the fields below belong to
+    TDocumentTabs* fTabs = nullptr;
 
     KestroQt::TKestroEditorWidget* fEditor;
     TDiskWatcher* fWatcher;

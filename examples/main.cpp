@@ -1,7 +1,8 @@
 // The example editor: kestro-example [--screenshot PNG] [--compare ORIGINAL] [--page-folder DIR] [FILE]
 //
-// Opens FILE (and compares it with ORIGINAL). The window keeps its size, view choices,
-// theme and recent files in the user's settings. With --screenshot it renders the window
+// Opens the files of the last session again, then FILE in a tab of its own (and
+// compares it with ORIGINAL). The window keeps its size, view choices, theme, recent
+// files and session in the user's settings. With --screenshot it renders the window
 // offscreen as on a first run (no kept settings read or written), saves it to PNG once
 // the page shows the document, and exits: 0 with the picture written, 1 when a file
 // cannot be opened, the editor page is missing or cannot show its editor, or the page
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     if (screenshot) window.resize(1100, 700);
     window.show();
 
+    // The files of the last session come back (not for a picture, which shows a first run).
+    if (!screenshot) window.RestoreSession();
     const QStringList files = parser.positionalArguments();
     bool ok = true;
     if (!files.isEmpty()) ok = window.OpenPath(files.first());

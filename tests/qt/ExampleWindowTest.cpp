@@ -4,7 +4,7 @@
 // bar shows what an editor shows and the event log the events, overwrite mode, files
 // in Windows-1252 open and save back byte for byte, and the view choices and recent
 // files are kept between runs (in a temporary settings folder).
-#include "tests/qt/WidgetTestSupport.h"
+#include "tests/qt/ExampleTestSupport.h"
 
 #include "EditorWindow.h"
 #include "EventLog.h"
@@ -42,44 +42,8 @@ namespace {
 
 using KestroExample::TEditorWindow;
 
-// Answers the next message box with `answer` and keeps what it said.
-class TBoxAnswer {
-public:
-    explicit TBoxAnswer(QMessageBox::StandardButton answer) {
-        QObject::connect(&fPoll, &QTimer::timeout, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            Text = box->text();
-            Informative = box->informativeText();
-            Shown = true;
-            fPoll.stop();
-            if (QAbstractButton* button = box->button(answer)) button->click();
-            else box->reject();
-        });
-        fPoll.start(20);
-    }
-    QString Text;
-    QString Informative;
-    bool Shown = false;
-
-private:
-    QTimer fPoll;
-};
-
-class ExampleWindowTest : public WidgetTest {
+class ExampleWindowTest : public ExampleTest {
 protected:
-    // The window keeps its settings in a folder of the test's own.
-    ExampleWindowTest() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((Folder / "settings").string()));
-    }
-
-    /// Closes the window as the person would and opens a new one, at the size it keeps.
-    TEditorWindow& Restart() {
-        EXPECT_TRUE(fWindow->close());
-        fWindow.reset();
-        return Window(/*sized=*/false);
-    }
-
     /// The entries of File > Open Recent that show, as the menu shows them when it opens,
     /// with " [off]" after those that cannot be chosen.
     QStringList RecentEntries() const {
@@ -96,33 +60,6 @@ protected:
             if (action->isVisible() && action->data().isValid())
                 shown << action->text().remove(u'&') + (action->isEnabled() ? QString() : QStringLiteral(" [off]"));
         return shown;
-    }
-
-    TEditorWindow& Window(bool sized = true) {
-        fWindow = std::make_unique<TEditorWindow>();
-        if (sized) fWindow->resize(1000, 700);
-        fWindow->show();
-        EXPECT_TRUE(WaitFor([this] { return fWindow->Editor().engine().IsPageReady(); }));
-        EXPECT_TRUE(WaitFor([this] { return Evaluate(fWindow->Editor(), QStringLiteral("editor != null")) == QVariant(true); }));
-        return *fWindow;
-    }
-
-    /// The window's menu command whose text (without the & marks) is `text`.
-    QAction& Command(const QString& text) const {
-        for (QAction* action : fWindow->findChildren<QAction*>())
-            if (action->text().remove(u'&') == text) return *action;
-        ADD_FAILURE() << "no command " << text.toStdString();
-        static QAction none;
-        return none;
-    }
-
-    /// Types `text` at the end of the document with real keys.
-    void TypeAtEnd(const QString& text) const {
-        KestroQt::TKestroEditorWidget& editor = fWindow->Editor();
-        editor.view()->setFocus();
-        ASSERT_EQ(Evaluate(editor, QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
-        QTest::keyClick(editor.view()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(editor.view()->focusProxy(), text);
     }
 
     /// The texts of the status bar's fields, joined by " | ".
@@ -149,16 +86,6 @@ protected:
                                                   " e.focus(); e.hasTextFocus()")),
                   QVariant(true));
     }
-
-    /// Writes `bytes` as they are to `name` in the temporary folder and gives its path.
-    QString WriteBytes(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path path = Folder / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return QString::fromStdString(path.string());
-    }
-
-private:
-    std::unique_ptr<TEditorWindow> fWindow;
 };
 
 TEST_F(ExampleWindowTest, AFileDroppedOnThePageOpens) {
@@ -203,7 +130,7 @@ TEST_F(ExampleWindowTest, UnsavedChangesAreDroppedOnlyWhenThePersonSaysSo) {
 
     {
         TBoxAnswer cancel(QMessageBox::Cancel);
-        Command(QStringLiteral("New")).trigger();
+        Command(QStringLiteral("Close")).trigger();
         EXPECT_TRUE(cancel.Shown);
         EXPECT_TRUE(cancel.Text.contains(QStringLiteral("main.cpp")));
     }
@@ -438,7 +365,7 @@ TEST_F(ExampleWindowTest, TheEditMenuRunsTheEditorsCommandsAndTheTitleFollowsThe
     ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("int x;\n") && !window.isWindowModified(); }));
     {
         TBoxAnswer none(QMessageBox::Cancel);
-        Command(QStringLiteral("New")).trigger();
+        Command(QStringLiteral("Close")).trigger();
         EXPECT_FALSE(none.Shown) << "the person was asked about changes that were undone";
     }
     ASSERT_TRUE(window.OpenPath(path));
