@@ -9,9 +9,8 @@
 #include "Session.h"
 #include "TextEncoding.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,24 +43,43 @@ protected:
         return *fWindow->Editor().view()->focusProxy();
     }
 
-    /// Opens `path` with File > Open: types its path into the dialog and clicks Open.
+    /// Opens `path` with File > Open: types its path into the dialog and clicks Open. The
+    /// name's completer is taken off first: its popup, filled from a thread, can come up
+    /// after the typing and take the click. A click that did not close the dialog is
+    /// repeated; a dialog still open after that is turned down, so that the test fails
+    /// rather than waits for ever.
     void OpenWithDialog(const QString& path) const {
         QTimer poll;
-        bool clicked = false;
+        bool typed = false;
+        bool turnedDown = false;
+        int clicks = 0;
+        QElapsedTimer sinceClick;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
             auto* buttons = dialog != nullptr ? dialog->findChild<QDialogButtonBox*>() : nullptr;
-            if (name == nullptr || buttons == nullptr || clicked) return;
-            clicked = true;
-            name->setFocus();
-            QTest::keyClicks(name, path);
-            if (name->completer() != nullptr) name->completer()->popup()->hide();  // it would take the click
+            if (name == nullptr || buttons == nullptr) return;
+            if (!typed) {
+                typed = true;
+                name->setCompleter(nullptr);
+                name->setFocus();
+                QTest::keyClicks(name, path);
+            } else if (sinceClick.elapsed() < 1000) {
+                return;
+            }
+            if (clicks == 10) {
+                turnedDown = true;
+                dialog->reject();
+                return;
+            }
+            ++clicks;
+            sinceClick.start();
             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
         });
         poll.start(20);
         Command(QStringLiteral("Open\u2026")).trigger();
-        EXPECT_TRUE(clicked) << "no file dialog";
+        EXPECT_TRUE(typed) << "no file dialog";
+        EXPECT_FALSE(turnedDown) << "the dialog's Open did not open " << path.toStdString();
     }
 
     /// Each document's text, for messages.
