@@ -45,40 +45,37 @@ protected:
 
     /// Opens `path` with File > Open: types its path into the dialog and clicks Open. The
     /// name's completer is taken off first: its popup, filled from a thread, can come up
-    /// after the typing and take the click. A click that did not close the dialog is
-    /// repeated; a dialog still open after that is turned down, so that the test fails
-    /// rather than waits for ever.
+    /// after the typing and take the click. The dialog weighs its Open button when the name
+    /// changes, against a model of the folders that it fills from a thread too, so under
+    /// load a first try can find the button off: the name is typed again and Open clicked
+    /// again. A dialog still open after that is turned down, so that the test fails rather
+    /// than waits for ever.
     void OpenWithDialog(const QString& path) const {
         QTimer poll;
-        bool typed = false;
+        int tries = 0;
         bool turnedDown = false;
-        int clicks = 0;
-        QElapsedTimer sinceClick;
+        QElapsedTimer sinceTry;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
             auto* buttons = dialog != nullptr ? dialog->findChild<QDialogButtonBox*>() : nullptr;
-            if (name == nullptr || buttons == nullptr) return;
-            if (!typed) {
-                typed = true;
-                name->setCompleter(nullptr);
-                name->setFocus();
-                QTest::keyClicks(name, path);
-            } else if (sinceClick.elapsed() < 1000) {
-                return;
-            }
-            if (clicks == 10) {
+            if (name == nullptr || buttons == nullptr || (tries > 0 && sinceTry.elapsed() < 500)) return;
+            if (tries == 20) {
                 turnedDown = true;
                 dialog->reject();
                 return;
             }
-            ++clicks;
-            sinceClick.start();
+            ++tries;
+            sinceTry.start();
+            name->setCompleter(nullptr);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, path);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
         });
         poll.start(20);
         Command(QStringLiteral("Open\u2026")).trigger();
-        EXPECT_TRUE(typed) << "no file dialog";
+        EXPECT_GT(tries, 0) << "no file dialog";
         EXPECT_FALSE(turnedDown) << "the dialog's Open did not open " << path.toStdString();
     }
 
