@@ -63,10 +63,6 @@ constexpr char16_t TakeStamps[] =
 
 constexpr char16_t SuggestShown[] = u"kestroBenchSuggestShown()";
 
-std::u16string Number(long long value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
 
 }  // namespace
 
@@ -77,7 +73,7 @@ TCompletionFigures MeasureCompletion(TEditorSession& session, int items, int rep
     figures.Items = items;
     std::vector<Kestroeditor::TCompletionItem> answer;
     for (int i = 0; i < items; ++i)
-        answer.emplace_back(u"bench_item_" + Number(i), Kestroeditor::ckFunction, u"", false, u"int bench_item(int)", u"An item.");
+        answer.emplace_back(u"bench_item_" + DecimalText(i), Kestroeditor::ckFunction, u"", false, u"int bench_item(int)", u"An item.");
     const std::u16string language = KestroQt::ToU16String(session.Evaluate(u"editor.getModel().getLanguageId()").toString());
     editor.SetCompletionHandler(language, [&answer](Kestro::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
         reply.Answer(answer);
@@ -143,11 +139,11 @@ TMarkerFigures MeasureMarkers(TEditorSession& session, int markers, int repetiti
             const std::int32_t line = 1 + i * step;
             const std::int32_t end = std::min(lines.Length(line), 12) + 1;
             diagnostics.push_back({i % 3 == 0 ? Kestroeditor::dsError : Kestroeditor::dsWarning, {line, 1, line, end},
-                                   u"bench diagnostic " + Number(i), u"bench", u"B" + Number(i % 100)});
+                                   u"bench diagnostic " + DecimalText(i), u"bench", u"B" + DecimalText(i % 100)});
         }
     }
     const std::u16string shown =
-        u"monaco.editor.getModelMarkers({ owner: 'bench' }).length === " + Number(markers) +
+        u"monaco.editor.getModelMarkers({ owner: 'bench' }).length === " + DecimalText(markers) +
         u" && document.querySelector('.view-overlays .squiggly-error, .view-overlays .squiggly-warning') !== null";
     const std::u16string cleared = u"monaco.editor.getModelMarkers({ owner: 'bench' }).length === 0 &&"
                                    u" document.querySelector('.view-overlays .squiggly-error, .view-overlays .squiggly-warning') === null";

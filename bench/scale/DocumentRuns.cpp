@@ -25,18 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::u16string Number(std::size_t value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
-
-// True once the single editor holds a text of `length` units and has drawn lines of it.
-std::u16string ShownScript(std::size_t length) {
-    return u"(function () { var m = editor && editor.getModel(); if (!m || m.getValueLength() !== " + Number(length) +
-           u") return false; var v = document.querySelector('#container .view-lines');"
-           u" return !!v && v.textContent.length > 0; })()";
-}
-
 // The diff's line changes once it is computed, -1 before.
 constexpr std::u16string_view DiffScript =
     u"(function () { if (typeof diffeditor === 'undefined' || diffeditor === null) return -1;"

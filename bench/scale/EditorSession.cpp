@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace KestroBench {
@@ -80,15 +81,30 @@ void TEditorSession::FocusEditor() {
     Evaluate(u"(function () { var e = (typeof diffeditor !== 'undefined' && diffeditor) ? diffeditor.getModifiedEditor() : editor; e.focus(); return e.hasTextFocus(); })()");
 }
 
-QVariant TEditorSession::Evaluate(const std::u16string& script, std::chrono::milliseconds timeout) {
+std::u16string DecimalText(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+std::u16string ShownScript(std::size_t length) {
+    return u"(function () { var m = typeof editor === 'object' && editor && editor.getModel(); if (!m || m.getValueLength() !== " +
+           DecimalText(length) + u") return false; var v = document.querySelector('#container .view-lines');"
+           u" return !!v && v.textContent.length > 0; })()";
+}
+
+QVariant EvaluateOn(KestroQt::TQtWebEngineBrowserEngine& engine, const std::u16string& script, std::chrono::milliseconds timeout) {
     auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    fEngine->EvaluateScript(script, [state](const QVariant& result) {
+    engine.EvaluateScript(script, [state](const QVariant& result) {
         state->first = true;
         state->second = result;
     });
     if (!WaitUntil([&] { return state->first; }, timeout))
         throw std::runtime_error("the page gave no result for: " + QString::fromStdU16String(script.substr(0, 80)).toStdString());
     return state->second;
+}
+
+QVariant TEditorSession::Evaluate(const std::u16string& script, std::chrono::milliseconds timeout) {
+    return EvaluateOn(*fEngine, script, timeout);
 }
 
 void TEditorSession::EvaluateLater(const std::u16string& script, std::function<void(const QVariant&, TClock::time_point)> done) {

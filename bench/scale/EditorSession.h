@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,16 @@ struct TContentArrival {
     std::size_t Length = 0;       ///< length of the delivered text
     std::size_t MessagesBefore = 0;  ///< page messages received before this one
 };
+
+/// `value` in decimal, for the benchmark's page scripts.
+[[nodiscard]] std::u16string DecimalText(std::uint64_t value);
+/// A script that gives true once the page's single editor holds a text of `length` units
+/// and has drawn lines of it.
+[[nodiscard]] std::u16string ShownScript(std::size_t length);
+/// Runs `script` on `engine`'s page (after every script handed over before it) and
+/// waits for its result; throws std::runtime_error after `timeout`.
+QVariant EvaluateOn(KestroQt::TQtWebEngineBrowserEngine& engine, const std::u16string& script,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(120));
 
 class TEditorSession {
 public:

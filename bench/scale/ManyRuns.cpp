@@ -40,32 +40,10 @@ constexpr std::string_view EditorsShared = "--editors-memory";       // N FILE
 constexpr std::string_view EditorsApart = "--editors-memory-apart";  // N FILE
 constexpr std::string_view DocumentsMemory = "--documents-memory";   // FILE DOCUMENTS SWITCHES
 
-std::u16string Number(std::size_t value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
-
-QVariant EvaluateOn(KestroQt::TQtWebEngineBrowserEngine& engine, const std::u16string& script) {
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    engine.EvaluateScript(script, [state](const QVariant& result) {
-        state->first = true;
-        state->second = result;
-    });
-    if (!WaitUntil([&] { return state->first; }, 120s)) throw std::runtime_error("an editor's page gave no result");
-    return state->second;
-}
-
-// True once the single editor holds a text of `length` units and has drawn lines of it.
-std::u16string ShownScript(std::size_t length) {
-    return u"(function () { var m = typeof editor === 'object' && editor && editor.getModel(); if (!m || m.getValueLength() !== " +
-           Number(length) + u") return false; var v = document.querySelector('#container .view-lines');"
-           u" return !!v && v.textContent.length > 0; })()";
-}
-
 // The same for a model other than the one named `previous` (another document of the same length).
 std::u16string ShownOtherScript(std::size_t length, const QString& previous) {
     return u"(function () { var m = editor.getModel(); if (!m || m.id === '" + KestroQt::ToU16String(previous) +
-           u"' || m.getValueLength() !== " + Number(length) +
+           u"' || m.getValueLength() !== " + DecimalText(length) +
            u") return false; var v = document.querySelector('#container .view-lines'); return !!v && v.textContent.length > 0; })()";
 }
 
@@ -82,7 +60,7 @@ constexpr std::u16string_view ViewScript =
 
 // Puts the cursor `fifths` fifths down the document on show and scrolls it there.
 std::u16string PlaceScript(int fifths) {
-    return u"(function () { var n = Math.max(1, Math.floor(editor.getModel().getLineCount() * " + Number(static_cast<std::size_t>(fifths)) +
+    return u"(function () { var n = Math.max(1, Math.floor(editor.getModel().getLineCount() * " + DecimalText(static_cast<std::size_t>(fifths)) +
            u" / 5)); editor.setPosition({ lineNumber: n, column: 3 }); editor.revealLineInCenter(n); return n; })()";
 }
 
@@ -185,7 +163,7 @@ constexpr std::u16string_view CollectedHeapScript =
 std::u16string ModelHeapScript(int count) {
     return u"(function () { if (typeof window.gc !== 'function' || !performance.memory) return [-1, -1]; var text = editor.getModel().getValue();"
            u" var heap = function () { gc(); gc(); return performance.memory.usedJSHeapSize; }; var before = heap(); var models = [];"
-           u" for (var i = 0; i < " + Number(static_cast<std::size_t>(count)) + u"; i++) { var mark = String(i); models.push(monaco.editor.createModel((mark + text).slice(mark.length), 'cpp')); }"
+           u" for (var i = 0; i < " + DecimalText(static_cast<std::size_t>(count)) + u"; i++) { var mark = String(i); models.push(monaco.editor.createModel((mark + text).slice(mark.length), 'cpp')); }"
            u" text = null; var created = heap(); var tokenized = -1;"
            u" if (models.every(function (m) { return m.tokenization && typeof m.tokenization.forceTokenization === 'function'; })) {"
            u" models.forEach(function (m) { m.tokenization.forceTokenization(m.getLineCount()); }); tokenized = (heap() - before) / models.length; }"
