@@ -5,6 +5,7 @@
 #include "component/AnnotationScripts.h"
 #include "component/JsonWriter.h"
 #include "component/MessageFields.h"
+#include "component/PageData.h"
 
 namespace Kestroeditor {
 
@@ -126,15 +127,7 @@ void TKestroEditor::SendAssistTimeout() {
 
 void TKestroEditor::SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on,
                                            std::u16string_view triggers) {
-    std::u16string json = u"{\"kind\":";
-    AppendJsonString(json, kind);
-    json += u",\"language\":";
-    AppendJsonString(json, language);
-    json += u",\"on\":";
-    AppendJsonBool(json, on);
-    json += u",\"triggers\":";
-    AppendJsonString(json, triggers);
-    json += u'}';
+    const std::u16string json = TJsonObject().Text("kind", kind).Text("language", language).Flag("on", on).Text("triggers", triggers).Json();
     ExecuteScript(Scripts::LiteralCall(Scripts::SetAssistBegin, json));
 }
 

@@ -3,7 +3,7 @@
 #include "component/KestroEditor.h"
 
 #include "component/AnnotationScripts.h"
-#include "component/JsonWriter.h"
+#include "component/PageData.h"
 
 #include <array>
 
@@ -40,24 +40,13 @@ bool TCompletionReply::Answer(const std::vector<TCompletionItem>& items) {
             break;
         }
         if (json.size() > 1) json += u',';
-        json += u"{\"label\":";
-        AppendJsonString(json, item.Label);
-        json += u",\"kind\":";
-        AppendJsonString(json, kind);
-        if (!item.InsertText.empty()) {
-            json += u",\"insertText\":";
-            AppendJsonString(json, item.InsertText);
-        }
-        if (item.InsertAsSnippet) json += u",\"snippet\":true";
-        if (!item.Detail.empty()) {
-            json += u",\"detail\":";
-            AppendJsonString(json, item.Detail);
-        }
-        if (!item.Documentation.empty()) {
-            json += u",\"documentation\":";
-            AppendJsonString(json, item.Documentation);
-        }
-        json += u'}';
+        TJsonObject object;
+        object.Text("label", item.Label).Text("kind", kind);
+        if (!item.InsertText.empty()) object.Text("insertText", item.InsertText);
+        if (item.InsertAsSnippet) object.Flag("snippet", true);
+        if (!item.Detail.empty()) object.Text("detail", item.Detail);
+        if (!item.Documentation.empty()) object.Text("documentation", item.Documentation);
+        json += object.Json();
     }
     json += u']';
     if (refused) {

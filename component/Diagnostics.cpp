@@ -45,12 +45,8 @@ void TKestroEditor::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic
     }
     const auto [entry, added] = fAnnotations.Diagnostics.try_emplace(owner);
     if (diagnostics.empty()) {
-        if (added) {
-            fAnnotations.Diagnostics.erase(entry);
-            return;  // the owner had none: nothing to tell
-        }
         fAnnotations.Diagnostics.erase(entry);
-        SendMarkers(owner, {});
+        if (!added) SendMarkers(owner, {});  // an owner that had none has nothing to tell
         return;
     }
     entry->second = std::move(diagnostics);

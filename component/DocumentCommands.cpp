@@ -4,7 +4,8 @@
 #include "component/KestroEditor.h"
 
 #include "component/DocumentScripts.h"
-#include "component/JsonWriter.h"
+#include "component/MessageFields.h"
+#include "component/PageData.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/TextEscape.h"
 
@@ -15,23 +16,13 @@
 namespace Kestroeditor {
 namespace {
 
-std::u16string Decimal(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 // The number of a document in a page message: plain decimal digits, not 0.
-TDocumentId DocumentNumber(std::u16string_view field) noexcept {
-    if (field.empty() || field.size() > 19) return NoDocument;
-    std::uint64_t value = 0;
-    for (const char16_t unit : field) {
-        if (unit < u'0' || unit > u'9') return NoDocument;
-        value = value * 10 + static_cast<std::uint64_t>(unit - u'0');
-    }
-    return TDocumentId{value};
-}
+TDocumentId DocumentNumber(std::u16string_view field) noexcept { return TDocumentId{DecimalToUInt64(field).value_or(0)}; }
 
 std::uint64_t Key(TDocumentId id) { return static_cast<std::uint64_t>(id); }
+
+// The number of a document in the page's data.
+std::int64_t JsonNumber(TDocumentId id) { return static_cast<std::int64_t>(id); }
 
 // True when `text` is `held`, unit for unit.
 bool HoldsText(std::u16string_view held, const Kestro::TPlainText& text) {
@@ -67,17 +58,19 @@ void TKestroEditor::ExchangeShownAnnotations(TSetAsideDocument& document) noexce
 
 void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view,
                                      bool modified) {
-    std::u16string request = u"{\"show\":" + Decimal(Key(show)) + u",\"aside\":";
-    request += aside == NoDocument ? u"null" : Decimal(Key(aside));
-    request += kept ? u",\"kept\":true,\"view\":" : u",\"kept\":false,\"view\":";
-    if (view.empty()) request += u"null";
-    else AppendJsonString(request, view);
+    TJsonObject request;
+    request.Number("show", JsonNumber(show));
+    if (aside == NoDocument) request.Null("aside");
+    else request.Number("aside", JsonNumber(aside));
+    request.Flag("kept", kept);
+    if (view.empty()) request.Null("view");
+    else request.Text("view", view);
     // A kept model shown again has its own save point: the page's reports name a new
     // number from the moment it is on show, and a model that has none yet takes the one
     // the editor holds (Content() on its basis).
-    if (kept && fSavePointTracked) request += u",\"savePoint\":" + SavePointData(modified, ++fSavePoint);
-    request += u'}';
-    ExecuteScript(std::u16string(DocumentScripts::ShowBegin) + JavaScriptStringEncode(request) + std::u16string(DocumentScripts::ShowEnd));
+    if (kept && fSavePointTracked) request.Raw("savePoint", SavePointData(modified, ++fSavePoint));
+    ExecuteScript(std::u16string(DocumentScripts::ShowBegin) + JavaScriptStringEncode(request.Json()) +
+                  std::u16string(DocumentScripts::ShowEnd));
 }
 
 bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
@@ -169,7 +162,7 @@ bool TKestroEditor::CloseDocument(TDocumentId document) {
         const bool inPage = fDocuments.FindSetAside(document)->InPage;
         fDocuments.Remove(document);
         if (inPage) {
-            const std::u16string request = u"{\"close\":" + Decimal(Key(document)) + u"}";
+            const std::u16string request = TJsonObject().Number("close", JsonNumber(document)).Json();
             ExecuteScript(std::u16string(DocumentScripts::CloseBegin) + JavaScriptStringEncode(request) +
                           std::u16string(DocumentScripts::CloseEnd));
         }
@@ -224,7 +217,7 @@ void TKestroEditor::SetAsideModified(TSetAsideDocument& document, bool modified)
 }
 
 void TKestroEditor::SendAsideSavePoint(TDocumentId document, bool modified) {
-    const std::u16string request = u"{\"document\":" + Decimal(Key(document)) + (modified ? u",\"modified\":true}" : u",\"modified\":false}");
+    const std::u16string request = TJsonObject().Number("document", JsonNumber(document)).Flag("modified", modified).Json();
     ExecuteScript(std::u16string(DocumentScripts::SavePointBegin) + JavaScriptStringEncode(request) +
                   std::u16string(DocumentScripts::SavePointEnd));
 }

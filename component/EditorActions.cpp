@@ -126,8 +126,9 @@ void TKestroEditor::SetHostKeys(const std::vector<std::u16string>& chords) {
     std::u16string strokes = u"[";
     for (const std::u16string& chord : chords) {
         const TKeyChord parsed = ParseKeyChord(chord, 1);
-        if (std::find(normal.begin(), normal.end(), parsed.Text()) != normal.end()) continue;
-        normal.push_back(parsed.Text());
+        std::u16string text = parsed.Text();
+        if (std::find(normal.begin(), normal.end(), text) != normal.end()) continue;
+        normal.push_back(std::move(text));
         const std::u16string json = parsed.Json();  // an array of the one stroke
         if (strokes.size() > 1) strokes += u",";
         strokes.append(json, 1, json.size() - 2);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace Kestroeditor {
 namespace {
@@ -52,6 +53,25 @@ void CheckColor(std::u16string_view what, std::u16string_view kind, std::u16stri
 template <std::size_t N>
 bool Contains(const std::array<std::u16string_view, N>& names, std::u16string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Erases the marks that `picked` chooses; the JSON array of their ids, or an empty text
+// when it chose none.
+template <class TPicked>
+std::u16string EraseMarks(std::map<TMarkId, TGutterMark>& marks, TPicked picked) {
+    std::u16string json = u"[";
+    for (auto mark = marks.begin(); mark != marks.end();) {
+        if (!picked(mark->second)) {
+            ++mark;
+            continue;
+        }
+        if (json.size() > 1) json += u',';
+        AppendJsonInteger(json, mark->first);
+        mark = marks.erase(mark);
+    }
+    if (json.size() == 1) return {};
+    json += u']';
+    return json;
 }
 
 }  // namespace
@@ -118,37 +138,18 @@ bool TKestroEditor::RemoveMark(TMarkId id) {
 }
 
 void TKestroEditor::ClearMarks(std::u16string_view kind) {
-    std::u16string json = u"[";
-    for (auto mark = fAnnotations.Marks.begin(); mark != fAnnotations.Marks.end();) {
-        if (!kind.empty() && mark->second.Kind != kind) {
-            ++mark;
-            continue;
-        }
-        if (json.size() > 1) json += u',';
-        AppendJsonInteger(json, mark->first);
-        mark = fAnnotations.Marks.erase(mark);
-    }
-    if (json.size() == 1) return;
-    json += u']';
+    const std::u16string json = EraseMarks(fAnnotations.Marks, [&](const TGutterMark& mark) { return kind.empty() || mark.Kind == kind; });
+    if (json.empty()) return;
     ExecuteScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
 }
 
 bool TKestroEditor::ToggleMark(std::u16string kind, std::int32_t line) {
-    std::u16string json = u"[";
-    for (auto mark = fAnnotations.Marks.begin(); mark != fAnnotations.Marks.end();) {
-        if (mark->second.Kind != kind || mark->second.Line != line) {
-            ++mark;
-            continue;
-        }
-        if (json.size() > 1) json += u',';
-        AppendJsonInteger(json, mark->first);
-        mark = fAnnotations.Marks.erase(mark);
-    }
-    if (json.size() == 1) {
+    const std::u16string json =
+        EraseMarks(fAnnotations.Marks, [&](const TGutterMark& mark) { return mark.Kind == kind && mark.Line == line; });
+    if (json.empty()) {
         AddMark(std::move(kind), line);
         return true;
     }
-    json += u']';
     ExecuteScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
     return false;
 }

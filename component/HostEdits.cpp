@@ -16,15 +16,15 @@ constexpr char16_t ByteOrderMark = 0xFEFF;
 
 bool BeginsWithByteOrderMark(std::u16string_view text) { return !text.empty() && text.front() == ByteOrderMark; }
 
-std::u16string Decimal(std::int64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 }  // namespace
 
 std::u16string TKestroEditor::PositionJson(TTextPosition position) {
-    return u"[" + Decimal(position.Line) + u"," + Decimal(position.Column) + u"]";
+    std::u16string json = u"[";
+    AppendJsonInteger(json, position.Line);
+    json += u',';
+    AppendJsonInteger(json, position.Column);
+    json += u']';
+    return json;
 }
 
 void TKestroEditor::CheckScriptFits(const std::u16string& script) const {

@@ -8,6 +8,18 @@
 #include <memory>
 
 namespace Kestroeditor {
+namespace {
+
+// The members that every save point's data begins with.
+TJsonObject SavePointMembers(bool modified, std::uint64_t savePoint, std::uint64_t lastEdit) {
+    TJsonObject data;
+    data.Number("savePoint", static_cast<std::int64_t>(savePoint))
+        .Flag("modified", modified)
+        .Number("edit", static_cast<std::int64_t>(lastEdit));
+    return data;
+}
+
+}  // namespace
 
 void TKestroEditor::SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler) {
     FOnEditorModifiedChange = std::move(handler);
@@ -61,10 +73,7 @@ std::u16string TKestroEditor::SavePointData(bool modified, std::uint64_t savePoi
     // {"savePoint":4,"modified":false,"edit":2,"base":"initial","prior":1}: the text
     // Content() holds, on that basis, is the save point (none when modified). "edit" is
     // the last edit sent, which the page's reports name (a reloaded page learns it here).
-    TJsonObject data;
-    data.Number("savePoint", static_cast<std::int64_t>(savePoint))
-        .Flag("modified", modified)
-        .Number("edit", static_cast<std::int64_t>(fEdits.LastEdit()));
+    TJsonObject data = SavePointMembers(modified, savePoint, fEdits.LastEdit());
     fEdits.AddBasis(data);
     return data.Json();
 }
@@ -76,11 +85,8 @@ void TKestroEditor::SendSavePoint(bool modified, bool newDocument, std::uint64_t
         ExecuteScript(PageCallScript(PageScripts::SavePointCall, SavePointData(modified, savePoint)));
         return;
     }
-    TJsonObject data;
-    data.Number("savePoint", static_cast<std::int64_t>(savePoint))
-        .Flag("modified", modified)
-        .Number("edit", static_cast<std::int64_t>(fEdits.LastEdit()))
-        .Flag("document", true);
+    TJsonObject data = SavePointMembers(modified, savePoint, fEdits.LastEdit());
+    data.Flag("document", true);
     ExecuteScript(PageCallScript(PageScripts::SavePointCall, data.Json()));
 }
 
