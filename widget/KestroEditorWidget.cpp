@@ -1,4 +1,5 @@
 #include "widget/KestroEditorWidget.h"
+#include "widget/WidgetCalls.h"
 
 #include "component/KestroEditor.h"
 #include "platform/object/Dialogs.h"
@@ -16,41 +17,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <stdexcept>
 #include <utility>
 
 namespace KestroQt {
 namespace {
-
-Qt::MouseButton ToQtButton(Kestro::TMouseButton button) {
-    switch (button) {
-        case Kestro::mbRight: return Qt::RightButton;
-        case Kestro::mbMiddle: return Qt::MiddleButton;
-        case Kestro::mbLeft: break;
-    }
-    return Qt::LeftButton;
-}
-
-Qt::KeyboardModifiers ToQtModifiers(Kestro::TShiftState shift) {
-    Qt::KeyboardModifiers modifiers;
-    if (shift.Contains(Kestro::ssShift)) modifiers |= Qt::ShiftModifier;
-    if (shift.Contains(Kestro::ssAlt)) modifiers |= Qt::AltModifier;
-    if (shift.Contains(Kestro::ssCtrl)) modifiers |= Qt::ControlModifier;
-    return modifiers;
-}
-
-// Runs `call`, one of the component's programming calls; false, with the reason in Qt's
-// log, when it refuses what it was given (its refusals are all logic errors).
-template <class TCall>
-bool Refusing(const char* what, TCall&& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::logic_error& error) {
-        qWarning("TKestroEditorWidget: %s refused, %s", what, error.what());
-        return false;
-    }
-}
 
 // The key of a host key, as Qt's key events carry it ("Enter" is the main keyboard's
 // Return key, also the keypad's Enter).
