@@ -254,21 +254,17 @@ bool TKestroEditorWidget::lastSaveSynced() const { return d->lastSaveSynced; }
 
 bool TKestroEditorWidget::sync(int timeoutMs) { return d->engine->SyncAndWait(timeoutMs); }
 
-bool TKestroEditorWidget::saveFile() {
+bool TKestroEditorWidget::SyncBeforeSave() {
     const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();
+    const bool synced = sync();  // every document's late edits, not just the one on show
     if (!self) return false;  // deleted while it waited
     d->lastSaveSynced = synced;
-    return d->editor->SaveFile();
+    return true;
 }
 
-bool TKestroEditorWidget::saveFile(const QString& path) {
-    const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();
-    if (!self) return false;
-    d->lastSaveSynced = synced;
-    return d->editor->SaveFile(ToU16String(path));
-}
+bool TKestroEditorWidget::saveFile() { return SyncBeforeSave() && d->editor->SaveFile(); }
+
+bool TKestroEditorWidget::saveFile(const QString& path) { return SyncBeforeSave() && d->editor->SaveFile(ToU16String(path)); }
 
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     // The component lets a failed read of the original through; a slot called from a
@@ -404,19 +400,11 @@ bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->
 bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->CloseDocument(Kestroeditor::TDocumentId{document}); }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document) {
-    const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();  // every document's late edits, not just the one on show
-    if (!self) return false;
-    d->lastSaveSynced = synced;
-    return d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
+    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
 }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document, const QString& path) {
-    const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();
-    if (!self) return false;
-    d->lastSaveSynced = synced;
-    return d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
+    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
 }
 
 void TKestroEditorWidget::DocumentsChanged() {
