@@ -91,6 +91,12 @@ bool TEditorWindow::ShownIsUntouched() const {
 
 void TEditorWindow::BeforeNewTab() { SyncWithPage(); }
 
+bool TEditorWindow::OpenByEditor(const QString& path, bool remember) {
+    const bool opened = ShownIsUntouched() ? fEditor->openFile(path) : fEditor->openDocument(path) != 0;
+    if (opened) Opened(path, EncodingOfFile(path), remember);
+    return opened;
+}
+
 void TEditorWindow::DocumentShown(qulonglong document) {
     if (document == fShown) return;
     const qulonglong outgoing = fShown;
@@ -195,9 +201,7 @@ void TEditorWindow::RestoreSession() {
         BeforeNewTab();
         bool opened = false;
         if (file.Encoding != TTextEncoding::Windows1252) {
-            // The editor's own read, which takes the UTF-8 and UTF-16 files by their mark.
-            opened = ShownIsUntouched() ? fEditor->openFile(file.Path) : fEditor->openDocument(file.Path) != 0;
-            if (opened) Opened(file.Path, EncodingOfFile(file.Path), false);
+            opened = OpenByEditor(file.Path, false);
         } else {
             const TFileBytes bytes = ReadWholeFile(file.Path);
             // Checked first: the open would say what went wrong in a message box.
