@@ -11,6 +11,7 @@
 #include "Session.h"
 #include "StatusPanel.h"
 
+#include "component/KestroEditor.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "widget/KestroEditorWidget.h"
 
@@ -86,7 +87,7 @@ qulonglong TEditorWindow::DocumentOf(const QString& path) const {
 
 bool TEditorWindow::ShownIsUntouched() const {
     return fEditor->fileName().isEmpty() && fEditor->mode() == KestroQt::TKestroEditorWidget::emEditor && !IsModified() &&
-           fEditor->content().isEmpty();
+           fEditor->editor().Content().empty();  // the component's text, not a copy of it
 }
 
 void TEditorWindow::BeforeNewTab() { SyncWithPage(); }
