@@ -92,11 +92,7 @@ bool TEditorWindow::OpenPath(const QString& path) {
         return true;
     }
     BeforeNewTab();
-    const bool opened = ShownIsUntouched() ? fEditor->openFile(absolute) : fEditor->openDocument(absolute) != 0;
-    if (opened) {
-        Opened(absolute, EncodingOfFile(absolute));
-        return true;
-    }
+    if (OpenByEditor(absolute)) return true;
     // The editor reads UTF-8 only; a file in another encoding can still be read here.
     const TOpenProblem problem = OpenProblem(absolute);
     if (problem.NotUtf8 && !fQuiet && CanUseWindows1252()) {

@@ -156,6 +156,9 @@ private:
     [[nodiscard]] bool ShownIsUntouched() const;
     /// Before another document is opened or created: the one on show syncs first.
     void BeforeNewTab();
+    /// Opens `path` with the editor's own read (UTF-8, and UTF-16 by its mark) in the tab
+    /// on show when it is untouched, else in a new tab; false when it cannot.
+    bool OpenByEditor(const QString& path, bool remember = true);
     /// The editor shows another document: the window's fields for the document on show
     /// go with the document set aside, the incoming one's take their place.
     void DocumentShown(qulonglong document);

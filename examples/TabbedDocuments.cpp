@@ -11,6 +11,7 @@
 #include "Session.h"
 #include "StatusPanel.h"
 
+#include "component/KestroEditor.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "widget/KestroEditorWidget.h"
 
@@ -86,10 +87,16 @@ qulonglong TEditorWindow::DocumentOf(const QString& path) const {
 
 bool TEditorWindow::ShownIsUntouched() const {
     return fEditor->fileName().isEmpty() && fEditor->mode() == KestroQt::TKestroEditorWidget::emEditor && !IsModified() &&
-           fEditor->content().isEmpty();
+           fEditor->editor().Content().empty();  // the component's text, not a copy of it
 }
 
 void TEditorWindow::BeforeNewTab() { SyncWithPage(); }
+
+bool TEditorWindow::OpenByEditor(const QString& path, bool remember) {
+    const bool opened = ShownIsUntouched() ? fEditor->openFile(path) : fEditor->openDocument(path) != 0;
+    if (opened) Opened(path, EncodingOfFile(path), remember);
+    return opened;
+}
 
 void TEditorWindow::DocumentShown(qulonglong document) {
     if (document == fShown) return;
@@ -195,9 +202,7 @@ void TEditorWindow::RestoreSession() {
         BeforeNewTab();
         bool opened = false;
         if (file.Encoding != TTextEncoding::Windows1252) {
-            // The editor's own read, which takes the UTF-8 and UTF-16 files by their mark.
-            opened = ShownIsUntouched() ? fEditor->openFile(file.Path) : fEditor->openDocument(file.Path) != 0;
-            if (opened) Opened(file.Path, EncodingOfFile(file.Path), false);
+            opened = OpenByEditor(file.Path, false);
         } else {
             const TFileBytes bytes = ReadWholeFile(file.Path);
             // Checked first: the open would say what went wrong in a message box.

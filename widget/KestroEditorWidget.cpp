@@ -1,4 +1,5 @@
 #include "widget/KestroEditorWidget.h"
+#include "widget/WidgetCalls.h"
 
 #include "component/KestroEditor.h"
 #include "platform/object/Dialogs.h"
@@ -16,41 +17,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <stdexcept>
 #include <utility>
 
 namespace KestroQt {
 namespace {
-
-Qt::MouseButton ToQtButton(Kestro::TMouseButton button) {
-    switch (button) {
-        case Kestro::mbRight: return Qt::RightButton;
-        case Kestro::mbMiddle: return Qt::MiddleButton;
-        case Kestro::mbLeft: break;
-    }
-    return Qt::LeftButton;
-}
-
-Qt::KeyboardModifiers ToQtModifiers(Kestro::TShiftState shift) {
-    Qt::KeyboardModifiers modifiers;
-    if (shift.Contains(Kestro::ssShift)) modifiers |= Qt::ShiftModifier;
-    if (shift.Contains(Kestro::ssAlt)) modifiers |= Qt::AltModifier;
-    if (shift.Contains(Kestro::ssCtrl)) modifiers |= Qt::ControlModifier;
-    return modifiers;
-}
-
-// Runs `call`, one of the component's programming calls; false, with the reason in Qt's
-// log, when it refuses what it was given (its refusals are all logic errors).
-template <class TCall>
-bool Refusing(const char* what, TCall&& call) {
-    try {
-        call();
-        return true;
-    } catch (const std::logic_error& error) {
-        qWarning("TKestroEditorWidget: %s refused, %s", what, error.what());
-        return false;
-    }
-}
 
 // The key of a host key, as Qt's key events carry it ("Enter" is the main keyboard's
 // Return key, also the keypad's Enter).
@@ -284,21 +254,17 @@ bool TKestroEditorWidget::lastSaveSynced() const { return d->lastSaveSynced; }
 
 bool TKestroEditorWidget::sync(int timeoutMs) { return d->engine->SyncAndWait(timeoutMs); }
 
-bool TKestroEditorWidget::saveFile() {
+bool TKestroEditorWidget::SyncBeforeSave() {
     const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();
+    const bool synced = sync();  // every document's late edits, not just the one on show
     if (!self) return false;  // deleted while it waited
     d->lastSaveSynced = synced;
-    return d->editor->SaveFile();
+    return true;
 }
 
-bool TKestroEditorWidget::saveFile(const QString& path) {
-    const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();
-    if (!self) return false;
-    d->lastSaveSynced = synced;
-    return d->editor->SaveFile(ToU16String(path));
-}
+bool TKestroEditorWidget::saveFile() { return SyncBeforeSave() && d->editor->SaveFile(); }
+
+bool TKestroEditorWidget::saveFile(const QString& path) { return SyncBeforeSave() && d->editor->SaveFile(ToU16String(path)); }
 
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     // The component lets a failed read of the original through; a slot called from a
@@ -434,19 +400,11 @@ bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->
 bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->CloseDocument(Kestroeditor::TDocumentId{document}); }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document) {
-    const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();  // every document's late edits, not just the one on show
-    if (!self) return false;
-    d->lastSaveSynced = synced;
-    return d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
+    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
 }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document, const QString& path) {
-    const QPointer<TKestroEditorWidget> self(this);
-    const bool synced = sync();
-    if (!self) return false;
-    d->lastSaveSynced = synced;
-    return d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
+    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
 }
 
 void TKestroEditorWidget::DocumentsChanged() {

@@ -406,6 +406,9 @@ protected:
 
 private:
     void CursorReported(const TCursorPosition& position);
+    /// Before a save: syncs with the page and keeps whether it answered (lastSaveSynced);
+    /// false when the widget was deleted while it waited.
+    bool SyncBeforeSave();
     void WatchReadiness();
     void WatchHostKeys();
     // Documents in one editor: signals what changed since the last call.

@@ -1,6 +1,7 @@
 // The widget's annotations and assistance: the component's writers with Qt's types, and
 // the component's events as signals.
 #include "widget/KestroEditorWidget.h"
+#include "widget/WidgetCalls.h"
 
 #include "component/KestroEditor.h"
 #include "platform/qt/QtText.h"
@@ -12,39 +13,10 @@
 namespace KestroQt {
 namespace {
 
-Qt::MouseButton QtButton(Kestro::TMouseButton button) {
-    switch (button) {
-        case Kestro::mbRight: return Qt::RightButton;
-        case Kestro::mbMiddle: return Qt::MiddleButton;
-        case Kestro::mbLeft: break;
-    }
-    return Qt::LeftButton;
-}
-
-Qt::KeyboardModifiers QtModifiers(Kestro::TShiftState shift) {
-    Qt::KeyboardModifiers modifiers;
-    if (shift.Contains(Kestro::ssShift)) modifiers |= Qt::ShiftModifier;
-    if (shift.Contains(Kestro::ssAlt)) modifiers |= Qt::AltModifier;
-    if (shift.Contains(Kestro::ssCtrl)) modifiers |= Qt::ControlModifier;
-    return modifiers;
-}
-
 // The colour as "#rrggbbaa".
 std::u16string ColorText(const QColor& color) {
     const QString argb = color.name(QColor::HexArgb);  // "#aarrggbb"
     return ToU16String(QLatin1Char('#') + argb.mid(3) + argb.mid(1, 2));
-}
-
-// Runs a writer of the component: false, with the reason in Qt's log, when it refuses.
-template <class TWrite>
-bool Refused(const char* what, TWrite write) {
-    try {
-        write();
-        return false;
-    } catch (const std::exception& error) {
-        qWarning("TKestroEditorWidget: %s refused, %s", what, error.what());
-        return true;
-    }
 }
 
 }  // namespace
@@ -57,7 +29,7 @@ void TKestroEditorWidget::AnnotationSignalConnected(const QMetaMethod& signal) {
     Kestroeditor::TKestroEditor& component = editor();
     if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::glyphMarginClicked) && !component.OnEditorGlyphMarginClick()) {
         component.SetOnEditorGlyphMarginClick([this](Kestro::TObject&, std::int32_t line, Kestro::TMouseButton button, Kestro::TShiftState shift) {
-            emit glyphMarginClicked(line, QtButton(button), QtModifiers(shift));
+            emit glyphMarginClicked(line, ToQtButton(button), ToQtModifiers(shift));
         });
     } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::differencesChanged) && !component.OnEditorDifferencesChange()) {
         component.SetOnEditorDifferencesChange([this](Kestro::TObject&, std::int32_t count, std::int32_t current) {
@@ -71,31 +43,31 @@ bool TKestroEditorWidget::setDiagnostics(const QString& owner, const QList<TDiag
     converted.reserve(static_cast<std::size_t>(diagnostics.size()));
     for (const TDiagnosticItem& item : diagnostics)
         converted.push_back({item.severity, item.range, ToU16String(item.message), ToU16String(item.source), ToU16String(item.code)});
-    return !Refused("setDiagnostics", [&] { editor().SetDiagnostics(ToU16String(owner), std::move(converted)); });
+    return Refusing<std::exception>("setDiagnostics", [&] { editor().SetDiagnostics(ToU16String(owner), std::move(converted)); });
 }
 
 void TKestroEditorWidget::clearDiagnostics() { editor().ClearDiagnostics(); }
 
 bool TKestroEditorWidget::defineMarkKind(const QString& kind, const QString& glyph, const QColor& color, const QString& description) {
-    return !Refused("defineMarkKind", [&] {
+    return Refusing<std::exception>("defineMarkKind", [&] {
         editor().DefineMarkKind(ToU16String(kind), {ToU16String(glyph), color.isValid() ? ColorText(color) : std::u16string(), ToU16String(description)});
     });
 }
 
 bool TKestroEditorWidget::defineHighlightKind(const QString& kind, const QColor& background, const QColor& border, bool wholeLine) {
-    return !Refused("defineHighlightKind", [&] {
+    return Refusing<std::exception>("defineHighlightKind", [&] {
         editor().DefineHighlightKind(ToU16String(kind), {background.isValid() ? ColorText(background) : std::u16string(),
                                                            border.isValid() ? ColorText(border) : std::u16string(), wholeLine});
     });
 }
 
 bool TKestroEditorWidget::setHighlights(const QString& kind, const QList<TTextRange>& ranges) {
-    return !Refused("setHighlights", [&] { editor().SetHighlights(ToU16String(kind), std::vector<TTextRange>(ranges.begin(), ranges.end())); });
+    return Refusing<std::exception>("setHighlights", [&] { editor().SetHighlights(ToU16String(kind), std::vector<TTextRange>(ranges.begin(), ranges.end())); });
 }
 
 int TKestroEditorWidget::addMark(const QString& kind, int line) {
     Kestroeditor::TMarkId id = 0;
-    Refused("addMark", [&] { id = editor().AddMark(ToU16String(kind), line); });
+    Refusing<std::exception>("addMark", [&] { id = editor().AddMark(ToU16String(kind), line); });
     return static_cast<int>(id);
 }
 
@@ -104,7 +76,7 @@ void TKestroEditorWidget::clearMarks(const QString& kind) { editor().ClearMarks(
 
 bool TKestroEditorWidget::toggleMark(const QString& kind, int line) {
     bool added = false;
-    Refused("toggleMark", [&] { added = editor().ToggleMark(ToU16String(kind), line); });
+    Refusing<std::exception>("toggleMark", [&] { added = editor().ToggleMark(ToU16String(kind), line); });
     return added;
 }
 
@@ -125,7 +97,7 @@ bool TKestroEditorWidget::setCompletionSource(const QString& language, TCompleti
             TCompletionAnswer answer(std::move(reply));
             source(answer.query(), answer);
         };
-    return !Refused("setCompletionSource", [&] {
+    return Refusing<std::exception>("setCompletionSource", [&] {
         editor().SetCompletionHandler(ToU16String(language), std::move(handler), ToU16String(triggerCharacters));
     });
 }
@@ -137,17 +109,17 @@ bool TKestroEditorWidget::setHoverSource(const QString& language, THoverSource s
             THoverAnswer answer(std::move(reply));
             source(answer.query(), answer);
         };
-    return !Refused("setHoverSource", [&] { editor().SetHoverHandler(ToU16String(language), std::move(handler)); });
+    return Refusing<std::exception>("setHoverSource", [&] { editor().SetHoverHandler(ToU16String(language), std::move(handler)); });
 }
 
 int TKestroEditorWidget::assistTimeout() const { return static_cast<int>(editor().AssistTimeout()); }
 
 bool TKestroEditorWidget::setAssistTimeout(int milliseconds) {
-    return !Refused("setAssistTimeout", [&] { editor().SetAssistTimeout(milliseconds < 0 ? 0u : static_cast<std::uint32_t>(milliseconds)); });
+    return Refusing<std::exception>("setAssistTimeout", [&] { editor().SetAssistTimeout(milliseconds < 0 ? 0u : static_cast<std::uint32_t>(milliseconds)); });
 }
 
 bool TKestroEditorWidget::defineTheme(const QString& name, const QString& theme) {
-    return !Refused("defineTheme", [&] { editor().DefineTheme(ToU16String(name), ToU16String(theme)); });
+    return Refusing<std::exception>("defineTheme", [&] { editor().DefineTheme(ToU16String(name), ToU16String(theme)); });
 }
 
 int TKestroEditorWidget::differenceCount() const { return editor().DifferenceCount(); }
