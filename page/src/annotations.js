@@ -1,7 +1,7 @@
 // What the page's annotations share (markers.js, gutter.js, highlights.js, assist.js,
-// differences.js): the editor and model of the document the host shows, and a style
-// sheet of the page's own for the looks of the mark and highlight kinds the host
-// defines. Nothing here runs until the host uses an annotation.
+// differences.js): the editor and model of the document the host shows, the lookup of
+// the mark and highlight kinds, and a style sheet of the page's own for the looks of the
+// kinds the host defines. Nothing here runs until the host uses an annotation.
 'use strict';
 
 /**
@@ -31,6 +31,16 @@ function kestroCssString(text) {
   var literal = '"';
   for (var i = 0; i < text.length; i++) literal += '\\' + text.charCodeAt(i).toString(16) + ' ';
   return literal + '"';
+}
+
+/**
+ * The kind `name` of `kinds` (name → kind), a built-in one of `builtIns` (name → look)
+ * made with `apply(name, look)` at its first use; null for one the page does not know.
+ */
+function kestroKnownKind(kinds, builtIns, name, apply) {
+  var kind = kinds.get(name);
+  if (kind) return kind;
+  return Object.prototype.hasOwnProperty.call(builtIns, name) ? apply(name, builtIns[name]) : null;
 }
 
 /** The page's own style rules, by selector. */

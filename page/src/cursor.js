@@ -50,17 +50,27 @@ function kestroWatchCursor(codeEditor) {
   return codeEditor;
 }
 
-/** Makes the editors the host creates report their cursor, when the host takes it. */
-function kestroPrepareCursor(monaco) {
-  if (kestroCursorChannel() === null) return;
+/**
+ * Hands `watch` each editor the user types in that the host creates from now on: a
+ * single editor, or the modified side of a diff editor.
+ */
+function kestroWatchTypingEditors(monaco, watch) {
   var create = monaco.editor.create;
   monaco.editor.create = function () {
-    return kestroWatchCursor(create.apply(this, arguments));
+    var codeEditor = create.apply(this, arguments);
+    watch(codeEditor);
+    return codeEditor;
   };
   var createDiffEditor = monaco.editor.createDiffEditor;
   monaco.editor.createDiffEditor = function () {
     var diff = createDiffEditor.apply(this, arguments);
-    kestroWatchCursor(diff.getModifiedEditor());
+    watch(diff.getModifiedEditor());
     return diff;
   };
+}
+
+/** Makes the editors the host creates report their cursor, when the host takes it. */
+function kestroPrepareCursor(monaco) {
+  if (kestroCursorChannel() === null) return;
+  kestroWatchTypingEditors(monaco, kestroWatchCursor);
 }

@@ -223,14 +223,5 @@ function kestroHostEdit(text) {
 /** Keeps a log of every model's changes, from its creation on. */
 function kestroPrepareEdits(monaco) {
   monaco.editor.onDidCreateModel(kestroStartLog);
-  var create = monaco.editor.create;
-  monaco.editor.create = function () {
-    return kestroWatchSavePoint(create.apply(this, arguments));
-  };
-  var createDiffEditor = monaco.editor.createDiffEditor;
-  monaco.editor.createDiffEditor = function () {
-    var diff = createDiffEditor.apply(this, arguments);
-    kestroWatchSavePoint(diff.getModifiedEditor());
-    return diff;
-  };
+  kestroWatchTypingEditors(monaco, kestroWatchSavePoint);
 }

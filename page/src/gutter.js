@@ -33,10 +33,7 @@ function kestroApplyMarkKind(name, look) {
 
 /** The kind `name`, a built-in one prepared at its first use; null for one the page does not know. */
 function kestroMarkKind(name) {
-  var kind = kestroMarkKinds.get(name);
-  if (kind) return kind;
-  var builtIn = Object.prototype.hasOwnProperty.call(kestroBuiltInMarkKinds, name) ? kestroBuiltInMarkKinds[name] : null;
-  return builtIn ? kestroApplyMarkKind(name, builtIn) : null;
+  return kestroKnownKind(kestroMarkKinds, kestroBuiltInMarkKinds, name, kestroApplyMarkKind);
 }
 
 /** Defines a mark kind: {"kind", "glyph", "color", "description"}; marks of it on show take the new look. */

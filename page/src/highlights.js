@@ -26,10 +26,7 @@ function kestroApplyHighlightKind(name, look) {
 }
 
 function kestroHighlightKind(name) {
-  var kind = kestroHighlightKinds.get(name);
-  if (kind) return kind;
-  var builtIn = Object.prototype.hasOwnProperty.call(kestroBuiltInHighlightKinds, name) ? kestroBuiltInHighlightKinds[name] : null;
-  return builtIn ? kestroApplyHighlightKind(name, builtIn) : null;
+  return kestroKnownKind(kestroHighlightKinds, kestroBuiltInHighlightKinds, name, kestroApplyHighlightKind);
 }
 
 /**

@@ -88,22 +88,32 @@ function kestroPostModified() {
   kestroPost('kestro_modified;' + report);
 }
 
-/** The host's save point (see the top of this file). */
-function kestroSavePoint(text) {
-  var request = JSON.parse(text);
+/** The save point of the host's `request` is in force: the reports name its number from now on. */
+function kestroTakeSavePoint(request) {
   var state = kestroSavePointState;
   state.tracking = true;
   state.savePoint = request.savePoint;
   state.reported = null;
   if (request.edit > kestroLastHostEdit) kestroLastHostEdit = request.edit;
+}
+
+/** The alternative version id of `model` at the host's save point of `request`; null for none. */
+function kestroRequestedSaved(model, request) {
+  return request.modified ? null : kestroSavedAlternative(model, request.base, request.prior | 0);
+}
+
+/** The host's save point (see the top of this file). */
+function kestroSavePoint(text) {
+  var request = JSON.parse(text);
+  kestroTakeSavePoint(request);
   if (request.document) {
-    state.pending = { modified: !!request.modified };
+    kestroSavePointState.pending = { modified: !!request.modified };
     return;
   }
   var codeEditor = kestroTypingEditor();
   var model = codeEditor ? codeEditor.getModel() : null;
   if (!model) return;
-  model.kestroSaved = request.modified ? null : kestroSavedAlternative(model, request.base, request.prior | 0);
+  model.kestroSaved = kestroRequestedSaved(model, request);
   kestroQueueModifiedReport();
 }
 
@@ -113,12 +123,8 @@ function kestroSavePoint(text) {
  * point of its own yet (it was set aside before the host asked) takes the host's text.
  */
 function kestroKeptModelSavePoint(request, model) {
-  var state = kestroSavePointState;
-  state.tracking = true;
-  state.savePoint = request.savePoint;
-  state.reported = null;
-  if (request.edit > kestroLastHostEdit) kestroLastHostEdit = request.edit;
-  if (model.kestroSaved === undefined) model.kestroSaved = request.modified ? null : kestroSavedAlternative(model, request.base, request.prior | 0);
+  kestroTakeSavePoint(request);
+  if (model.kestroSaved === undefined) model.kestroSaved = kestroRequestedSaved(model, request);
 }
 
 /** Follows the save point in `codeEditor`, the editor the user types in. */

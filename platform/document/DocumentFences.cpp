@@ -8,10 +8,7 @@ void TDocumentFences::Begin(std::uint64_t document, std::uint64_t key, bool repl
     if (document <= fCurrent) return;
     const bool keepsCurrent = fCurrent != 0 && !(replaces && key == fCurrentKey);
     if (keepsCurrent) fKept.push_back({fCurrent, fCurrentKey});
-    if (replaces) {
-        ForgetKept(key);
-        Clear(key);
-    }
+    if (replaces) Forget(key);
     fCurrent = document;
     fCurrentKey = key;
 }

@@ -13,6 +13,9 @@ constexpr std::size_t MostDigits = 15;
 // enough that the page's next streams still fit in MostDigits.
 constexpr std::uint64_t LargestStream = 100000000000000;
 
+// The room a copy of `length` units is made with: the text and the next edits.
+constexpr std::size_t CopyRoom(std::size_t length) noexcept { return length + length / 16 + 1024; }
+
 // Reads the fields of one message from left to right.
 class TFieldReader {
 public:
@@ -261,7 +264,7 @@ TPageChangeStream::TAnswer TPageChangeStream::Begin(std::u16string_view fields) 
     fEdited = edited == 1;
     fBeginSelection = {hasStart, static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
     fText.Clear();  // the old copy's memory goes before the new one is taken
-    fText.Reserve(fExpectedLength + fExpectedLength / 16 + 1024);
+    fText.Reserve(CopyRoom(fExpectedLength));
     return {};
 }
 
@@ -285,8 +288,7 @@ TPageChangeStream::TAnswer TPageChangeStream::Handed(std::u16string_view fields)
     if (place == TPlace::Ignored) return {};
     if (place == TPlace::Stray || fState != TState::Filling || fText.Size() != 0) return Drop();
     std::u16string text;
-    // Room for the next edits, as a copy made of pieces has.
-    text.reserve(fExpectedLength + fExpectedLength / 16 + 1024);
+    text.reserve(CopyRoom(fExpectedLength));  // as a copy made of pieces has
     if (!fHanded.Take || !fHanded.Take(reader.Rest(), fStreamDocument, fByteOrderMark, text) || text.size() != fExpectedLength) {
         // The page sends the whole text after all, as a new stream; the rest of this one
         // is ignored until then. A model the begin message called unedited owes no

@@ -52,7 +52,7 @@ bool TChangeDelivery::DeliverApplied() {
         fDeliverChanges(changes);
         if (!life->Alive()) return false;
     }
-    if (--fLent == 0 && !fHeld.empty()) fLife->Later([this] { TakeHeldChanges(); });
+    EndLending();
     return true;
 }
 
@@ -80,7 +80,7 @@ void TChangeDelivery::DeliverPending() {
             fDeliverKept(key, text, version);
         }
         if (!life->Alive()) return;
-        if (--fLent == 0 && !fHeld.empty()) fLife->Later([this] { TakeHeldChanges(); });
+        EndLending();
     }
     if (fChanges.ContentDue()) {
         // The content as the plain text of the copy, lent for the delivery.
@@ -93,7 +93,7 @@ void TChangeDelivery::DeliverPending() {
         }
         if (!life->Alive()) return;
         fLentArgs = outer;
-        if (--fLent == 0 && !fHeld.empty()) fLife->Later([this] { TakeHeldChanges(); });
+        EndLending();
     }
     if (!fChanges.SelectionDue()) return;
     std::optional<Kestro::TWebMessageReceivedEventArgs> args;
@@ -104,6 +104,10 @@ void TChangeDelivery::DeliverPending() {
     }
     const auto delivery = life->Deliver();
     fDeliver(*args);
+}
+
+void TChangeDelivery::EndLending() {
+    if (--fLent == 0 && !fHeld.empty()) fLife->Later([this] { TakeHeldChanges(); });
 }
 
 void TChangeDelivery::TakeHeldChanges() {

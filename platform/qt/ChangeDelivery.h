@@ -105,6 +105,9 @@ private:
     // Hands the control the change events applied by the last message; false when the
     // engine went meanwhile.
     bool DeliverApplied();
+    // One lending of the copy (++fLent) is over: once none is left, the change messages
+    // that waited meanwhile are applied in a later turn.
+    void EndLending();
     // Applies the change messages that waited while the copy was lent.
     void TakeHeldChanges();
     // Makes the content message under way, if any, hold its own text (the copy changes).

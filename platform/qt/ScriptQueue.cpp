@@ -49,38 +49,27 @@ void TScriptQueue::Add(const std::u16string& script, TDone done) {
 
 void TScriptQueue::Add(std::span<const Kestro::TScriptPiece> pieces) {
     const std::size_t length = Kestro::JoinedScriptLength(pieces);
-    if (fTextStore != nullptr && static_cast<qsizetype>(length) >= LongScriptLength && length <= LongestRunnableScript) {
-        std::vector<QString> tokens;
-        Kestro::TLiteralsOutOfBand split;
-        try {
-            split = Kestro::TakeLongTexts(pieces, OutOfBandLiteralUnits, [&tokens](std::size_t) {
-                tokens.push_back(NewTextToken());
-                return OutOfBandReference(tokens.back());
-            });
-        } catch (const std::bad_alloc&) {
-            split = {};  // the script goes whole
-        }
-        if (!split.Texts.empty()) {
-            EnqueueSplit(std::move(split), std::move(tokens));
-            return;
-        }
-    }
-    Add(Kestro::JoinScriptPieces(pieces));
-}
-
-void TScriptQueue::EnqueueSplit(Kestro::TLiteralsOutOfBand split, std::vector<QString> tokens) {
-    for (std::size_t i = 0; i < tokens.size(); ++i) fTextStore->Put(tokens[i], std::move(split.Texts[i]), {fTextOwner, fDocument});
-    TPending pending{ToQString(split.Script), {}};
-    pending.Texts = std::move(tokens);
-    Enqueue(std::move(pending));
+    if (fTextStore != nullptr && static_cast<qsizetype>(length) >= LongScriptLength && length <= LongestRunnableScript &&
+        EnqueueTaken([&pieces](const Kestro::TLiteralReference& reference) {
+            return Kestro::TakeLongTexts(pieces, OutOfBandLiteralUnits, reference);
+        }))
+        return;
+    Add(Kestro::JoinScriptPieces(pieces));  // the script goes whole
 }
 
 bool TScriptQueue::EnqueueOutOfBand(std::u16string& script) {
     if (fTextStore == nullptr) return false;
+    const auto take = [&script](const Kestro::TLiteralReference& reference) {
+        return Kestro::TakeLongLiterals(script, OutOfBandLiteralUnits, reference);
+    };
+    return EnqueueTaken(take, &script);
+}
+
+bool TScriptQueue::EnqueueTaken(const TTake& take, std::u16string* source) {
     std::vector<QString> tokens;
     Kestro::TLiteralsOutOfBand split;
     try {
-        split = Kestro::TakeLongLiterals(script, OutOfBandLiteralUnits, [&tokens](std::size_t) {
+        split = take([&tokens](std::size_t) {
             tokens.push_back(NewTextToken());
             return OutOfBandReference(tokens.back());
         });
@@ -88,8 +77,11 @@ bool TScriptQueue::EnqueueOutOfBand(std::u16string& script) {
         return false;  // the script goes as it is
     }
     if (split.Texts.empty()) return false;
-    script = std::u16string();  // the texts are with the store now
-    EnqueueSplit(std::move(split), std::move(tokens));
+    if (source != nullptr) *source = std::u16string();  // the texts are with the store now
+    for (std::size_t i = 0; i < tokens.size(); ++i) fTextStore->Put(tokens[i], std::move(split.Texts[i]), {fTextOwner, fDocument});
+    TPending pending{ToQString(split.Script), {}};
+    pending.Texts = std::move(tokens);
+    Enqueue(std::move(pending));
     return true;
 }
 

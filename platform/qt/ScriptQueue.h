@@ -135,8 +135,12 @@ private:
     // Queues `script` with its long literals out of band; false (nothing queued) when it
     // keeps them.
     bool EnqueueOutOfBand(std::u16string& script);
-    // Queues the script of `split` with its texts out of band (the store is set).
-    void EnqueueSplit(Kestro::TLiteralsOutOfBand split, std::vector<QString> tokens);
+    // Takes a script's long texts out with `take` (given how to name each), each under a
+    // new token, and queues the script that names them with the texts out of band (the
+    // store is set); `source`, when given, is let go once they are. False (nothing queued)
+    // when none was taken or memory ran out.
+    using TTake = std::function<Kestro::TLiteralsOutOfBand(const Kestro::TLiteralReference& reference)>;
+    bool EnqueueTaken(const TTake& take, std::u16string* source = nullptr);
     // Lets go of the texts out of band of a script that has run or failed.
     static void ForgetTexts(TTextStore* store, TPending& pending);
     void Returned(std::uint64_t id, const QVariant& value);

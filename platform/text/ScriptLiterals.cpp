@@ -310,6 +310,25 @@ bool IsPropertyName(std::u16string_view script, std::size_t begin, std::size_t e
     return keyStart && after < script.size() && script[after] == u':';
 }
 
+// Where the comment that opens with the slash at `slash` ends: at the line terminator
+// that ends a line comment (or the end of the script), after the "*/" of a block comment;
+// nothing for a block comment that never closes, or for a slash that opens no comment (a
+// division or a regular expression: not told apart here).
+std::optional<std::size_t> CommentEnd(std::u16string_view script, std::size_t slash) {
+    const std::size_t n = script.size();
+    if (slash + 1 < n && script[slash + 1] == u'/') {
+        std::size_t i = slash;
+        while (i < n && !IsLineTerminator(script[i])) ++i;
+        return i;
+    }
+    if (slash + 1 < n && script[slash + 1] == u'*') {
+        const std::size_t close = script.find(u"*/", slash + 2);
+        if (close == std::u16string_view::npos) return std::nullopt;
+        return close + 2;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool StandAsEmptyLiterals(std::u16string_view script, const std::vector<std::size_t>& opens) {
@@ -328,15 +347,9 @@ bool StandAsEmptyLiterals(std::u16string_view script, const std::vector<std::siz
         } else if (c == u'`') {
             return false;
         } else if (c == u'/') {
-            if (i + 1 < n && script[i + 1] == u'/') {
-                while (i < n && !IsLineTerminator(script[i])) ++i;
-            } else if (i + 1 < n && script[i + 1] == u'*') {
-                const std::size_t close = script.find(u"*/", i + 2);
-                if (close == std::u16string_view::npos) return false;
-                i = close + 2;
-            } else {
-                return false;
-            }
+            const std::optional<std::size_t> end = CommentEnd(script, i);
+            if (!end) return false;
+            i = *end;
         } else {
             if (matched < opens.size() && opens[matched] == i) return false;  // inside a comment or another token
             ++i;
@@ -374,15 +387,9 @@ TLiteralsOutOfBand TakeLongLiterals(std::u16string_view script, std::size_t mini
         } else if (c == u'`') {
             return {};  // a template literal: its reading needs more than tokens
         } else if (c == u'/') {
-            if (i + 1 < n && script[i + 1] == u'/') {
-                while (i < n && !IsLineTerminator(script[i])) ++i;
-            } else if (i + 1 < n && script[i + 1] == u'*') {
-                const std::size_t close = script.find(u"*/", i + 2);
-                if (close == std::u16string_view::npos) return {};
-                i = close + 2;
-            } else {
-                return {};  // a division or a regular expression: not told apart here
-            }
+            const std::optional<std::size_t> end = CommentEnd(script, i);
+            if (!end) return {};
+            i = *end;
         } else {
             ++i;
         }

@@ -7,20 +7,31 @@
 #include <vector>
 
 namespace Kestro {
+namespace {
+
+// The length of `piece` in the script, in UTF-16 units.
+std::size_t PieceLength(const TScriptPiece& piece) noexcept {
+    return piece.Escaped ? EscapedTextLength(piece.Text) : piece.Text.size();
+}
+
+// Appends `piece` as the script holds it (`script` has room for it).
+void AppendPiece(std::u16string& script, const TScriptPiece& piece) {
+    if (piece.Escaped) AppendEscapedTextInPlace(script, piece.Text);
+    else script.append(piece.Text);
+}
+
+}  // namespace
 
 std::size_t JoinedScriptLength(std::span<const TScriptPiece> pieces) noexcept {
     std::size_t length = 0;
-    for (const TScriptPiece& piece : pieces) length += piece.Escaped ? EscapedTextLength(piece.Text) : piece.Text.size();
+    for (const TScriptPiece& piece : pieces) length += PieceLength(piece);
     return length;
 }
 
 std::u16string JoinScriptPieces(std::span<const TScriptPiece> pieces) {
     std::u16string script;
     ReserveEscapedText(script, JoinedScriptLength(pieces));
-    for (const TScriptPiece& piece : pieces) {
-        if (piece.Escaped) AppendEscapedTextInPlace(script, piece.Text);
-        else script.append(piece.Text);
-    }
+    for (const TScriptPiece& piece : pieces) AppendPiece(script, piece);
     return script;
 }
 
@@ -52,13 +63,12 @@ TLiteralsOutOfBand TakeLongTexts(std::span<const TScriptPiece> pieces, std::size
     {
         std::size_t length = 0;
         for (std::size_t k = 0; k < pieces.size(); ++k)
-            if (!utf8[k]) length += pieces[k].Escaped ? EscapedTextLength(pieces[k].Text) : pieces[k].Text.size();
+            if (!utf8[k]) length += PieceLength(pieces[k]);
         ReserveEscapedText(skeleton, length);
     }
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         if (utf8[k]) opens.push_back(skeleton.size() - 1);  // the quote the code before it ends with
-        else if (pieces[k].Escaped) AppendEscapedTextInPlace(skeleton, pieces[k].Text);
-        else skeleton.append(pieces[k].Text);
+        else AppendPiece(skeleton, pieces[k]);
     }
     if (!StandAsEmptyLiterals(skeleton, opens)) return {};
 
