@@ -92,7 +92,13 @@ namespace {
 // Monaco stops its worker as soon as no model is left (a transfer's script disposes the old
 // model, a later one creates the new); a worker stopped while it was still starting (slow
 // under load) is reported so, and the next request starts a new one. Not the page's fault.
-bool IsMonacosOwnNote(const QString& message) { return message.startsWith(QLatin1String("Worker failed to load")); }
+// Two notes tell of it: Monaco's own on the page, and the worker's (its bootstrap, a blob,
+// whose import of Monaco's editor worker was cut short).
+bool IsMonacosOwnNote(const QString& source, const QString& message) {
+    if (message.startsWith(QLatin1String("Worker failed to load"))) return true;
+    return source.startsWith(QLatin1String("blob:")) && message.contains(QLatin1String("Failed to execute 'importScripts'")) &&
+           message.contains(QLatin1String("/monaco-editor/")) && message.contains(QLatin1String("/editor.worker"));
+}
 
 }  // namespace
 
@@ -100,7 +106,7 @@ std::string TConsoleRecorder::Problems() const {
     std::string errors;
     std::size_t count = 0;
     for (const auto& message : *fMessages) {
-        if (message.Level < 1 || IsMonacosOwnNote(message.Message)) continue;
+        if (message.Level < 1 || IsMonacosOwnNote(message.SourceId, message.Message)) continue;
         if (++count <= 5)
             errors += message.SourceId.toStdString() + ":" + std::to_string(message.LineNumber) + ": " +
                       message.Message.left(300).toStdString() + "\n";
