@@ -5,6 +5,7 @@
 // differences.js); only the component's own numbers go in as digits.
 #pragma once
 
+#include "component/PageData.h"
 #include "platform/text/TextEscape.h"
 
 #include <string>
@@ -63,12 +64,7 @@ inline constexpr std::u16string_view CompletionRequest = u"completion";
 inline constexpr std::u16string_view HoverRequest = u"hover";
 inline constexpr std::u16string_view CancelRequest = u"cancel";
 
-/// The script `<begin><data escaped>');`: a call of the page with one literal of data.
-inline std::u16string LiteralCall(std::u16string_view begin, std::u16string_view data) {
-    std::u16string script(begin);
-    Kestro::AppendEscapedText(script, data);
-    script += LiteralEnd;
-    return script;
-}
+// Their data goes in with LiteralCall (PageData.h): `<begin><data escaped>');`.
+using Kestroeditor::LiteralCall;
 
 }  // namespace Kestroeditor::AnnotationScripts

@@ -69,8 +69,7 @@ void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool k
     // number from the moment it is on show, and a model that has none yet takes the one
     // the editor holds (Content() on its basis).
     if (kept && fSavePointTracked) request.Raw("savePoint", SavePointData(modified, ++fSavePoint));
-    ExecuteScript(std::u16string(DocumentScripts::ShowBegin) + JavaScriptStringEncode(request.Json()) +
-                  std::u16string(DocumentScripts::ShowEnd));
+    ExecuteScript(LiteralCall(DocumentScripts::ShowBegin, request.Json()));
 }
 
 bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
@@ -162,9 +161,7 @@ bool TKestroEditor::CloseDocument(TDocumentId document) {
         const bool inPage = fDocuments.FindSetAside(document)->InPage;
         fDocuments.Remove(document);
         if (inPage) {
-            const std::u16string request = TJsonObject().Number("close", JsonNumber(document)).Json();
-            ExecuteScript(std::u16string(DocumentScripts::CloseBegin) + JavaScriptStringEncode(request) +
-                          std::u16string(DocumentScripts::CloseEnd));
+            ExecuteScript(LiteralCall(DocumentScripts::CloseBegin, TJsonObject().Number("close", JsonNumber(document)).Json()));
         }
         ForgetKeptDocument(Key(document));
         RaiseDocumentChange();
@@ -217,9 +214,8 @@ void TKestroEditor::SetAsideModified(TSetAsideDocument& document, bool modified)
 }
 
 void TKestroEditor::SendAsideSavePoint(TDocumentId document, bool modified) {
-    const std::u16string request = TJsonObject().Number("document", JsonNumber(document)).Flag("modified", modified).Json();
-    ExecuteScript(std::u16string(DocumentScripts::SavePointBegin) + JavaScriptStringEncode(request) +
-                  std::u16string(DocumentScripts::SavePointEnd));
+    ExecuteScript(LiteralCall(DocumentScripts::SavePointBegin,
+                              TJsonObject().Number("document", JsonNumber(document)).Flag("modified", modified).Json()));
 }
 
 void TKestroEditor::RaiseDocumentChange() {
@@ -247,10 +243,7 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
         // The page's own text, newer than any held for an edit: the basis moves to it.
         aside->Edits.LateText(changed, version);
         if (changed) AsideTextChanged(*aside);
-        // The handlers may change the documents: the record is looked up again.
-        aside = fDocuments.FindSetAside(document);
-        if (aside == nullptr) return;
-        if (auto handler = FOnEditorKeptContentChange) handler(*this, document, aside->Content);
+        RaiseKeptContentChange(document);
     } catch (...) {
     }
 }
@@ -264,6 +257,14 @@ void TKestroEditor::AsideTextChanged(TSetAsideDocument& aside) {
     SetAsideModified(aside, true);
 }
 
+void TKestroEditor::RaiseKeptContentChange(TDocumentId document) {
+    // The handlers of a change before it may have changed the documents: the record is
+    // looked up by its number.
+    const TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+    if (aside == nullptr) return;
+    if (auto handler = FOnEditorKeptContentChange) handler(*this, document, aside->Content);
+}
+
 bool TKestroEditor::AsideEditConfirmed(std::uint64_t edit) {
     for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) {
         if (!aside.Edits.Awaits(edit)) continue;
@@ -272,10 +273,7 @@ bool TKestroEditor::AsideEditConfirmed(std::uint64_t edit) {
         aside.Content = std::move(*held);
         const TDocumentId document = aside.Id;
         AsideTextChanged(aside);
-        // The handlers may change the documents: the record is looked up again.
-        const TSetAsideDocument* still = fDocuments.FindSetAside(document);
-        if (still == nullptr) return true;
-        if (auto handler = FOnEditorKeptContentChange) handler(*this, document, still->Content);
+        RaiseKeptContentChange(document);
         return true;
     }
     return false;

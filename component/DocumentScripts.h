@@ -14,15 +14,12 @@ namespace Kestroeditor::DocumentScripts {
 //   "savePoint":{the save point's data, as kestroSavePoint takes it}: the reports name
 //   its number from then on, and a model without a save point of its own takes it.
 inline constexpr std::u16string_view ShowBegin = u"kestroShowDocument('";
-inline constexpr std::u16string_view ShowEnd = u"');";
 // kestroCloseDocument('{"close":3}'): the kept model of document "close" goes.
 inline constexpr std::u16string_view CloseBegin = u"kestroCloseDocument('";
-inline constexpr std::u16string_view CloseEnd = u"');";
 // kestroDocumentSavePoint('{"document":2,"modified":false}'): the kept model of the
 //   document set aside "document" is at its save point as it is now (modified: it has none
 //   until the next).
 inline constexpr std::u16string_view SavePointBegin = u"kestroDocumentSavePoint('";
-inline constexpr std::u16string_view SavePointEnd = u"');";
 
 // The message the page posts for a document's view state:
 //   kestro_document_view;<document>;<the view state's JSON text, escaped>

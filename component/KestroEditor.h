@@ -552,6 +552,8 @@ private:
     // The text of a document set aside changed (late edits, or the text held for its
     // edit): it is modified, and a save made while it was set aside wrote an older text.
     void AsideTextChanged(TSetAsideDocument& aside);
+    // Tells OnEditorKeptContentChange of the text of `document`, when it is still set aside.
+    void RaiseKeptContentChange(TDocumentId document);
     // The page confirmed `edit`, one a document set aside awaited: the text held for it
     // becomes the document's. False when no document set aside awaited it.
     bool AsideEditConfirmed(std::uint64_t edit);

@@ -57,4 +57,11 @@ std::u16string PageCallScript(std::u16string_view function, std::u16string_view 
     return script;
 }
 
+std::u16string LiteralCall(std::u16string_view begin, std::u16string_view data) {
+    std::u16string script(begin);
+    Kestro::AppendEscapedText(script, data);
+    script += u"');";
+    return script;
+}
+
 }  // namespace Kestroeditor

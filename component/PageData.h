@@ -32,5 +32,8 @@ private:
 
 /// The script `function('<json>');` with `json` escaped for the quoted string literal.
 [[nodiscard]] std::u16string PageCallScript(std::u16string_view function, std::u16string_view json);
+/// The script `<begin><data escaped>');`, where `begin` is a call up to its opening quote
+/// (`kestroShowDocument('`): a call of the page with one literal of data.
+[[nodiscard]] std::u16string LiteralCall(std::u16string_view begin, std::u16string_view data);
 
 }  // namespace Kestroeditor

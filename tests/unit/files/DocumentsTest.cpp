@@ -20,10 +20,10 @@ using TKeptBegin = Kestro::TRecordingBrowserEngine::TKeptBegin;
 namespace D = Kestroeditor::DocumentScripts;
 
 std::u16string Show(std::u16string_view request) {
-    return std::u16string(D::ShowBegin) + Kestro::EscapeText(request) + std::u16string(D::ShowEnd);
+    return std::u16string(D::ShowBegin) + Kestro::EscapeText(request) + u"');";
 }
 std::u16string Close(std::u16string_view request) {
-    return std::u16string(D::CloseBegin) + Kestro::EscapeText(request) + std::u16string(D::CloseEnd);
+    return std::u16string(D::CloseBegin) + Kestro::EscapeText(request) + u"');";
 }
 std::uint64_t Key(TDocumentId id) { return static_cast<std::uint64_t>(id); }
 

@@ -44,6 +44,16 @@ protected:
     }
     std::vector<std::u16string> ShowCalls() const { return CallsOf(Function(D::ShowBegin)); }
     std::vector<std::u16string> AsideSavePoints() const { return CallsOf(Function(D::SavePointBegin)); }
+    // The editor showing "abc" after one confirmed application edit (so the page's versions
+    // matter from now on), at the page's version 7, with `typed` then typed on top.
+    Kestroeditor::TKestroEditor& EditedAtVersion7(const std::u16string& typed) {
+        auto& editor = Showing(u"abc");
+        editor.ReplaceRange(0, 0, u"1");  // edit 1
+        Confirm(1);
+        Version(7);
+        Typed(typed);
+        return editor;
+    }
 };
 
 TEST_F(DocumentStateTest, ASwitchShowsTheIncomingDocumentsStateAndItsKeptModelFollowsItsOwnSavePoint) {
@@ -182,11 +192,7 @@ TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText)
 }
 
 TEST_F(DocumentStateTest, LateEditsWithThePagesVersionKeepTheBasisOfTheDocumentSetAside) {
-    auto& editor = Showing(u"abc");
-    editor.ReplaceRange(0, 0, u"1");  // edit 1: the page's versions matter from now on
-    Confirm(1);
-    Version(7);
-    Typed(u"1abc");
+    auto& editor = EditedAtVersion7(u"1abc");
     const TDocumentId second = editor.NewDocument(u"");
     Page().SimulateKeptDocumentChange(1, u"1abcd", 8);
     EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u"1abcd");
@@ -219,11 +225,7 @@ TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNot
 }
 
 TEST_F(DocumentStateTest, AnEditRightAfterASwitchBackGoesOnFromTheShownDocumentsOwnBasis) {
-    auto& editor = Showing(u"abc");
-    editor.ReplaceRange(0, 0, u"1");  // edit 1: the page's versions matter from now on
-    Confirm(1);
-    Version(7);
-    Typed(u"1abcd");
+    auto& editor = EditedAtVersion7(u"1abcd");
     const TDocumentId second = editor.NewDocument(u"");
     editor.ReplaceRange(0, 0, u"x");  // edit 2, on the new model's first text
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
