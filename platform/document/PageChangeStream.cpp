@@ -148,11 +148,6 @@ bool TPageChangeStream::KeptContentDue() const noexcept {
     return !fKeptDue.empty() || (StreamIsKept() && fState == TState::Whole && fContentOwed);
 }
 
-std::uint64_t TPageChangeStream::TakeKeptContent(TPlainText& text) {
-    std::uint64_t version = 0;
-    return TakeKeptContent(text, version);
-}
-
 std::uint64_t TPageChangeStream::TakeKeptContent(TPlainText& text, std::uint64_t& version) {
     if (!fKeptDue.empty()) {
         fKeptTaken = std::move(fKeptDue.front());

@@ -172,11 +172,9 @@ public:
     /// The text of a kept document (not the one begun last) is due: an edit of it came,
     /// or a whole text of a key in doubt.
     [[nodiscard]] bool KeptContentDue() const noexcept;
-    /// The oldest kept text due: its key and the text (views valid until the next call
-    /// that takes or changes anything here); no longer due afterwards. Call only when
-    /// KeptContentDue().
-    [[nodiscard]] std::uint64_t TakeKeptContent(TPlainText& text);
-    /// The same, and the version of the page's model that the text is (`version`).
+    /// The oldest kept text due: its key, the text (views valid until the next call that
+    /// takes or changes anything here) and the version of the page's model that the text
+    /// is (`version`); no longer due afterwards. Call only when KeptContentDue().
     [[nodiscard]] std::uint64_t TakeKeptContent(TPlainText& text, std::uint64_t& version);
     /// True while a kept document may lack edits the page made (its copy was lost).
     [[nodiscard]] bool KeptInDoubt() const noexcept { return fFences.AnyInDoubt(); }

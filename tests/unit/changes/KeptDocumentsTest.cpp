@@ -102,7 +102,8 @@ struct TKeptFixture {
         std::vector<std::pair<std::uint64_t, std::u16string>> taken;
         while (Stream.KeptContentDue()) {
             Kestro::TPlainText text;
-            const std::uint64_t key = Stream.TakeKeptContent(text);
+            std::uint64_t version = 0;
+            const std::uint64_t key = Stream.TakeKeptContent(text, version);
             taken.emplace_back(key, std::u16string(text.ByteOrderMark ? u"\xFEFF" : u"") + std::u16string(text.Front) +
                                         std::u16string(text.Back));
         }
