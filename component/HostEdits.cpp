@@ -39,28 +39,28 @@ void TKestroEditor::StartEditTracking() {
     UpdateDocumentChangesWanted();
 }
 
-void TKestroEditor::ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
+std::uint64_t TKestroEditor::ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
     std::vector<TTextEdit> edits;
     edits.push_back({offset, length, std::move(text)});
-    ApplyEdits(std::move(edits));
+    return ApplyEdits(std::move(edits));
 }
 
-void TKestroEditor::ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
+std::uint64_t TKestroEditor::ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
     const std::size_t start = OffsetOfPosition(fContent, from);
     const std::size_t end = OffsetOfPosition(fContent, to, !(to == from));
     if (end < start)
         throw ETextRangeError("the range ends at line " + std::to_string(to.Line) + ", column " + std::to_string(to.Column) +
                               ", before it begins at line " + std::to_string(from.Line) + ", column " +
                               std::to_string(from.Column));
-    ReplaceRange(start, end - start, std::move(text));
+    return ReplaceRange(start, end - start, std::move(text));
 }
 
-void TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
+std::uint64_t TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
     std::vector<TTextEdit> ordered = OrderedEdits(fContent, std::move(edits));
     std::erase_if(ordered, [&](const TTextEdit& edit) {
         return std::u16string_view(fContent).substr(edit.Offset, edit.Length) == edit.Text;
     });
-    if (ordered.empty()) return;
+    if (ordered.empty()) return 0;
     std::vector<std::size_t> offsets;
     std::vector<bool> ends;
     offsets.reserve(2 * ordered.size());
@@ -97,14 +97,15 @@ void TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
     fEdits.OwnEditSent();
     ExecuteScript(std::move(script));
     SetModifiedState(true);
+    return fEdits.LastEdit();
 }
 
-void TKestroEditor::ReplaceContent(std::u16string text) {
+std::uint64_t TKestroEditor::ReplaceContent(std::u16string text) {
     if (BeginsWithByteOrderMark(fContent) != BeginsWithByteOrderMark(text)) {
         SetContent(std::move(text));
-        return;
+        return 0;
     }
-    ApplyEdits({SmallestEdit(fContent, text, BeginsWithByteOrderMark(text) ? 1 : 0)});
+    return ApplyEdits({SmallestEdit(fContent, text, BeginsWithByteOrderMark(text) ? 1 : 0)});
 }
 
 void TKestroEditor::SendPageEdit(std::string_view member, std::u16string_view value) {

@@ -65,6 +65,7 @@ TKestroEditor::~TKestroEditor() = default;
 
 void TKestroEditor::AfterConstruction() {
     TEdgeBrowser::AfterConstruction();
+    UpdateDocumentChangesWanted();
     Navigate(fIndexPathEditor);
     SetEditorMode();
     NewFile(std::u16string());

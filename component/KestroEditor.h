@@ -75,6 +75,9 @@ using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftStat
 using TEditorModifiedChangeEvent = std::function<void(TObject& Sender, bool modified)>;
 /// One verified change event of the shown document (see OnEditorTextChanges).
 using TEditorTextChangesEvent = std::function<void(TObject& Sender, const Kestro::TDocumentChanges& changes)>;
+/// The page did not apply the application's edit number `edit` (ReplaceRange, ApplyEdits,
+/// ReplaceContent): `reason` says why, in a sentence. Content() then holds the page's text.
+using TEditorEditRefusedEvent = std::function<void(TObject& Sender, std::uint64_t edit, const std::u16string& reason)>;
 /// The user ran the application's action `actionId` (from its key chord or the menu).
 using TEditorActionEvent = std::function<void(TObject& Sender, std::u16string actionId)>;
 
@@ -316,35 +319,50 @@ public:
     // It is the text the edit left unless the user typed meanwhile, and the content event
     // fires only when it differs from Content(): an application's own edit raises no
     // OnEditorContentChange; an edit made while the user types raises one, with the page's
-    // whole text, which holds both. Edits made while the user types are moved along with
-    // the user's edits that the component had not received yet, when the engine reports
-    // the page's versions (the Qt engine does, from the application's first edit on).
+    // whole text, which holds both.
+    //
+    // An edit applies to the text it was computed on. Each edit names its basis (the
+    // version of the page's text that Content() was taken from, which an engine that keeps
+    // a copy reports with every change, and the component's own edits on top), and the page
+    // places it over every change made since that Content() lacked (the user's keys, an
+    // undo), as collaborative editors do: a user's insertion at the start or the end of an
+    // edited range stays the user's, outside the range, and an insertion at the place where
+    // the user typed goes after the typed text. An edit that cannot be placed so (a change
+    // Content() lacked touched the inside of one of its ranges, or the page no longer knows
+    // the basis: its bounded log of recent changes has moved past it, or an earlier edit it
+    // builds on was refused) is refused, never applied by guess: the page's text stays, it
+    // becomes Content() (with OnEditorContentChange), and OnEditorEditRefused tells which
+    // edit and why. With an engine that reports no versions (the recording engine) the
+    // basis is unknown and the places stand as given.
     // InsertAtCursor, Undo and Redo leave Content() as it is; the page decides their result
     // and the content event brings it, like the user's own edit. Applications that drive
     // the editor with the recording engine post "kestro_edited;<n>" after the content of
-    // edit n, as the page does.
+    // edit n, as the page does (or "kestro_edited;<n>;overlap" for a refused one).
 
     /// Replaces the `length` units from `offset` on with `text`, as one step of the undo
     /// history; the cursor and the rest of the text stay. Content() holds the result at
     /// once; an edit that changes nothing sends nothing. Throws ETextRangeError for a
     /// range beyond the text, one that begins or ends inside a CR LF or a surrogate pair,
-    /// or one that touches a leading byte order mark (offset 0).
-    void ReplaceRange(std::size_t offset, std::size_t length, std::u16string text);
+    /// or one that touches a leading byte order mark (offset 0). Returns the edit's number
+    /// (OnEditorEditRefused names it), 0 when nothing was sent.
+    std::uint64_t ReplaceRange(std::size_t offset, std::size_t length, std::u16string text);
     /// The same for the range from `from` to `to` (lines and columns; `to` not before
     /// `from`). Throws ETextRangeError for a line beyond the last, a column beyond its
     /// line's end, or `to` before `from`.
-    void ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text);
+    std::uint64_t ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text);
     /// Applies several edits as one step of the undo history. Every offset counts in the
     /// text before the edits; they must not overlap (insertions at one offset go in the
     /// order given). Throws as ReplaceRange does, and std::invalid_argument for edits
-    /// that overlap, before anything changes.
-    void ApplyEdits(std::vector<TTextEdit> edits);
+    /// that overlap, before anything changes. Returns the edit's number, 0 when nothing
+    /// was sent.
+    std::uint64_t ApplyEdits(std::vector<TTextEdit> edits);
     /// Makes the text `text` by one edit of the document on show, not a new document: only
     /// the units between the common beginning and end of the two texts change, so the
     /// undo history, the cursor and the scroll position outside them stay. A text that
     /// drops or adds a leading byte order mark (which the editor keeps apart) is handed
-    /// over as SetContent does instead.
-    void ReplaceContent(std::u16string text);
+    /// over as SetContent does instead (and 0 is returned). Returns the edit's number, 0
+    /// when nothing was sent as an edit.
+    std::uint64_t ReplaceContent(std::u16string text);
     /// Puts `text` in the place of the selection (each cursor's, with several), as a paste
     /// does, as one step of the undo history; the cursor ends after it. Nothing happens in
     /// a read-only editor. Content() follows when the page reports it.
@@ -354,6 +372,10 @@ public:
     void Undo();
     /// Redoes the last step undone; Content() follows when the page reports it.
     void Redo();
+    /// The page refused one of the edits above (see "How Content() and the page agree").
+    /// What the handler throws ends the event only.
+    [[nodiscard]] const TEditorEditRefusedEvent& OnEditorEditRefused() const noexcept { return FOnEditorEditRefused; }
+    void SetOnEditorEditRefused(TEditorEditRefusedEvent handler) { FOnEditorEditRefused = std::move(handler); }
 
     /// Whether the document differs from its save point. The save point is the text of a
     /// new document (SetContent, OpenFile, NewFile, CloseFile) and the text Content() holds
@@ -610,6 +632,7 @@ private:
     TEditorModifiedChangeEvent FOnEditorModifiedChange;
     TEditorTextChangesEvent FOnEditorTextChanges;
     TEditorActionEvent FOnEditorAction;
+    TEditorEditRefusedEvent FOnEditorEditRefused;
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.

@@ -9,6 +9,19 @@
 #include <optional>
 
 namespace Kestroeditor {
+namespace {
+
+/// The sentence for the page's word for an edit it did not apply.
+std::u16string EditRefusalReason(std::u16string_view word) {
+    if (word == u"overlap")
+        return u"the text the edit replaces was changed in the editor after the application read it";
+    if (word == u"stale")
+        return u"the editor no longer knows the text the edit was computed on (too many changes since, the text "
+               u"replaced, or an earlier edit refused)";
+    return u"the editor could not apply the edit";
+}
+
+}  // namespace
 
 void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs& Args) {
     // Nothing of one message may reach the browser control: an exception from decoding,
@@ -117,17 +130,22 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
 void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fields) {
     switch (kind) {
     case TAdditionKind::akEditReported: {
-        const std::optional<std::uint64_t> edit = DecimalToUInt64(fields);
+        // "<edit>" or "<edit>;<why>": "overlap", "stale", "failed" when the page did not
+        // apply it; its text has come then (or comes with the held one) in the edit's place.
+        const std::size_t separator = fields.find(u';');
+        const std::optional<std::uint64_t> edit = DecimalToUInt64(fields.substr(0, separator));
         if (!edit) return;
-        if (!fEdits.Awaits(*edit)) {
-            AsideEditConfirmed(*edit);
-            return;
+        const std::u16string_view refused = separator == std::u16string_view::npos ? std::u16string_view() : fields.substr(separator + 1);
+        if (!fEdits.Awaits(*edit)) AsideEditConfirmed(*edit);
+        else if (std::optional<std::u16string> held = fEdits.EditConfirmed(*edit); held && *held != fContent) {
+            // Not the edit's own report (Content() had that): the user typed meanwhile, or
+            // the edit was refused.
+            fContent = std::move(*held);
+            if (!fSavePointTracked) fModified = true;
+            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
         }
-        std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
-        if (!held || *held == fContent) return;  // the edit's own report: Content() had it
-        fContent = std::move(*held);
-        if (!fSavePointTracked) fModified = true;
-        if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+        if (!refused.empty())
+            if (auto handler = FOnEditorEditRefused) handler(*this, *edit, EditRefusalReason(refused));
         return;
     }
     case TAdditionKind::akModified: {

@@ -14,12 +14,11 @@ void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
 }
 
 void TKestroEditor::UpdateDocumentChangesWanted() {
-    // The application's edits and the save point need the page's versions; only a
-    // handler needs the changes' texts.
+    // The page's versions are always wanted: an application's first edit must know which
+    // text of the page Content() is, however long after the user's keys it comes (the
+    // versions cost a number per change, no text). Only a handler needs the changes' texts.
     using Kestro::TDocumentChangesWanted;
-    const TDocumentChangesWanted wanted = FOnEditorTextChanges                ? TDocumentChangesWanted::Changes
-                                          : fEditTracking || fSavePointTracked ? TDocumentChangesWanted::Versions
-                                                                               : TDocumentChangesWanted::None;
+    const TDocumentChangesWanted wanted = FOnEditorTextChanges ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
     if (wanted == fDocumentChangesWanted) return;
     fDocumentChangesWanted = wanted;
     fEdits.VersionsReported(wanted != TDocumentChangesWanted::None);

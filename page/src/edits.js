@@ -9,25 +9,37 @@
 //     {"edit":n,"insert":t}      puts t in the place of each selection, as a paste does
 //     {"edit":n,"command":"undo"|"redo"}
 //   Whatever the outcome, the page then posts "kestro_edited;n", once every change the
-//   edit made has been reported to the host (a whole text, when the edit could not be
-//   applied), so that the host knows which text of the page holds it.
+//   edit made has been reported to the host, so that the host knows which text of the page
+//   holds it; for ranges it did not apply, "kestro_edited;n;why" after the whole text:
+//   "overlap" (a change the host had not received touched the inside of a range),
+//   "stale" (the page no longer knows the text the host computed the edit on) or
+//   "failed" (nothing to apply it to, or the model refused it).
 //
 // The basis "b" says which version of the model the host's text was taken from: a
-// version id, "initial" (the text the model began with) or null (unknown); the host made
-// "p" edits of its own on top. Places the host gives are moved along with the changes
-// since that version that are not the host's own (the user's typing, an undo), so that an
-// edit made while the user types lands where the host meant it. For that, each model
-// keeps a log of its last change events.
+// version id, "initial" (the text the model began with) or null (unknown: the ranges
+// stand as given); the host made "p" edits of its own on top. The ranges are placed over
+// every change since that version that the host's text lacks (the user's typing, an
+// undo, an insertion the page placed), as collaborative editors transform their edits:
+// an edit made while the user types lands where the host meant it, and the user's
+// insertion at a range's start or end stays the user's, outside the range. For that,
+// each model keeps a bounded log of its last change events (without their texts).
 'use strict';
 
-/** The change events a model's log keeps at most, and the inserted text they may hold. */
+/**
+ * The change events a model's log keeps at most, and the changes they may hold together
+ * (the log keeps no text: a change is its range and the shape of its text). An edit whose
+ * basis is older than the log is refused, never placed by guess.
+ */
 var kestroLogEvents = 4096;
-var kestroLogUnits = 1 << 22;
+var kestroLogChanges = 1 << 16;
 
 /** The number of the host's last edit the page has taken. */
 var kestroLastHostEdit = 0;
 
-/** The model a host edit is being applied to, while it is: its changes are the host's own. */
+/**
+ * The host's edit being applied, while it is: {model, edit, changes} (its ranges as the
+ * host gave them, in the host's text). The change event it makes is logged as the host's own.
+ */
 var kestroApplyingHostEdit = null;
 
 /** Starts the log of `model`'s change events. */
@@ -37,38 +49,63 @@ function kestroStartLog(model) {
     initialAlternative: model.getAlternativeVersionId(),
     from: model.getVersionId(),  // the oldest version the log can move places from
     entries: [],
-    units: 0
+    changes: 0
   };
   model.onDidChangeContent(function (e) { kestroLogChange(model, e); });
 }
 
-function kestroChangeUnits(entry) {
-  var units = 0;
-  for (var i = 0; i < entry.changes.length; i++) units += entry.changes[i].text.length;
-  return units;
+function kestroComparePlaces(a, b) {
+  return a[0] !== b[0] ? a[0] - b[0] : a[1] - b[1];
+}
+
+/**
+ * A change as the log keeps it: the range it replaced ([line, column] places in the text
+ * before it) and the shape of the text put there (its line breaks, CR LF, CR or LF, and
+ * the length of its last line), which is all that moving a place needs.
+ */
+function kestroLoggedChange(from, to, text) {
+  var lines = text.split(/\r\n|\r|\n/);
+  return { from: from, to: to, breaks: lines.length - 1, last: lines[lines.length - 1].length };
+}
+
+/** Changes of one event, from the last place to the first (as each is in the text before the event). */
+function kestroFromLastPlace(a, b) {
+  return kestroComparePlaces(b.from, a.from);
 }
 
 function kestroLogChange(model, e) {
   var log = model.kestroLog;
-  if (!log) return;
-  var entry = {
-    version: e.versionId,
-    alternative: model.getAlternativeVersionId(),
-    own: kestroApplyingHostEdit === model,
-    flush: !!e.isFlush,
-    changes: e.changes || []
-  };
-  log.entries.push(entry);
-  log.units += kestroChangeUnits(entry);
-  while (log.entries.length > kestroLogEvents || (log.units > kestroLogUnits && log.entries.length > 1)) {
-    var old = log.entries.shift();
-    log.units -= kestroChangeUnits(old);
-    log.from = old.version;
+  if (log) {
+    var applying = kestroApplyingHostEdit && kestroApplyingHostEdit.model === model ? kestroApplyingHostEdit : null;
+    if (!applying || !applying.logged) {
+      var changes = applying ? applying.changes : (e.changes || []).map(function (change) {
+        var r = change.range;
+        return kestroLoggedChange([r.startLineNumber, r.startColumn], [r.endLineNumber, r.endColumn], change.text);
+      }).sort(kestroFromLastPlace);
+      if (applying) applying.logged = true;
+      kestroAppendLogEntry(log, {
+        version: e.versionId,
+        alternative: model.getAlternativeVersionId(),
+        own: !!applying,
+        flush: !!e.isFlush,
+        changes: changes
+      });
+    }
   }
   // The model's own event comes after the editor's, which has handed the change on, and
   // once the version ids are final (an undo sets the alternative one after the editor's
   // event): the save point's report is queued from here, behind the change.
   kestroQueueModifiedReport();
+}
+
+function kestroAppendLogEntry(log, entry) {
+  log.entries.push(entry);
+  log.changes += entry.changes.length;
+  while (log.entries.length > 0 && (log.entries.length > kestroLogEvents || log.changes > kestroLogChanges)) {
+    var old = log.entries.shift();
+    log.changes -= old.changes.length;
+    log.from = old.version;
+  }
 }
 
 /**
@@ -87,78 +124,184 @@ function kestroBasisIn(log, base) {
   return { index: index, alternative: alternative };
 }
 
-function kestroComparePlaces(a, b) {
-  return a[0] !== b[0] ? a[0] - b[0] : a[1] - b[1];
-}
-
-/** The place where `text` inserted at `start` ([line, column]) ends. */
-function kestroInsertedEnd(start, text) {
-  var lines = text.split(/\r\n|\r|\n/);
-  if (lines.length === 1) return [start[0], start[1] + text.length];
-  return [start[0] + lines.length - 1, lines[lines.length - 1].length + 1];
+/** Where the text of `change` ends when it is put at `from`. */
+function kestroChangeEnd(from, change) {
+  return change.breaks === 0 ? [from[0], from[1] + change.last] : [from[0] + change.breaks, change.last + 1];
 }
 
 /**
- * `place` ([line, column], in the text before `change`) in the text after it. A place
- * inside the range the change replaced goes to the range's start, or, for the end of a
- * range (`isEnd`), to the end of the text put there; a place at the start stays.
+ * `place` (in the text before `change`) in the text after it. A place before the change
+ * stays; one at the change's end or after it moves with it. At the start of a change that
+ * replaced nothing (an insertion there) the place goes after the inserted text when
+ * `afterInsertion`, and stays before it otherwise; at the start of one that replaced
+ * something it stays. A place inside the replaced range (which the callers that must not
+ * guess refuse first) goes to the end of the text put there.
  */
-function kestroMovePlace(place, change, isEnd) {
-  var range = change.range;
-  var start = [range.startLineNumber, range.startColumn];
-  var end = [range.endLineNumber, range.endColumn];
-  if (kestroComparePlaces(place, start) <= 0) return place;
-  var inserted = kestroInsertedEnd(start, change.text);
-  if (kestroComparePlaces(place, end) < 0) return isEnd ? inserted : start;
-  if (place[0] === end[0]) return [inserted[0], inserted[1] + place[1] - end[1]];
-  return [place[0] + inserted[0] - end[0], place[1]];
+function kestroPlaceAfter(place, change, afterInsertion) {
+  var fromStart = kestroComparePlaces(place, change.from);
+  if (fromStart < 0) return place;
+  var insertion = kestroComparePlaces(change.from, change.to) === 0;
+  if (fromStart === 0 && !(insertion && afterInsertion)) return place;
+  var end = kestroChangeEnd(change.from, change);
+  if (kestroComparePlaces(place, change.to) <= 0) return end;
+  if (place[0] === change.to[0]) return [end[0], end[1] + place[1] - change.to[1]];
+  return [place[0] + end[0] - change.to[0], place[1]];
 }
 
 /**
- * The host's places in `model` as it is now: each moved along with the changes since the
- * basis that are not the host's own. `ends[i]` marks the end of a range. The places stay
- * as given when the log cannot tell.
+ * Whether `change` touches the inside of the range from `from` to `to`: they overlap, or
+ * one is an insertion strictly inside the other. Changes that only meet at an edge do not.
  */
-function kestroMoveHostPlaces(model, base, places, ends) {
-  var log = model.kestroLog;
-  var at = log ? kestroBasisIn(log, base) : null;
-  if (!at) return places;
-  var moved = places.slice();
-  for (var i = at.index; i < log.entries.length; i++) {
-    var entry = log.entries[i];
-    if (entry.own) continue;
-    if (entry.flush) return places;  // the text was replaced as a whole: nothing maps
-    // Monaco lists the changes of one event from the last place to the first, each in the
-    // text before the event, so each one moves what the later ones left.
-    for (var c = 0; c < entry.changes.length; c++)
-      for (var p = 0; p < moved.length; p++) moved[p] = kestroMovePlace(moved[p], entry.changes[c], ends[p]);
+function kestroChangeOverlaps(from, to, change) {
+  var compare = kestroComparePlaces;
+  var emptyRange = compare(from, to) === 0;
+  var insertion = compare(change.from, change.to) === 0;
+  if (emptyRange && insertion) return false;
+  if (emptyRange) return compare(change.from, from) < 0 && compare(from, change.to) < 0;
+  if (insertion) return compare(from, change.from) < 0 && compare(change.from, to) < 0;
+  return compare(change.from, to) < 0 && compare(from, change.to) < 0;
+}
+
+/**
+ * The host's ranges (logged changes in the text before `changes`, another party's
+ * changes of one event) in the text after them; null when one of those changes touched
+ * the inside of a range. The other party's insertion at a range's start stays before the
+ * range and one at its end after it (it is theirs, not the host's to replace); the host's
+ * insertion at the place of theirs goes after it.
+ */
+function kestroHostRangesAfter(ranges, changes) {
+  var moved = [];
+  for (var r = 0; r < ranges.length; r++) {
+    var range = ranges[r];
+    var from = range.from;
+    var to = range.to;
+    for (var c = 0; c < changes.length; c++) {
+      if (kestroChangeOverlaps(from, to, changes[c])) return null;
+      var insertion = kestroComparePlaces(from, to) === 0;
+      var movedFrom = kestroPlaceAfter(from, changes[c], true);
+      to = insertion ? movedFrom : kestroPlaceAfter(to, changes[c], false);
+      from = movedFrom;
+    }
+    moved.push({ from: from, to: to, breaks: range.breaks, last: range.last, text: range.text });
   }
   return moved;
 }
 
-function kestroApplyOwnEdits(codeEditor, model, request) {
-  var places = [];
-  var ends = [];
-  request.edits.forEach(function (edit) {
-    places.push(edit.from, edit.to);
-    var insertion = edit.from[0] === edit.to[0] && edit.from[1] === edit.to[1];
-    ends.push(false, !insertion);
+/**
+ * The other party's changes of one event in the text after the host's `ranges` (the
+ * counterpart of kestroHostRangesAfter, with the same order at a shared place); null when
+ * they overlap.
+ */
+function kestroChangesAfterHost(changes, ranges) {
+  var moved = [];
+  for (var c = 0; c < changes.length; c++) {
+    var change = changes[c];
+    var from = change.from;
+    var to = change.to;
+    for (var r = 0; r < ranges.length; r++) {
+      if (kestroChangeOverlaps(ranges[r].from, ranges[r].to, { from: from, to: to })) return null;
+      var insertion = kestroComparePlaces(from, to) === 0;
+      var movedFrom = kestroPlaceAfter(from, ranges[r], !insertion);
+      to = insertion ? movedFrom : kestroPlaceAfter(to, ranges[r], false);
+      from = movedFrom;
+    }
+    moved.push({ from: from, to: to, breaks: change.breaks, last: change.last });
+  }
+  return moved.sort(kestroFromLastPlace);
+}
+
+/**
+ * The changes of `model` since the host's basis that the host's text lacks (the user's
+ * typing, an undo, an insertion the page placed), each event's in the host's text as it
+ * stood then: {events}; or {refused: why} when the log cannot tell ("stale": the basis is
+ * unknown to the log or older than it, the text was replaced as a whole, or the host's
+ * `prior` own edits on the basis are not the ones the log holds; `prior` null: not checked).
+ *
+ * The host's text is the basis with its own edits on top, the model's the basis with every
+ * change in the order the page made them. Each own edit the page applied was placed over the
+ * other changes before it, so those changes, seen from the host's text, are moved over it in
+ * turn (as collaborative editors transform their histories).
+ */
+function kestroChangesSinceBasis(model, base, prior) {
+  var log = model.kestroLog;
+  var at = log ? kestroBasisIn(log, base) : null;
+  if (!at) return { refused: 'stale' };
+  var events = [];
+  var own = 0;
+  for (var i = at.index; i < log.entries.length; i++) {
+    var entry = log.entries[i];
+    if (entry.flush) return { refused: 'stale' };
+    if (!entry.own) {
+      if (entry.changes.length > 0) events.push(entry.changes);
+      continue;
+    }
+    own++;
+    var ranges = entry.changes;
+    for (var e = 0; e < events.length; e++) {
+      var moved = kestroChangesAfterHost(events[e], ranges);
+      ranges = kestroHostRangesAfter(ranges, events[e]);
+      if (!moved || !ranges) return { refused: 'stale' };
+      events[e] = moved;
+    }
+  }
+  if (prior !== null && own !== prior) return { refused: 'stale' };
+  return { events: events };
+}
+
+/**
+ * The host's places in `model` as it is now (for the cursor and the view, which may be
+ * moved by guess): each moved along with the changes since the basis that the host's
+ * text lacks. `ends[i]` marks the end of a range. The places stay as given when the log
+ * cannot tell.
+ */
+function kestroMoveHostPlaces(model, base, places, ends) {
+  var since = base === null || base === undefined ? { refused: 'unknown' } : kestroChangesSinceBasis(model, base, null);
+  if (!since.events) return places;
+  return places.map(function (place, i) {
+    for (var e = 0; e < since.events.length; e++)
+      for (var c = 0; c < since.events[e].length; c++) place = kestroPlaceAfter(place, since.events[e][c], !ends[i]);
+    return place;
   });
-  var moved = kestroMoveHostPlaces(model, request.base, places, ends);
-  var operations = request.edits.map(function (edit, i) {
-    var from = moved[2 * i];
-    var to = moved[2 * i + 1];
-    return { range: new monaco.Range(from[0], from[1], to[0], to[1]), text: edit.text };
+}
+
+/**
+ * The host's edit ranges in `model` as it is now: {ranges}, or {refused: why} ("overlap":
+ * a change the host's text lacks touched the inside of a range; or why the changes since
+ * the basis are unknown). Without a basis (null: an engine that reports no versions) the
+ * ranges stand as given.
+ */
+function kestroPlaceHostRanges(model, request, ranges) {
+  if (request.base === null || request.base === undefined) return { ranges: ranges };
+  var since = kestroChangesSinceBasis(model, request.base, typeof request.prior === 'number' ? request.prior : 0);
+  if (!since.events) return since;
+  for (var e = 0; e < since.events.length; e++) {
+    ranges = kestroHostRangesAfter(ranges, since.events[e]);
+    if (!ranges) return { refused: 'overlap' };
+  }
+  return { ranges: ranges };
+}
+
+/** Applies the host's edit ranges; '' when done, or why not. */
+function kestroApplyOwnEdits(codeEditor, model, request) {
+  var given = request.edits.map(function (edit) {
+    var range = kestroLoggedChange(edit.from, edit.to, edit.text);
+    range.text = edit.text;
+    return range;
+  });
+  var placed = kestroPlaceHostRanges(model, request, given);
+  if (!placed.ranges) return placed.refused;
+  var operations = placed.ranges.map(function (range) {
+    return { range: new monaco.Range(range.from[0], range.from[1], range.to[0], range.to[1]), text: range.text };
   });
   model.pushStackElement();
-  kestroApplyingHostEdit = model;
+  kestroApplyingHostEdit = { model: model, edit: request.edit, changes: given.slice().sort(kestroFromLastPlace), logged: false };
   try {
     model.pushEditOperations(codeEditor.getSelections(), operations, function () { return null; });
   } finally {
     kestroApplyingHostEdit = null;
   }
   model.pushStackElement();
-  return true;
+  return '';
 }
 
 function kestroInsertAtCursor(codeEditor, text) {
@@ -188,10 +331,14 @@ function kestroReportWholeText(codeEditor, model) {
   });
 }
 
-/** Posts "kestro_edited;<edit>" once what the edit changed has reached the host. */
-function kestroConfirmEdit(edit, done, codeEditor, model) {
-  if (!done && model && !model.isDisposed()) kestroReportWholeText(codeEditor, model);
-  var post = function () { kestroPost('kestro_edited;' + edit); };
+/**
+ * Posts "kestro_edited;<edit>" once what the edit changed has reached the host, or
+ * "kestro_edited;<edit>;<why>" for an edit the page did not apply ("overlap", "stale",
+ * "failed"), after the whole text, so that the host takes the page's.
+ */
+function kestroConfirmEdit(edit, refused, codeEditor, model) {
+  if (refused && model && !model.isDisposed()) kestroReportWholeText(codeEditor, model);
+  var post = function () { kestroPost('kestro_edited;' + edit + (refused ? ';' + refused : '')); };
   kestroPostWaiting();
   if (kestroChangeStream.available()) kestroChangeStream.whenSettled(post);
   else post();
@@ -203,20 +350,18 @@ function kestroHostEdit(text) {
   if (request.edit > kestroLastHostEdit) kestroLastHostEdit = request.edit;
   var codeEditor = kestroTypingEditor();
   var model = codeEditor ? codeEditor.getModel() : null;
-  var done = false;
+  var ranges = Array.isArray(request.edits);
+  // An undo or an insertion that changed nothing needs no whole text: the host's is right.
+  var refused = ranges ? 'failed' : '';
   try {
-    if (!model) done = false;
-    else if (Array.isArray(request.edits)) done = kestroApplyOwnEdits(codeEditor, model, request);
-    else if (typeof request.insert === 'string') done = kestroInsertAtCursor(codeEditor, request.insert);
-    else if (request.command === 'undo' || request.command === 'redo') {
-      codeEditor.trigger('kestro', request.command, null);
-      done = true;
-    }
+    if (!model) return;
+    if (ranges) refused = kestroApplyOwnEdits(codeEditor, model, request);
+    else if (typeof request.insert === 'string') kestroInsertAtCursor(codeEditor, request.insert);
+    else if (request.command === 'undo' || request.command === 'redo') codeEditor.trigger('kestro', request.command, null);
   } catch (error) {
     console.error('The application\'s edit could not be applied: ' + String(error && error.message || error));
   } finally {
-    // An undo or an insertion that changed nothing needs no whole text: the host's is right.
-    kestroConfirmEdit(request.edit, done || !Array.isArray(request.edits), codeEditor, model);
+    kestroConfirmEdit(request.edit, refused, codeEditor, model);
   }
 }
 

@@ -186,22 +186,182 @@ function loadPage() {
 
 test('a place moves along a change before it and stays before one after it', () => {
   const { page } = loadPage();
-  const change = (sl, sc, el, ec, text) => ({ range: new Range(sl, sc, el, ec), text });
+  const change = (sl, sc, el, ec, text) => page.kestroLoggedChange([sl, sc], [el, ec], text);
   const cases = [
-    // place, change, end of a range?, place after
+    // place, change, after an insertion at the place?, place after
     [[1, 5], change(1, 1, 1, 1, 'ab'), false, [1, 7]],
-    [[1, 1], change(1, 1, 1, 1, 'ab'), false, [1, 1]],        // an insertion at the place: it stays before
-    [[1, 1], change(1, 1, 1, 1, 'ab'), true, [1, 1]],
+    [[1, 1], change(1, 1, 1, 1, 'ab'), false, [1, 1]],        // an insertion at the place: before it ...
+    [[1, 1], change(1, 1, 1, 1, 'ab'), true, [1, 3]],         // ... or after it
+    [[1, 2], change(1, 2, 1, 4, 'ab'), true, [1, 2]],         // at the start of a replaced range it stays
+    [[1, 4], change(1, 2, 1, 4, 'Z'), false, [1, 3]],         // at its end it follows what came instead
     [[2, 3], change(1, 1, 1, 1, 'x\ny\n'), false, [4, 3]],    // lines added above
     [[2, 3], change(1, 4, 2, 1, ''), false, [1, 6]],          // the line break before it removed
-    [[1, 3], change(1, 2, 1, 6, 'Z'), false, [1, 2]],         // inside a replaced range: to its start
-    [[1, 3], change(1, 2, 1, 6, 'Z'), true, [1, 3]],          // ... or, for an end, after what came instead
-    [[1, 9], change(1, 2, 1, 6, 'a\r\nbc'), false, [2, 6]],
+    [[1, 9], change(1, 2, 1, 6, 'a\r\nbc'), false, [2, 6]],   // CR LF, CR and LF are line breaks alike
+    [[1, 9], change(1, 2, 1, 6, 'a\rb\nc'), false, [3, 5]],
     [[3, 1], change(1, 2, 2, 1, ''), false, [2, 1]],
     [[1, 2], change(1, 5, 1, 5, 'later'), false, [1, 2]],
   ];
-  for (const [place, c, isEnd, expected] of cases)
-    assert.deepEqual(Array.from(page.kestroMovePlace(place, c, isEnd)), expected, JSON.stringify([place, c, isEnd]));
+  for (const [place, c, after, expected] of cases)
+    assert.deepEqual(Array.from(page.kestroPlaceAfter(place, c, after)), expected, JSON.stringify([place, c, after]));
+});
+
+test("a host edit computed before the user's keys: the keys stay the user's, an edit of their place is refused", () => {
+  // The host's text is "call foo(1);" (version 1, as handed over); the user types "my_"
+  // at `caret` before the host's edit arrives. The edit replaces or inserts at `from`..`to`.
+  const cases = [
+    // caret, from, to, text, result (null: refused)
+    [1, 6, 9, 'bar', 'my_call bar(1);'],      // typed before the range
+    [6, 6, 9, 'bar', 'call my_bar(1);'],      // typed at its start: kept, before it
+    [7, 6, 9, 'bar', null],                   // typed inside it: refused, the text as the user left it
+    [9, 6, 9, 'bar', 'call barmy_(1);'],      // typed at its end: kept, after it
+    [11, 6, 9, 'bar', 'call bar(1my_);'],     // typed after it
+    [6, 6, 6, 'x', 'call my_xfoo(1);'],       // an insertion at the user's place goes after the keys
+    [1, 6, 6, 'x', 'my_call xfoo(1);'],
+  ];
+  for (const [caret, from, to, text, result] of cases) {
+    const world = loadPage();
+    world.show('call foo(1);');
+    world.take();
+    world.type(1, caret, 'my_');
+    world.take();
+    world.call('kestroHostEdit', { edit: 1, base: 'initial', prior: 0, edits: [{ from: [1, from], to: [1, to], text }] });
+    const label = JSON.stringify([caret, from, to, text]);
+    if (result === null) {
+      const typed = 'call foo(1);'.slice(0, caret - 1) + 'my_' + 'call foo(1);'.slice(caret - 1);
+      assert.equal(world.model.text, typed, label);
+      assert.deepEqual(world.take(), ['content_change;' + typed, 'kestro_edited;1;overlap'], label);
+    } else {
+      assert.equal(world.model.text, result, label);
+      assert.deepEqual(world.take(), ['content_change;' + result, 'kestro_edited;1'], label);
+    }
+  }
+});
+
+test("the user's deletions: an edit that only meets them is placed, one that overlaps them is refused", () => {
+  const cases = [
+    // user deletes from..to (columns of "abcdefgh"), host replaces from..to with "X"
+    [[1, 3], [4, 6], 'cXfgh'],     // deleted before: the range moves left
+    [[3, 4], [4, 6], 'abXfgh'],    // deleted up to its start
+    [[6, 8], [4, 6], 'abcXh'],     // deleted from its end
+    [[3, 5], [4, 6], null],        // overlapping its start
+    [[4, 6], [4, 6], null],        // the range itself
+    [[2, 8], [4, 4], null],        // around an insertion's place
+    [[4, 6], [4, 4], 'abcXfgh'],   // an insertion at the start of the deletion
+  ];
+  for (const [[ds, de], [hs, he], result] of cases) {
+    const world = loadPage();
+    world.show('abcdefgh');
+    world.model.apply([{ range: new Range(1, ds, 1, de), text: '' }]);
+    world.take();
+    world.call('kestroHostEdit', { edit: 1, base: 'initial', prior: 0, edits: [{ from: [1, hs], to: [1, he], text: 'X' }] });
+    const label = JSON.stringify([ds, de, hs, he]);
+    const message = world.take().pop();
+    if (result === null) assert.equal(message, 'kestro_edited;1;overlap', label);
+    else {
+      assert.equal(world.model.text, result, label);
+      assert.equal(message, 'kestro_edited;1', label);
+    }
+  }
+});
+
+test("an edit on a basis the log no longer holds, or on a refused edit, is refused, never placed by guess", () => {
+  const world = loadPage();
+  world.show('0123456789');
+  world.take();
+  world.type(1, 11, 'K');                       // the host has not received the key
+  // Host edits of their own, with far more changes than the log keeps.
+  world.page.kestroLogChanges = 4;              // a small log, so that four changes fill it
+  world.call('kestroHostEdit', { edit: 1, base: 'initial', prior: 0, edits: [{ from: [1, 1], to: [1, 1], text: 'a' }, { from: [1, 2], to: [1, 2], text: 'b' }, { from: [1, 3], to: [1, 3], text: 'c' }, { from: [1, 4], to: [1, 4], text: 'd' }] });
+  assert.equal(world.model.text, 'a0b1c2d3456789K');
+  world.take();
+  world.call('kestroHostEdit', { edit: 2, base: 'initial', prior: 1, edits: [{ from: [1, 15], to: [1, 15], text: '[END]' }] });
+  assert.equal(world.model.text, 'a0b1c2d3456789K', 'the key is gone from the log: the edit cannot be placed');
+  assert.deepEqual(world.take(), ['content_change;a0b1c2d3456789K', 'kestro_edited;2;stale']);
+  // The host's later edit counts the refused one among its own: refused too.
+  world.call('kestroHostEdit', { edit: 3, base: world.model.getVersionId(), prior: 1, edits: [{ from: [1, 1], to: [1, 1], text: '!' }] });
+  assert.equal(world.take().pop(), 'kestro_edited;3;stale');
+  // On the text the page sent, the host's edits are placed again.
+  world.call('kestroHostEdit', { edit: 4, base: world.model.getVersionId(), prior: 0, edits: [{ from: [1, 16], to: [1, 16], text: '[END]' }] });
+  assert.equal(world.model.text, 'a0b1c2d3456789K[END]');
+  assert.equal(world.take().pop(), 'kestro_edited;4');
+});
+
+test("mixed keys and host edits on bases the host took at random end as a plain model of the same steps says", () => {
+  // The plain model: every character has an identity. The host's edit names the
+  // characters it replaces (or the one it inserts before); the user's keys are insertions.
+  // Placed right, the host's characters replace exactly those, the user's stay outside
+  // them and the host's insertion goes right before its character, after the user's keys
+  // there; an edit whose characters the user's keys split is refused.
+  let seed = 12345;
+  const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return Math.floor(seed / 65536) % n; };
+  const alphabet = 'abc\nxyz';
+  const seen = { refused: 0, placedOverKeysAndOwnEdits: 0 };
+  for (let run = 0; run < 60; run++) {
+    const world = loadPage();
+    let id = 0;
+    const token = (ch) => ({ ch, id: ++id });
+    let page = Array.from('first line\nsecond\nthird').map(token);
+    const textOf = (tokens) => tokens.map((t) => t.ch).join('');
+    const placeOf = (tokens, index) => {
+      const before = textOf(tokens.slice(0, index)).split('\n');
+      return [before.length, before[before.length - 1].length + 1];
+    };
+    world.show(textOf(page));
+    let host = page.slice();
+    let base = 'initial';
+    let prior = 0;
+    let edit = 0;
+    for (let step = 0; step < 40; step++) {
+      const what = random(10);
+      if (what < 5) {                                  // the user types at a random place
+        const at = random(page.length + 1);
+        const [line, column] = placeOf(page, at);
+        const key = token(alphabet[random(alphabet.length)]);
+        world.type(line, column, key.ch);
+        page.splice(at, 0, key);
+      } else if (what < 7) {                           // the host takes the page's text
+        host = page.slice();
+        base = world.model.getVersionId();
+        prior = 0;
+      } else {                                         // the host edits its text
+        const from = random(host.length + 1);
+        const to = Math.min(host.length, from + random(4));
+        const inserted = Array.from({ length: random(3) + (from === to ? 1 : 0) }, () => token(alphabet[random(alphabet.length)]));
+        const replaced = host.slice(from, to);
+        world.take();
+        world.call('kestroHostEdit', { edit: ++edit, base, prior, edits: [{ from: placeOf(host, from), to: placeOf(host, to), text: textOf(inserted) }] });
+        // Where the plain model puts it.
+        let expected = null;
+        if (replaced.length > 0) {
+          const first = page.findIndex((t) => t.id === replaced[0].id);
+          const split = replaced.some((t, i) => page[first + i] !== t);
+          if (!split) expected = page.slice(0, first).concat(inserted, page.slice(first + replaced.length));
+        } else {
+          const next = host[from];
+          const at = next ? page.findIndex((t) => t.id === next.id) : page.length;
+          expected = page.slice(0, at).concat(inserted, page.slice(at));
+        }
+        const label = `run ${run}, step ${step}`;
+        const reply = world.take().pop();
+        if (expected === null) {
+          seen.refused++;
+          assert.equal(reply, `kestro_edited;${edit};overlap`, label);
+          assert.equal(world.model.text, textOf(page), label);
+          host = page.slice();                         // the host takes the page's text
+          base = world.model.getVersionId();
+          prior = 0;
+        } else {
+          assert.equal(reply, `kestro_edited;${edit}`, label);
+          if (prior > 0 && textOf(host) !== textOf(page)) seen.placedOverKeysAndOwnEdits++;
+          page = expected;
+          assert.equal(world.model.text, textOf(page), label);
+          host = host.slice(0, from).concat(inserted, host.slice(to));
+          prior++;
+        }
+      }
+    }
+  }
+  assert.ok(seen.refused > 0 && seen.placedOverKeysAndOwnEdits > 0, JSON.stringify(seen));
 });
 
 test('the host edit lands where the host meant it, moved along the edits it had not received', () => {
@@ -247,7 +407,7 @@ test('an edit the page cannot apply is still confirmed, after the whole text, so
   world.take();
   world.model.pushEditOperations = () => { throw new Error('Overlapping ranges are not allowed!'); };
   world.call('kestroHostEdit', { edit: 7, base: 'initial', prior: 0, edits: [{ from: [1, 1], to: [1, 1], text: 'x' }] });
-  assert.deepEqual(world.take(), ['content_change;text', 'kestro_edited;7']);
+  assert.deepEqual(world.take(), ['content_change;text', 'kestro_edited;7;failed']);
   assert.equal(world.errors.length, 1);
   assert.match(world.errors[0], /could not be applied: Overlapping ranges/);
   // The edits the page decides: confirmed whatever they did, without a whole text.

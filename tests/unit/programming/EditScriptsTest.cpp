@@ -17,14 +17,12 @@ using EditScriptsTest = ProgrammingTest;
 
 TEST_F(EditScriptsTest, AnEditChangesContentAtOnceAndHandsThePageOneScriptOfData) {
     auto& editor = Showing(u"abcd");
-    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::None);
-    editor.ReplaceRange(1, 2, u"x");
+    EXPECT_EQ(editor.ReplaceRange(1, 2, u"x"), 1u) << "the edit's number";
     EXPECT_EQ(editor.Content(), u"axd");
     EXPECT_EQ(Scripts(), std::vector<std::u16string>{
         u"kestroHostEdit('{\\\"edit\\\":1,\\\"base\\\":\\\"initial\\\",\\\"prior\\\":0,"
         u"\\\"edits\\\":[{\\\"from\\\":[1,2],\\\"to\\\":[1,4],\\\"text\\\":\\\"x\\\"}]}');"});
     EXPECT_TRUE(Page().DocumentBegins().empty()) << "an edit is no new document";
-    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::Versions) << "the page's versions matter from the first edit on";
     EXPECT_TRUE(Contents.empty());
     EXPECT_TRUE(editor.Modified());
 }
@@ -134,7 +132,6 @@ TEST_F(EditScriptsTest, PlacesOutsideTheTextAreRefusedWithNothingSentOrChanged) 
     EXPECT_TRUE(Scripts().empty());
     EXPECT_EQ(editor.Content(), text);
     EXPECT_FALSE(editor.Modified());
-    EXPECT_EQ(Page().DocumentChangesWanted(), Kestro::TDocumentChangesWanted::None);
 
     // An edit too long for the page is refused the same way.
     Page().SetLongestScript(200);
@@ -202,6 +199,38 @@ TEST_F(EditScriptsTest, TheEditsThePageDecidesLeaveContentToTheReportThatFollows
     Confirm(3);
     EXPECT_EQ(editor.Content(), u"Xabc");
     EXPECT_EQ(Contents, std::vector<std::u16string>{u"Xabc"});
+}
+
+TEST_F(EditScriptsTest, ARefusedEditGivesWayToThePagesTextAndTellsWhichEditAndWhy) {
+    auto& editor = Showing(u"call foo(1);");
+    std::vector<std::pair<std::uint64_t, std::string>> refusals;
+    editor.SetOnEditorEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string& reason) {
+        refusals.emplace_back(edit, U8(reason));
+    });
+    const std::uint64_t edit = editor.ReplaceRange(6, 2, u"X");
+    EXPECT_EQ(editor.Content(), u"call fX(1);");
+    // The user typed inside the range before the edit came: the page keeps its text and
+    // sends it whole, then refuses.
+    Typed(u"call fmy_oo(1);");
+    Page().PostWebMessageAsString(u"kestro_edited;" + U16(std::string_view(std::to_string(edit))) + u";overlap");
+    EXPECT_EQ(editor.Content(), u"call fmy_oo(1);");
+    EXPECT_EQ(Contents, std::vector<std::u16string>{u"call fmy_oo(1);"});
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].first, edit);
+    EXPECT_NE(refusals[0].second.find("changed in the editor"), std::string::npos) << refusals[0].second;
+
+    // The page's text comes back as Content() with its event whatever the handler does
+    // (its exception ends the refusal event only); a confirmation without a word is no refusal.
+    editor.SetOnEditorEditRefused([&](Kestro::TObject&, std::uint64_t, const std::u16string&) { throw std::runtime_error("x"); });
+    const std::uint64_t second = editor.ReplaceRange(0, 0, u">");
+    Typed(u"call fmy_oo(1);");
+    EXPECT_NO_THROW(Page().PostWebMessageAsString(u"kestro_edited;" + U16(std::string_view(std::to_string(second))) + u";stale"));
+    EXPECT_EQ(editor.Content(), u"call fmy_oo(1);");
+    EXPECT_EQ(Contents.size(), 2u);
+    editor.SetOnEditorEditRefused({});
+    const std::uint64_t third = editor.ReplaceRange(0, 0, u">");
+    Confirm(third);
+    EXPECT_EQ(editor.Content(), u">call fmy_oo(1);");
 }
 
 TEST_F(EditScriptsTest, TheBasisIsTheVersionTheEngineReportedWithTheContentTaken) {

@@ -10,20 +10,16 @@ using Kestro::TDocumentChanges;
 
 using TextChangesTest = ProgrammingTest;
 
-TEST_F(TextChangesTest, TheEngineGathersChangesOnlyWhileSomeoneNeedsThem) {
+TEST_F(TextChangesTest, TheEngineGathersVersionsAlwaysAndTextsOnlyWhileAHandlerListens) {
     auto& editor = Showing(u"abc");
     using Kestro::TDocumentChangesWanted;
-    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::None) << "no cost for an application that does not listen";
-    editor.SetOnEditorTextChanges([](Kestro::TObject&, const TDocumentChanges&) {});
-    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
-    editor.SetOnEditorTextChanges({});
-    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::None);
-    editor.ReplaceRange(0, 0, u"x");  // the application's edits need the page's versions from now on, not its texts
+    // The versions from the start: an application's first edit, however long after the
+    // user's keys, must know which text of the page Content() is.
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
     editor.SetOnEditorTextChanges([](Kestro::TObject&, const TDocumentChanges&) {});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
     editor.SetOnEditorTextChanges({});
-    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
+    EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions) << "no texts copied for nobody";
 }
 
 TEST_F(TextChangesTest, ReplayedFromContentTheEventsGiveTheTextAndAWholeTextRemovesWhatWasThere) {
