@@ -153,5 +153,140 @@ TEST_F(HostEditsTest, AnEditWhileTheUserTypesLandsWhereItWasMeantAndKeepsEveryKe
     }
 }
 
+// Real keys, then at once an edit computed on Content() (which may not hold them yet):
+// the edit applies to the text it was computed on and the keys stay the user's, outside
+// the range; an edit whose range the keys went into is refused, with the page's text.
+// With and without a modified handler (which once was what made the page report its
+// versions), in the document as handed over and in a kept document shown again.
+class HostEditsRaceTest : public HostEditsTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(HostEditsRaceTest, AnEditComputedBeforeTheKeysArrivedKeepsThemOutsideItsRange) {
+    const auto [modifiedHandler, keptDocument] = GetParam();
+    auto& editor = Create();
+    if (modifiedHandler) editor.SetOnEditorModifiedChange([](Kestro::TObject&, bool) {});
+    std::vector<std::uint64_t> refused;
+    editor.SetOnEditorEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string&) { refused.push_back(edit); });
+    const std::u16string original = u"call foo(1);\nnext line\n";
+    struct TCase {
+        const char* where;
+        int caret;  // the column the keys go to, on line 1
+    };
+    // "foo" is columns 6 to 9 of line 1.
+    const TCase cases[] = {{"before", 1}, {"at the start", 6}, {"inside", 7}, {"at the end", 9}, {"after", 11}};
+    for (const int delay : {0, 2, 5, 10, 20}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string("keys ") + c.where + ", the edit " + std::to_string(delay) + " ms after them");
+            Show(original);
+            if (keptDocument) {
+                const Kestroeditor::TDocumentId shown = editor.ShownDocument();
+                const Kestroeditor::TDocumentId other = editor.NewDocument(u"");
+                ASSERT_TRUE(editor.ShowDocument(shown));
+                ASSERT_TRUE(editor.CloseDocument(other));
+                ASSERT_TRUE(Engine().SyncAndWait(20000));
+            }
+            EXPECT_EQ(Evaluate(std::u16string(Typing) + u".focus(); " + std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: " +
+                               Kestro::Utf8ToUtf16(std::to_string(c.caret)) + u" }); true"),
+                      QVariant(true));
+            refused.clear();
+            Type(QStringLiteral("my_"));
+            if (delay > 0) QTest::qWait(delay);
+            std::u16string typed = original;
+            typed.insert(static_cast<std::size_t>(c.caret - 1), u"my_");
+            // Content() holds none, some or all of the keys: the edit is computed on that.
+            const std::u16string seen = editor.Content();
+            bool known = false;
+            for (std::size_t keys = 0; keys <= 3; ++keys)
+                known = known || seen == std::u16string(original).insert(static_cast<std::size_t>(c.caret - 1), std::u16string(u"my_", keys));
+            ASSERT_TRUE(known) << Kestro::Utf16ToUtf8Lossy(seen);
+            const std::size_t foo = seen.find(u"foo");
+            if (foo == std::u16string::npos) {  // keys arrived first, inside the word: nothing to replace
+                ASSERT_TRUE(Agree(typed));
+                continue;
+            }
+            const std::uint64_t edit = editor.ReplaceRange(foo, 3, u"bar");
+            if (std::string_view(c.where) == "inside") {
+                // Refused when the keys reached the page first; when the edit did (keys still
+                // on Chromium's input channel), the keys went into the edited text after it.
+                ASSERT_TRUE(Engine().SyncAndWait(20000));
+                Settle();
+                std::u16string withoutKeys = editor.Content();
+                const std::size_t keys = withoutKeys.find(u"my_");
+                ASSERT_NE(keys, std::u16string::npos) << "a key is lost: " << Kestro::Utf16ToUtf8Lossy(withoutKeys);
+                withoutKeys.erase(keys, 3);
+                if (refused.empty()) {
+                    EXPECT_EQ(withoutKeys, u"call bar(1);\nnext line\n");
+                } else {
+                    EXPECT_EQ(refused, std::vector<std::uint64_t>{edit});
+                    EXPECT_EQ(editor.Content(), typed) << "refused: the page's text stays";
+                }
+                ASSERT_TRUE(Agree(editor.Content()));
+                continue;
+            }
+            std::u16string expected = typed;
+            expected.replace(expected.find(u"foo"), 3, u"bar");
+            ASSERT_TRUE(Agree(expected));
+            EXPECT_TRUE(refused.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostEdits, HostEditsRaceTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "ModifiedHandler" : "NoHandler") +
+                                    (std::get<1>(info.param) ? "KeptDocument" : "HandedOver");
+                         });
+
+// Keys and the application's edits mixed at random, the edits computed on whatever
+// Content() holds then: the page ends with every key and every edit that was not refused,
+// as the same steps give on a plain model of the text.
+TEST_F(HostEditsTest, RandomKeysAndEditsEndAsThePlainModelSays) {
+    auto& editor = Create();
+    std::vector<std::uint64_t> refused;
+    editor.SetOnEditorEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string&) { refused.push_back(edit); });
+    Show(u"0123456789\nabcdefghij\n");
+    EXPECT_EQ(Evaluate(std::u16string(Typing) + u".focus(); " + std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: 1 }); true"),
+              QVariant(true));
+    // The host's edits insert marks at the end of line 2 and replace single digits of line
+    // 1 that it sees; the user types letters at the start of line 1. None can overlap
+    // another: the edits of the plain model are the same, in any order.
+    unsigned seed = 7;
+    const auto random = [&](unsigned n) { seed = seed * 1103515245u + 12345u; return (seed >> 16) % n; };
+    std::u16string keys;
+    std::vector<char16_t> replacedDigits;
+    int marks = 0;
+    for (int step = 0; step < 40; ++step) {
+        switch (random(3)) {
+        case 0: {
+            const char16_t key = static_cast<char16_t>(u'k' + random(10));
+            keys += key;  // typed where the cursor is, after the keys before
+            Type(QString(QChar(key)));
+            break;
+        }
+        case 1: {
+            const std::u16string& seen = editor.Content();
+            const std::size_t end = seen.find(u'\n', seen.find(u'\n') + 1);
+            editor.ReplaceRange(end, 0, u"#");
+            ++marks;
+            break;
+        }
+        default: {
+            const std::u16string& seen = editor.Content();
+            const char16_t digit = static_cast<char16_t>(u'0' + random(10));
+            const std::size_t at = seen.find(digit);
+            if (at == std::u16string::npos) break;
+            editor.ReplaceRange(at, 1, u"*");
+            replacedDigits.push_back(digit);
+            break;
+        }
+        }
+        if (random(2) == 0) QTest::qWait(static_cast<int>(random(8)));
+    }
+    std::u16string line1 = keys + u"0123456789";
+    for (const char16_t digit : replacedDigits) line1[line1.find(digit, keys.size())] = u'*';
+    ASSERT_TRUE(Agree(line1 + u"\nabcdefghij" + std::u16string(static_cast<std::size_t>(marks), u'#') + u"\n"));
+    EXPECT_TRUE(refused.empty());
+}
+
 }  // namespace
 }  // namespace KestroBrowserTest
