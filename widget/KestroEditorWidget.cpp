@@ -100,6 +100,8 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     });
 
     editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { emit actionTriggered(ToQString(id)); });
+    editor.SetOnEditorEditRefused(
+        [this](Kestro::TObject&, std::uint64_t, const std::u16string& reason) { emit editRefused(ToQString(reason)); });
     ConnectAnnotations();
     // Documents in one editor: the list and the document on show, as last signalled.
     d->documents = documents();

@@ -383,6 +383,11 @@ signals:
     void pageAbandoned(const QString& why);
     /// The document came to differ from its save point (true) or to equal it again (false).
     void modifiedChanged(bool modified);
+    /// The page did not apply an edit of replaceRange, replaceLineRange or replaceContent
+    /// (the user had changed the text it replaces, or the page no longer knew the text it
+    /// was computed on): `reason` says which. content() then holds the page's text, and
+    /// contentChanged tells of it.
+    void editRefused(const QString& reason);
     /// The user ran the application's action `id` (its key chord or its menu entry).
     void actionTriggered(const QString& id);
     /// The page has run the editor's start-up, or a lost page is back and has run the

@@ -151,5 +151,25 @@ TEST_F(ProgrammingWidgetTest, TheSavePointTheChangesAndTheActionsAsSignals) {
     ASSERT_TRUE(WaitFor([&] { return editor.content() == QStringLiteral("\nfirst"); }, 20));
 }
 
+TEST_F(ProgrammingWidgetTest, AnEditWhoseRangeThePageChangedFirstIsRefusedWithTheReason) {
+    TKestroEditorWidget& editor = InWindow();
+    editor.setContent(QStringLiteral("call foo(1);"));
+    ASSERT_TRUE(editor.sync());
+    QSignalSpy refused(&editor, &TKestroEditorWidget::editRefused);
+    QSignalSpy changed(&editor, &TKestroEditorWidget::contentChanged);
+    // A change inside "foo" made in the page (as the user's key would be) runs before the
+    // application's edit, which content() does not hold yet: the edit cannot be placed.
+    editor.view()->page()->runJavaScript(QStringLiteral(
+        "editor.executeEdits('test', [{ range: new monaco.Range(1, 7, 1, 7), text: 'my_' }]);"));
+    ASSERT_TRUE(editor.replaceRange(5, 3, QStringLiteral("bar")));
+    EXPECT_EQ(editor.content(), QStringLiteral("call bar(1);")) << "content() holds the edit at once";
+    ASSERT_TRUE(WaitFor([&] { return refused.count() == 1; }, 20));
+    EXPECT_TRUE(refused.at(0).at(0).toString().contains(QStringLiteral("changed in the editor"))) << refused.at(0).at(0).toString().toStdString();
+    ASSERT_TRUE(editor.sync());
+    EXPECT_EQ(editor.content(), QStringLiteral("call fmy_oo(1);")) << "the page's text, which the user sees";
+    EXPECT_EQ(Evaluate(editor, QStringLiteral("editor.getValue()")), QVariant(QStringLiteral("call fmy_oo(1);")));
+    EXPECT_FALSE(changed.isEmpty());
+}
+
 }  // namespace
 }  // namespace KestroQtTest
