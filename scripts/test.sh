@@ -14,14 +14,42 @@ build=${KESTRO_BUILD_DIR:-$root/build-kestro}
 plain=${KESTRO_PLAIN_BUILD_DIR:-$root/build-plain}
 windows=${KESTRO_WINDOWS_BUILD_DIR:-$root/build-windows}
 
+# Each suite's ctest tally adds up to the last line of the run, and a failed suite fails
+# the run after the others have had their turn.
+passed=0
+failed=0
+status=0
+suites=()
+run_suite() {
+  local name=$1
+  shift
+  local log
+  log=$(mktemp)
+  if ! ctest "$@" 2>&1 | tee "$log"; then status=1; fi
+  local tally
+  tally=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  rm -f "$log"
+  if [ -z "$tally" ]; then
+    status=1
+    suites+=("$name: no tally")
+    return
+  fi
+  local suite_failed suite_total
+  suite_failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$tally")
+  suite_total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$tally")
+  passed=$((passed + suite_total - suite_failed))
+  failed=$((failed + suite_failed))
+  suites+=("$name: $((suite_total - suite_failed)) of $suite_total")
+}
+
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)"
+run_suite "everything" --test-dir "$build" --output-on-failure --timeout 1200 -j "$(nproc)"
 
 echo "The plain build in $plain"
 cmake -S "$root" -B "$plain" -DCMAKE_INSTALL_PREFIX=/usr -DKESTRO_WERROR=ON
 cmake --build "$plain" --parallel "$(nproc)"
-ctest --test-dir "$plain" --output-on-failure --timeout 1200 -j "$(nproc)" -L 'unit|package'
+run_suite "plain build" --test-dir "$plain" --output-on-failure --timeout 1200 -j "$(nproc)" -L 'unit|package'
 
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
   echo "The Windows build in $windows (MinGW-w64; its tests under Wine)"
@@ -30,8 +58,12 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && [ -x /usr/lib/wine
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_QT=OFF -DKESTRO_BUILD_BENCHMARKS=OFF \
     -DKESTRO_BUILD_PAGE=OFF -DKESTRO_WERROR=ON
   cmake --build "$windows"
-  ctest --test-dir "$windows" --output-on-failure --timeout 600 -j "$(nproc)"
+  run_suite "Windows build" --test-dir "$windows" --output-on-failure --timeout 600 -j "$(nproc)"
   echo "The Windows build and its tests took $((SECONDS - started)) s"
 else
   echo "No Windows build: it needs g++-mingw-w64-x86-64-posix and wine64 (scripts/install-prerequisites.sh)"
 fi
+
+echo "Suites: $(IFS=';'; echo "${suites[*]}" | sed 's/;/; /g')"
+echo "Tests: $passed passed, $failed failed"
+exit "$status"
