@@ -2,7 +2,8 @@
 // transfers and each document command that changes what is on show, at once and a few
 // milliseconds after the keys. The keys land in the model they were typed into (for a
 // replaced text, in the replaced model, which counts for nothing), never in the next one:
-// nothing of them is in another document's text or file.
+// nothing of them is in another document's text or file. And document commands in one turn
+// leave each document the text of its model.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include <QFile>
@@ -173,6 +174,97 @@ TEST_F(SwapKeysTest, KeysJustBeforeADocumentCommandStayInTheDocumentTheyWereType
             ASSERT_TRUE(editor.SaveDocument(Typed));
             EXPECT_EQ(ReadAll(A), QString::fromStdU16String(keys + u"int a;\n").toUtf8());
             NothingOf(keys, Other, B);
+        }
+    }
+}
+
+// Several document commands in one turn of the event loop, while the page's reports of
+// the last edits (an application edit, the user's keys) are still on their way: once the
+// page has settled, each document's text is its model's, and a sync says true.
+class OneTurnTest : public SwapKeysTest {
+protected:
+    TDocumentId First{}, Second{}, Third{};
+    // The text of the model of `document` in the page (null when it keeps none).
+    QVariant ModelText(TDocumentId document) const {
+        const auto number = QString::number(static_cast<std::uint64_t>(document)).toStdU16String();
+        return Evaluate(u"(function (d) { var r = kestroDocuments.aside[d];"
+                        u" return kestroDocuments.shown === d ? editor.getModel().getValue() : r ? r.model.getValue() : null; })(" +
+                        number + u")");
+    }
+    // a.cpp, b.cpp and c.cpp open; b.cpp shown again, an application edit to it and,
+    // `settle` milliseconds later, the user's keys at its start: the edit's confirmation
+    // and the reports of the keys are on their way (some may have come, held for the edit).
+    void Prepare(int settle) {
+        auto& editor = Editor();
+        WriteFile(A, "alpha line one\nalpha line two\n");
+        WriteFile(B, "beta line one\nbeta line two\n");
+        WriteFile(C, "gamma line one\ngamma line two\n");
+        const std::vector<TDocumentId> documents = editor.Documents();
+        for (const TDocumentId document : documents)
+            if (document != editor.ShownDocument()) ASSERT_TRUE(editor.CloseDocument(document));
+        ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(A)));
+        First = editor.ShownDocument();
+        Second = editor.OpenDocument(KestroQt::ToU16String(B));
+        Third = editor.OpenDocument(KestroQt::ToU16String(C));
+        Synced();
+        Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 }); editor.focus();");
+        Window->activateWindow();
+        Engine().View()->setFocus();
+        ASSERT_TRUE(editor.ShowDocument(Second));
+        QTest::qWait(50);
+        editor.ReplaceRange(11, 2, u"H");
+        if (settle > 0) QTest::qWait(settle);
+        QTest::keyClicks(Engine().View()->focusProxy(), QStringLiteral("xhfs"));
+        QTest::qWait(30);
+    }
+    // After the page has settled, every document's text is its model's.
+    void ExpectEachDocumentItsModel() {
+        Synced();
+        auto& editor = Editor();
+        for (const TDocumentId document : editor.Documents()) {
+            SCOPED_TRACE("document " + std::to_string(static_cast<std::uint64_t>(document)));
+            EXPECT_EQ(ModelText(document), QVariant(KestroQt::ToQString(editor.DocumentInfo(document).Content)));
+        }
+        EXPECT_EQ(Shown(), editor.Content());
+        EXPECT_TRUE(Engine().SyncAndWait(20000));
+        ASSERT_TRUE(editor.SaveFile());
+        EXPECT_EQ(ReadAll(KestroQt::ToQString(editor.FileName())), KestroQt::ToQString(editor.Content()).toUtf8());
+    }
+};
+
+TEST_F(OneTurnTest, ShowsAndClosesInOneTurnLeaveEachDocumentItsModelsText) {
+    auto& editor = Editor();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Commands;
+    } const cases[] = {
+        {"show the first, then the second again", [&] {
+             ASSERT_TRUE(editor.ShowDocument(First));
+             ASSERT_TRUE(editor.ShowDocument(Second));
+         }},
+        {"show the first, the second, the first", [&] {
+             ASSERT_TRUE(editor.ShowDocument(First));
+             ASSERT_TRUE(editor.ShowDocument(Second));
+             ASSERT_TRUE(editor.ShowDocument(First));
+         }},
+        {"close the first, show the third, then the second", [&] {
+             ASSERT_TRUE(editor.CloseDocument(First));
+             ASSERT_TRUE(editor.ShowDocument(Third));
+             ASSERT_TRUE(editor.ShowDocument(Second));
+         }},
+        {"show the third, close it", [&] {
+             ASSERT_TRUE(editor.ShowDocument(Third));
+             ASSERT_TRUE(editor.CloseDocument(Third));
+         }},
+    };
+    for (const TCase& c : cases) {
+        for (const int settle : {0, 1, 5, 20, 0, 1, 5}) {
+            SCOPED_TRACE(std::string(c.Name) + ", the edit " + std::to_string(settle) + " ms before the keys");
+            Prepare(settle);
+            c.Commands();
+            ExpectEachDocumentItsModel();
+            const std::u16string keyed(editor.DocumentInfo(Second).Content);
+            EXPECT_EQ(keyed, u"xhfsbeta line oH\nbeta line two\n") << "the keys and the edit are the second document's";
         }
     }
 }
