@@ -231,9 +231,7 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
     try {
         const TDocumentId document{key};
         if (document == fDocuments.Shown()) {
-            if (!fSavePointTracked && !HoldsText(fContent, text)) fModified = true;  // the page reports it otherwise
-            text.AssignTo(fContent);
-            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+            ShownLateText(text, version);
             return;
         }
         TSetAsideDocument* aside = fDocuments.FindSetAside(document);
@@ -246,6 +244,24 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
         RaiseKeptContentChange(document);
     } catch (...) {
     }
+}
+
+void TKestroEditor::ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
+    // An edit sent since it was shown again comes after this text in the page: its
+    // confirmation gives the latest text, as for a content message.
+    if (fEdits.Awaiting()) {
+        std::u16string held;
+        text.AssignTo(held);
+        fEdits.Hold(std::move(held));
+        return;
+    }
+    const bool changed = !HoldsText(fContent, text);
+    if (!fSavePointTracked && changed) fModified = true;  // the page reports it otherwise
+    text.AssignTo(fContent);
+    // The text held for the edit it awaited when it was set aside is older: when that
+    // edit's confirmation comes, it no longer replaces this one.
+    fEdits.LateText(changed, version);
+    if (auto handler = FOnEditorContentChange) handler(*this, fContent);
 }
 
 void TKestroEditor::AsideTextChanged(TSetAsideDocument& aside) {

@@ -175,6 +175,15 @@ public:
         TakeBasis(fNotedVersion);
         fCarried.Superseded();
     }
+    /// A late text of the document on show was taken as Content() (its kept model's
+    /// report from before it was shown again), the page's model at `version` (unknown:
+    /// none). It is newer than the text carried for the edit it awaited when it was set
+    /// aside, which no longer counts, and the basis moves to it; a text equal to the one
+    /// held (`changed` false) with no version keeps the basis.
+    void LateText(bool changed, std::optional<std::uint64_t> version) noexcept {
+        fCarried.Superseded();
+        if (version || changed) TakeBasis(version);
+    }
     /// A content message came while an edit is awaited: it is held, in the place of any
     /// held before.
     void Hold(std::u16string text) {

@@ -574,6 +574,10 @@ private:
     // The text of a document set aside changed (late edits, or the text held for its
     // edit): it is modified, and a save made while it was set aside wrote an older text.
     void AsideTextChanged(TSetAsideDocument& aside);
+    // A late text of the document on show (its kept model's report from before it was
+    // shown again), the page's model at `version`: held while an edit is awaited, taken
+    // as Content() otherwise; either way newer than a text it held when it was set aside.
+    void ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version);
     // Tells OnEditorKeptContentChange of the text of `document`, when it is still set aside.
     void RaiseKeptContentChange(TDocumentId document);
     // The page confirmed `edit`, one a document set aside awaited: the text held for it

@@ -15,6 +15,44 @@ TEngineSync::TEngineSync(std::shared_ptr<TEngineLifetime> life, TChangeDelivery&
     : fLife(std::move(life)), fDelivery(delivery), fScripts(scripts) {
     // A sync is complete only when the host holds what the page shows.
     fSyncs.SetCheck([this] { return fLife->Alive() && fDelivery.ShowsHeldDocument(); });
+    fHoldBound.setSingleShot(true);
+    fHoldBound.setInterval(KeyHoldMilliseconds);
+    QObject::connect(&fHoldBound, &QTimer::timeout, [this] { ReleaseHold(true); });
+}
+
+namespace {
+
+// The key of no keyboard's, F24, through the widget that hands the user's keys to the page.
+void SendInputKey(QWidget* input) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F24, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &press);
+    QCoreApplication::sendEvent(input, &release);
+}
+
+}  // namespace
+
+bool TEngineSync::HoldForKeys(QWidget* input, std::function<void()> release) {
+    if (input == nullptr || !KeysMayBeOnTheirWay(input->isVisible(), fInputWatch.SinceInput())) return false;
+    fHold = TKeyHold{fSyncs.SendInput(), std::move(release)};
+    fHoldBound.start();
+    SendInputKey(input);
+    return true;
+}
+
+void TEngineSync::ReleaseHold(bool bound) {
+    if (!fHold || (!bound && fSyncs.InputsAnswered() < fHold->Needed)) return;
+    fHoldBound.stop();
+    const std::function<void()> release = std::exchange(fHold, std::nullopt)->Release;
+    if (release) release();
+}
+
+void TEngineSync::FailAll() {
+    fHold.reset();
+    fHoldBound.stop();
+    // Keys typed into a page that is gone are on their way to nothing.
+    fInputWatch.Forget();
+    fSyncs.FailAll();
 }
 
 void TEngineSync::Sync(TSyncDone done, TStart start, QWidget* input) {
@@ -33,12 +71,7 @@ void TEngineSync::Sync(TSyncDone done, TStart start, QWidget* input) {
     fScripts.AddOwn(TPageSync::Script(marker), [this, life = fLife, marker](const QVariant& posted) {
         if (life->Alive() && posted != QVariant(true)) fSyncs.Finish(marker, false);
     });
-    if (viaInput) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F24, Qt::NoModifier);
-        QCoreApplication::sendEvent(input, &press);
-        QCoreApplication::sendEvent(input, &release);
-    }
+    if (viaInput) SendInputKey(input);
 }
 
 void TEngineSync::MarkerArrived(const QString& text) {
@@ -50,8 +83,12 @@ void TEngineSync::MarkerArrived(const QString& text) {
     const std::shared_ptr<TEngineLifetime> life = fLife;
     fDelivery.DeliverPending();
     if (!life->Alive()) return;
-    if (marker == TPageSync::InputMarker) fSyncs.InputAnswered();
-    else fSyncs.Finish(marker, true);
+    if (marker != TPageSync::InputMarker) {
+        fSyncs.Finish(marker, true);
+        return;
+    }
+    fSyncs.InputAnswered();
+    if (life->Alive()) ReleaseHold(false);
 }
 
 bool WaitForSync(const std::function<void(TSyncDone)>& sync, int timeoutMs) {

@@ -20,6 +20,8 @@ public:
     [[nodiscard]] bool InputWithin(qint64 milliseconds) const;
     /// Milliseconds since input last reached a watched widget; -1 before the first.
     [[nodiscard]] qint64 SinceInput() const;
+    /// Forgets the input so far (the page it went to is gone): as before the first.
+    void Forget() noexcept { fSinceInput.invalidate(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

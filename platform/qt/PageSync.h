@@ -45,6 +45,13 @@ public:
     void Resolve(int id, bool synced);
     /// The page answered one input key.
     void InputAnswered();
+    /// The engine sends an input key of its own for another purpose than a sync (keys
+    /// that must reach the page before a swap); gives its number: it has been answered
+    /// once InputsAnswered() reaches it. The keys of syncs and these are answered in the
+    /// order they were sent, as the page takes its input in order.
+    long long SendInput() noexcept { return ++fInputSent; }
+    /// How many of the input keys sent have been answered (or given up with FailAll).
+    [[nodiscard]] long long InputsAnswered() const noexcept { return fInputAnswered; }
     /// Fails every sync under way (each `done` is called with false, in marker order).
     void FailAll();
     /// Asks `check` as each sync completes: its answer is the sync's result (empty: true).

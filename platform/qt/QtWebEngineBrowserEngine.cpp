@@ -71,6 +71,8 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
       fCursor(fView.Channels().Add<TCursorChannel>()),
       fRequests(fView.Channels().Add<TRequestChannel>()) {
     fRequests.SetReceiver([this](const Kestro::TPageRequest& request) { DeliverPageRequest(request); });
+    // A swap waits for the keys typed before it: they belong to the model they were typed into.
+    fScripts.SetKeyFence([this](std::function<void()> release) { return fSync.HoldForKeys(fView.Input(), std::move(release)); });
     fView.InstallScripts();
     // Long texts go to the page by the engine's own scheme, when the process has it; it is
     // in place before the first text needs it (installed late, a request may reach the

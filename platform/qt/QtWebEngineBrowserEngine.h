@@ -14,7 +14,11 @@
 // page's JSON.stringify of its value, "null" when it has none; a script that threw
 // reports E_FAIL and its error text as a JSON string. A script of LongScriptLength
 // units or more runs as it is (not re-escaped, parsed once) and reports null (see
-// ScriptRunner.h); EvaluateScript keeps every result. Scripts handed over in one turn
+// ScriptRunner.h); EvaluateScript keeps every result. Scripts that put another model on
+// show (those of a turn that begins a document) wait until the keys the view took before
+// them have reached the page, when keys may be on their way (EngineSync.h: the view is
+// shown and had input lately), at most KeyHoldMilliseconds; the keys so land in the model
+// they were typed into. Scripts handed over in one turn
 // of the event loop reach the page together and run back to back (short ones in one
 // task of the page). The page reaches the host through
 // `window.chrome.webview.postMessage`, which the engine provides over Qt

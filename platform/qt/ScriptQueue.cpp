@@ -125,10 +125,49 @@ void TScriptQueue::Run() {
         case TGate::FailMissing: FailAll(MissingPageResult); return;
         case TGate::Run: break;
     }
-    if (fQueue.empty()) return;
-    auto batch = std::make_shared<std::vector<TPending>>(std::make_move_iterator(fQueue.begin()),
-                                                          std::make_move_iterator(fQueue.end()));
-    fQueue.clear();
+    if (fQueue.empty() || fHeld) return;
+    // Scripts that put another model on show wait for the keys typed into the one before.
+    if (fKeyFence && BeginsDocumentFrom(fCovered)) {
+        const std::uint64_t hold = ++fHold;
+        fHeld = true;
+        if (fKeyFence([this, life = fLife, hold] {
+                if (life->Alive()) Released(hold);
+            })) {
+            Send(std::exchange(fCovered, 0));  // an earlier release covered them
+            fHoldCovers = fQueue.size();
+            return;
+        }
+        fHeld = false;
+    }
+    fCovered = 0;
+    Send(fQueue.size());
+}
+
+bool TScriptQueue::BeginsDocumentFrom(std::size_t first) const noexcept {
+    for (std::size_t i = first; i < fQueue.size(); ++i)
+        if (fQueue[i].Document != 0) return true;
+    return false;
+}
+
+void TScriptQueue::Released(std::uint64_t hold) {
+    if (!fHeld || hold != fHold) return;  // ended meanwhile (the page was lost)
+    fHeld = false;
+    fCovered = fHoldCovers;
+    Schedule();
+}
+
+void TScriptQueue::EndHold() noexcept {
+    fHeld = false;
+    ++fHold;
+    fCovered = 0;
+    fHoldCovers = 0;
+}
+
+void TScriptQueue::Send(std::size_t front) {
+    if (front == 0) return;
+    const auto end = fQueue.begin() + static_cast<std::ptrdiff_t>(front);
+    auto batch = std::make_shared<std::vector<TPending>>(std::make_move_iterator(fQueue.begin()), std::make_move_iterator(end));
+    fQueue.erase(fQueue.begin(), end);
     std::vector<TScriptText> scripts;
     scripts.reserve(batch->size());
     for (TPending& pending : *batch) {
@@ -172,6 +211,7 @@ bool TScriptQueue::FailAll(std::u16string_view why) {
     // In the order they were handed over: those sent to the page, then those waiting.
     std::map<std::uint64_t, TCallInFlight> inFlight = std::exchange(fInFlight, {});
     std::vector<TPending> queued = std::exchange(fQueue, {});
+    EndHold();
     const std::shared_ptr<TEngineLifetime> life = fLife;
     const auto delivery = life->Deliver();
     const std::u16string result(why);
@@ -197,6 +237,7 @@ bool TScriptQueue::FailAll(std::u16string_view why) {
 
 bool TScriptQueue::Restore(const std::function<bool()>& restore, const std::function<std::uint64_t(const TBegin&)>& nextDocument) {
     std::vector<TPending> waited = std::exchange(fQueue, {});
+    EndHold();  // the keys of a lost page went with it
     if (!restore()) return false;
     // Documents handed over while the page was lost come after the restored one: they
     // are numbered after it, in the order they run.

@@ -17,6 +17,14 @@
 // comes back, the control's restore goes first, and the documents handed over while the
 // page was lost are numbered again after it (Restore), each with the key and start it was
 // begun with (a control that keeps several documents, TBrowserEngine::BeginKeptDocument).
+//
+// Keys on their way: the user's keys travel to the page apart from the scripts, so a
+// script that puts another model on show could overtake keys typed into the model before
+// it. With a key fence (SetKeyFence), the scripts of a turn that begin a document wait
+// until the fence releases them (the keys the view had taken have reached the page): the
+// scripts before them that an earlier release covered still go, nothing after them
+// overtakes them, and what is handed over while they wait stays behind them. A fence that
+// sees no key on its way lets them go at once.
 #pragma once
 
 #include "platform/browser/BrowserEngine.h"
@@ -74,6 +82,10 @@ public:
     /// What the page does with scripts now.
     enum class TGate { Wait, Run, FailLost, FailMissing };
     using TBegin = TDocumentBegin;
+    /// Asked before scripts that begin a document go to the page: true when keys may be on
+    /// their way and `release` will be called once they have reached it (once, from the
+    /// event loop, never from inside the call); false to let the scripts go at once.
+    using TKeyFence = std::function<bool(std::function<void()> release)>;
 
     TScriptQueue(std::shared_ptr<TEngineLifetime> life, std::function<TGate()> gate, TRun run, TReport report);
 
@@ -98,6 +110,11 @@ public:
         fTextOwner = owner;
     }
 
+    /// Holds the scripts that begin a document behind `fence` from now on (empty: none).
+    void SetKeyFence(TKeyFence fence) { fKeyFence = std::move(fence); }
+    /// True while scripts wait for the key fence's release.
+    [[nodiscard]] bool HeldForKeys() const noexcept { return fHeld; }
+
     /// True when every script handed over has had its outcome: none waits, none is on its
     /// way to the page or running there.
     [[nodiscard]] bool Idle() const noexcept { return fQueue.empty() && fInFlight.empty(); }
@@ -106,7 +123,8 @@ public:
     void Schedule();
     /// Runs or fails what waits now, as the gate says.
     void Run();
-    /// Fails every script sent or waiting, in order, with `why` as its error text (JSON).
+    /// Fails every script sent or waiting, in order, with `why` as its error text (JSON);
+    /// a hold for keys ends with them (a lost page has no keys to wait for).
     /// False when a handler destroyed the engine meanwhile.
     bool FailAll(std::u16string_view why);
     /// For a page that came back: sets what waits aside, calls `restore` (whose scripts so
@@ -132,6 +150,14 @@ private:
     };
 
     void Enqueue(TPending pending);
+    // Sends the first `front` scripts that wait to the page, in order, as one batch.
+    void Send(std::size_t count);
+    // True when a script from `first` on begins a document.
+    [[nodiscard]] bool BeginsDocumentFrom(std::size_t first) const noexcept;
+    // The key fence released the hold `hold`.
+    void Released(std::uint64_t hold);
+    // Ends any hold for keys: what waits goes with the next run.
+    void EndHold() noexcept;
     // Queues `script` with its long literals out of band; false (nothing queued) when it
     // keeps them.
     bool EnqueueOutOfBand(std::u16string& script);
@@ -156,6 +182,11 @@ private:
     TTextStore* fTextStore = nullptr;
     const void* fTextOwner = nullptr;
     std::uint64_t fDocument = 0;  // the document begun last
+    TKeyFence fKeyFence;
+    bool fHeld = false;           // the scripts wait for the fence's release
+    std::uint64_t fHold = 0;      // the hold under way, or the last one
+    std::size_t fHoldCovers = 0;  // the scripts waiting when the hold began: its release covers them
+    std::size_t fCovered = 0;     // the scripts at the front that a release covered
 };
 
 }  // namespace KestroQt

@@ -1,5 +1,6 @@
 // The syncs under way on their own (every sync ends once, with the check's word, and
-// failed syncs end at once), the rule for a sync through the input, the lifetime's
+// failed syncs end at once; the input keys of syncs and swaps in the order sent), the
+// rules for a sync through the input and for keys on their way, the lifetime's
 // Later, the marks of long texts and the call that starts host messaging.
 #include "platform/qt/EngineLifetime.h"
 #include "platform/qt/EngineSync.h"
@@ -52,6 +53,23 @@ TEST(PageSync, ASyncEndsOnceWithTheChecksWordAndOneThroughTheInputAlsoWaitsForIt
     EXPECT_EQ(ended.Log.back(), "late:true");
 }
 
+TEST(PageSync, TheKeysOfSwapsAndOfSyncsAreAnsweredInTheOrderTheyWereSent) {
+    TEnded ended;
+    TPageSync syncs;
+    const long long swap = syncs.SendInput();  // a swap's key, sent before the sync's
+    const int keyed = syncs.Begin(ended.Done("keyed"), true);
+    syncs.Finish(keyed, true);
+    syncs.InputAnswered();
+    EXPECT_EQ(syncs.InputsAnswered(), swap);
+    EXPECT_TRUE(ended.Log.empty()) << "the swap's answer is not the sync's";
+    const long long after = syncs.SendInput();
+    syncs.InputAnswered();
+    EXPECT_EQ(ended.Log, std::vector<std::string>{"keyed:true"});
+    EXPECT_LT(syncs.InputsAnswered(), after);
+    syncs.FailAll();  // a lost page answers no key any more: nothing waits for one
+    EXPECT_GE(syncs.InputsAnswered(), after);
+}
+
 TEST(PageSync, FailedResolvedAndFailedAllSyncsEndAtOnceWithoutTheCheck) {
     TEnded ended;
     TPageSync syncs;
@@ -102,6 +120,18 @@ TEST(SyncsThroughInput, WhileTheViewHasTheFocusOrIsVisibleWithKeysLately) {
     for (const TCase& c : cases)
         EXPECT_EQ(KestroQt::SyncsThroughInput(c.HasFocus, c.Visible, c.SinceInput), c.Through)
             << c.HasFocus << c.Visible << " " << c.SinceInput;
+}
+
+TEST(KeysMayBeOnTheirWay, OnlyToAShownViewWithInputLately) {
+    struct TCase {
+        bool Visible;
+        qint64 SinceInput;
+        bool OnTheirWay;
+    } const cases[] = {
+        {true, 0, true}, {true, 4999, true}, {true, 5000, false}, {true, -1, false}, {false, 10, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(KestroQt::KeysMayBeOnTheirWay(c.Visible, c.SinceInput), c.OnTheirWay) << c.Visible << " " << c.SinceInput;
 }
 
 TEST(EngineLifetime, LaterRunsInOrderInALaterTurnAndNotOnceTheEngineHasGone) {

@@ -1,7 +1,8 @@
 // The script queue on its own, against a stand-in for the page: scripts wait for the page
 // and go in one turn, each gets one outcome in order (from the page, or a failure when
 // the page is lost first), documents begun while the page was lost come after its
-// restore, and nothing is touched once the engine has gone.
+// restore, swaps wait for the keys before them behind the key fence, and nothing is
+// touched once the engine has gone.
 #include "platform/qt/MissingPage.h"
 #include "platform/qt/ScriptQueue.h"
 #include "platform/qt/ScriptRunner.h"
@@ -171,6 +172,111 @@ TEST_F(ScriptQueueTest, AHandlerThatDestroysTheEngineStopsTheOutcomesAfterIt) {
     Queue.Add(u"4");
     EXPECT_FALSE(Queue.FailAll(KestroQt::LostPageResult));
     EXPECT_EQ(Outcomes.size(), 1u);
+}
+
+// The scripts the page ran so far, in order: the short ones by their text, the documents
+// begun as "begin <number>"; the helpers left out.
+std::vector<std::string> Sent(const std::vector<TCall>& calls) {
+    const QString begin = QStringLiteral("window.kestroChangeStream && kestroChangeStream.beginDocument(");
+    std::vector<std::string> sent;
+    for (const TCall& call : calls) {
+        const QString& source = call.Source;
+        for (qsizetype at = source.indexOf(QStringLiteral("run(\"")); at >= 0; at = source.indexOf(QStringLiteral("run(\""), at)) {
+            const qsizetype end = source.indexOf(QLatin1Char('"'), at + 5);
+            const QString script = source.mid(at + 5, end - at - 5);
+            sent.push_back(script.startsWith(begin) ? "begin " + script.mid(begin.size()).chopped(2).toStdString()
+                                                    : script.toStdString());
+            at = end;
+        }
+    }
+    return sent;
+}
+
+// A queue behind a key fence that holds every swap while `KeysOnTheirWay`, and keeps the
+// release it was given.
+class KeyFenceTest : public ScriptQueueTest {
+protected:
+    bool KeysOnTheirWay = true;
+    int Asked = 0;
+    std::function<void()> Release;
+    void SetUp() override {
+        Gate = TGate::Run;
+        Queue.SetKeyFence([this](std::function<void()> release) {
+            ++Asked;
+            if (!KeysOnTheirWay) return false;
+            Release = std::move(release);
+            return true;
+        });
+    }
+    void Released() { std::exchange(Release, {})(); }
+};
+
+TEST_F(KeyFenceTest, ATurnThatBeginsADocumentWaitsWholeForTheKeysAndNothingOvertakesIt) {
+    Queue.Add(u"edit");
+    NextTurn();
+    EXPECT_EQ(Sent(Calls), (std::vector<std::string>{"edit"})) << "a turn without a swap does not wait";
+    EXPECT_EQ(Asked, 0);
+    // A show: the script that sets the outgoing model aside comes before the begin.
+    Queue.Add(u"aside");
+    Queue.BeginDocument(4);
+    Queue.Add(u"show");
+    NextTurn();
+    EXPECT_EQ(Asked, 1);
+    EXPECT_TRUE(Queue.HeldForKeys());
+    Queue.Add(u"later", Done());
+    NextTurn();
+    EXPECT_EQ(Sent(Calls).size(), 1u) << "held until the keys have reached the page";
+    EXPECT_FALSE(Queue.Idle());
+    Released();
+    EXPECT_EQ(Sent(Calls).size(), 1u) << "released from the event loop, not inside the release";
+    NextTurn();
+    EXPECT_EQ(Sent(Calls), (std::vector<std::string>{"edit", "aside", "begin 4", "show", "later"}));
+    EXPECT_FALSE(Queue.HeldForKeys());
+}
+
+TEST_F(KeyFenceTest, ASwapHandedOverDuringAHoldWaitsForKeysOfItsOwnBehindWhatTheFirstCovered) {
+    Queue.BeginDocument(1);
+    Queue.Add(u"one");
+    NextTurn();
+    Queue.Add(u"between");
+    Queue.BeginDocument(2);
+    Queue.Add(u"two");
+    Released();
+    NextTurn();
+    // What waited when the first hold began goes; the second swap waits for its own keys.
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Sent(Calls), (std::vector<std::string>{"begin 1", "one"}));
+    Released();
+    NextTurn();
+    EXPECT_EQ(Sent(Calls), (std::vector<std::string>{"begin 1", "one", "between", "begin 2", "two"}));
+}
+
+TEST_F(KeyFenceTest, WithNoKeysOnTheirWayASwapGoesAtOnce) {
+    KeysOnTheirWay = false;
+    Queue.BeginDocument(1);
+    Queue.Add(u"one");
+    NextTurn();
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(Sent(Calls), (std::vector<std::string>{"begin 1", "one"}));
+}
+
+TEST_F(KeyFenceTest, APageLostDuringAHoldFailsWhatWaitedInOrderAndTheLateReleaseCountsForNothing) {
+    Queue.Add(u"edit", Done());
+    Queue.BeginDocument(1);
+    Queue.Add(u"one");
+    NextTurn();
+    ASSERT_TRUE(Queue.HeldForKeys());
+    EXPECT_TRUE(Queue.FailAll(KestroQt::LostPageResult));
+    EXPECT_FALSE(Queue.HeldForKeys());
+    const std::vector<std::string> failed = {"done:", "report:" + std::to_string(KestroQt::ScriptFailedResult) + ":" +
+                                                          QString::fromStdU16String(std::u16string(KestroQt::LostPageResult)).toStdString()};
+    EXPECT_EQ(Outcomes, failed);
+    // The page came back: its scripts go without waiting for keys of the page that went.
+    KeysOnTheirWay = false;
+    Queue.Add(u"after");
+    Released();
+    NextTurn();
+    EXPECT_EQ(Sent(Calls), (std::vector<std::string>{"after"}));
 }
 
 }  // namespace

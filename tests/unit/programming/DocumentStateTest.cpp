@@ -191,6 +191,38 @@ TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText)
     }
 }
 
+TEST_F(DocumentStateTest, ALateTextOfADocumentShownAgainIsNewerThanTheTextHeldForItsEdit) {
+    // Set aside and shown again before the page's late reports of it arrive: the user's
+    // keys typed before the switch come as late texts of the document now on show.
+    auto& editor = Showing(u"abc");
+    editor.ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switches
+    Version(5);
+    Typed(u">abcd");  // held for the edit
+    const TDocumentId second = editor.NewDocument(u"");
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    Page().SimulateKeptDocumentChange(1, u">abcde", 6);
+    EXPECT_EQ(editor.Content(), u">abcde");
+    Confirm(1);
+    EXPECT_EQ(editor.Content(), u">abcde") << "the text held for the edit is older";
+    // An edit goes on from the late text's version.
+    Page().ClearScripts();
+    editor.ReplaceRange(6, 0, u"!");  // edit 2
+    ASSERT_EQ(Scripts().size(), 1u);
+    EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
+              u"{\"edit\":2,\"base\":6,\"prior\":0,\"edits\":[{\"from\":[1,7],\"to\":[1,7],\"text\":\"!\"}]}");
+    // A late text older than an edit sent since waits for the edit, as a content message does.
+    ASSERT_TRUE(editor.ShowDocument(second));
+    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    editor.ReplaceRange(0, 0, u"<");  // edit 3
+    Page().SimulateKeptDocumentChange(1, u">abcdef!", 8);
+    EXPECT_EQ(editor.Content(), u"<>abcde!") << "the application's edit stays in Content()";
+    Confirm(2);
+    Version(10);
+    Typed(u"<>abcdef!");
+    Confirm(3);
+    EXPECT_EQ(editor.Content(), u"<>abcdef!");
+}
+
 TEST_F(DocumentStateTest, LateEditsWithThePagesVersionKeepTheBasisOfTheDocumentSetAside) {
     auto& editor = EditedAtVersion7(u"1abc");
     const TDocumentId second = editor.NewDocument(u"");
