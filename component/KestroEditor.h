@@ -630,7 +630,16 @@ public:
     void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
     /// Removes the diagnostics of every owner.
     void ClearDiagnostics();
-    /// The diagnostics as set, by owner.
+    /// The diagnostics by owner, each where the text now has it: the component moves their
+    /// ranges with the verified changes of the document on show, as the editor moves its
+    /// markers (TextFollower.h says how, and what a deletion does to a range), so that a
+    /// restored page, a compare and a document shown again get them there too. The Qt
+    /// engine reports those changes while any diagnostic or highlight is set (at no cost
+    /// otherwise); an engine that reports none (the recording engine, unless the caller
+    /// simulates them) leaves the ranges as set. A list set while an edit of the
+    /// application's is on its way follows from the page's confirmation of the edit on;
+    /// the application's own edits move ranges once the page reports them. A document set
+    /// aside keeps its ranges as they were (its late edits move them in its kept model).
     [[nodiscard]] const std::map<std::u16string, std::vector<TDiagnostic>>& Diagnostics() const noexcept {
         return fAnnotations.Diagnostics;
     }
@@ -671,7 +680,8 @@ public:
     /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
     /// EAnnotationError for an unknown kind or a range outside Content().
     void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
-    /// The highlights as set, by kind.
+    /// The highlights by kind, each where the text now has it (they follow the text as
+    /// Diagnostics() do).
     [[nodiscard]] const std::map<std::u16string, std::vector<TTextRange>>& Highlights() const noexcept {
         return fAnnotations.Highlights;
     }
@@ -725,6 +735,22 @@ private:
     bool AnnotationMessageReceived(std::u16string_view message);
     // Cancels every request that waits for an answer (the page that asked is gone).
     void CancelAssistCalls();
+    // Ranges that follow the text (AnnotationFollowing.cpp): while any is set, the page's
+    // changes are wanted and the lines of its text kept.
+    [[nodiscard]] bool FollowsRanges() const noexcept;
+    // The list of `key` (an owner, a kind) was set (`set`) or removed; `waits` notes whether
+    // it waits for the confirmation of an edit on its way.
+    void RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set);
+    // The document's ranges were replaced as a whole (another document shown, all cleared).
+    void RangesReplaced();
+    void FollowRangesChanged();
+    // Moves the ranges over a change event of the document on show.
+    void FollowChanges(const Kestro::TDocumentChanges& changes);
+    // A content message became Content(): the lines are its, if they were not.
+    void FollowContentTaken();
+    // The page confirmed the application's edit `edit`: lists that waited for it follow.
+    void FollowEditConfirmed(std::uint64_t edit);
+    void FollowPageLost();
     void SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics);
     void SendMarks(const std::vector<TGutterMark>& marks);
     void SendMarkKind(const std::u16string& kind, const TMarkStyle& style);

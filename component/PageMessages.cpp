@@ -70,6 +70,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             }
             store(fContent);
             fEdits.ContentTaken();
+            FollowContentTaken();
             if (!fSavePointTracked) fModified = true;
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
@@ -124,8 +125,10 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
             return;
         }
         std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
-        if (!held || *held == fContent) return;  // the edit's own report: Content() had it
-        fContent = std::move(*held);
+        const bool changed = held && *held != fContent;  // else the edit's own report: Content() had it
+        if (changed) fContent = std::move(*held);
+        FollowEditConfirmed(*edit);
+        if (!changed) return;
         if (!fSavePointTracked) fModified = true;
         if (auto handler = FOnEditorContentChange) handler(*this, fContent);
         return;

@@ -15,9 +15,9 @@ void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
 
 void TKestroEditor::UpdateDocumentChangesWanted() {
     // The application's edits and the save point need the page's versions; only a
-    // handler needs the changes' texts.
+    // handler and ranges that follow the text need the changes' texts.
     using Kestro::TDocumentChangesWanted;
-    const TDocumentChangesWanted wanted = FOnEditorTextChanges                ? TDocumentChangesWanted::Changes
+    const TDocumentChangesWanted wanted = FOnEditorTextChanges || FollowsRanges() ? TDocumentChangesWanted::Changes
                                           : fEditTracking || fSavePointTracked ? TDocumentChangesWanted::Versions
                                                                                : TDocumentChangesWanted::None;
     if (wanted == fDocumentChangesWanted) return;
@@ -30,6 +30,7 @@ void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
     // Nothing may reach the engine: a handler's exception ends this event only.
     try {
         fEdits.VersionNoted(changes.Version);
+        FollowChanges(changes);  // before the handler, which may take the texts
         if (changes.WholeText) {
             if (!changes.Changes.empty()) changes.Changes.front().RemovedLength = fReportedLength;
             fReportedLength = 0;
