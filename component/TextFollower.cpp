@@ -155,7 +155,8 @@ void TTextFollower::Move(TTextRange& range) {
         shift(range.EndLine, range.EndColumn, endAtLineEnd);
     } else {
         pending.HasEnd = true;
-        pending.End = MovedOffset(OffsetOf(range.EndLine, endColumn), true);
+        // The end of a line sticks to what is typed there, as the line's end does.
+        pending.End = MovedOffset(OffsetOf(range.EndLine, endColumn), !endAtLineEnd);
     }
     if (pending.HasStart || pending.HasEnd) fPending.push_back(pending);
 }
@@ -198,7 +199,8 @@ void TTextFollower::End(const Kestro::TTextChange& change) {
             const TPlace place = PlaceOf(pending.End);
             range.EndLine = place.Line;
             const bool atLineEnd = pending.End == fLines[static_cast<std::size_t>(place.Line - 1)].End;
-            range.EndColumn = pending.EndAtLineEnd && atLineEnd ? INT32_MAX : place.Column;
+            const bool empty = pending.End == (pending.HasStart ? pending.Start : OffsetOf(range.StartLine, range.StartColumn));
+            range.EndColumn = pending.EndAtLineEnd && atLineEnd && !empty ? INT32_MAX : place.Column;
         }
         if (range.EndLine < range.StartLine || (range.EndLine == range.StartLine && range.EndColumn < range.StartColumn)) {
             range.EndLine = range.StartLine;

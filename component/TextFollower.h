@@ -23,7 +23,9 @@
 //   - a replacement keeps an edge inside the replaced units where it was as long as the
 //     new text reaches it, else at the new text's end.
 // An end column past its line's end (INT32_MAX, TextRange.h's "to the end of its line")
-// stays so while its edge stays at a line's end.
+// stands for that end: text typed at the line's end goes inside the range, and the end
+// stays INT32_MAX while its edge is at a line's end and the range is not empty (a line
+// joined to the next one ends the range where the line ended).
 //
 // Line breaks are CR LF, CR or LF, as TDocumentLines reads them. The editor's models end
 // every line alike and never place an edit between the CR and LF of a line break; a
