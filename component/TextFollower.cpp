@@ -131,8 +131,10 @@ void TTextFollower::Move(TTextRange& range) {
         if (!keepsColumn) column = insertedEnd + (column - fToPlace.Column);
     };
 
-    // Quick rejection: a range wholly before the change's first line stays as it is.
+    // Quick rejection: a range wholly before the change's first line stays as it is, and
+    // one wholly after its last line too when the change keeps the number of lines.
     if (range.EndLine < fFromPlace.Line) return;
+    if (range.StartLine > fToPlace.Line && fInsertedBreaks == fToPlace.Line - fFromPlace.Line) return;
 
     // The end as a column of its line (INT32_MAX stands for the line's end).
     const TLine& endLine = fLines[static_cast<std::size_t>(std::clamp<std::int32_t>(range.EndLine, 1, LineCount()) - 1)];
