@@ -8,6 +8,8 @@
 // confirmation of that edit: the edit's own changes were made before the page got the list.
 #include "component/KestroEditor.h"
 
+#include "component/TextEdits.h"
+
 namespace Kestroeditor {
 
 bool TKestroEditor::FollowsRanges() const noexcept {
@@ -46,30 +48,40 @@ void TKestroEditor::FollowChanges(const Kestro::TDocumentChanges& changes) {
     TTextFollower& lines = fAnnotations.Lines;
     if (changes.WholeText) {
         if (changes.Changes.empty()) return;
-        // The copy was made afresh (a model shown, a text in doubt): no change says how it
-        // came about, so every range keeps its lines and columns, inside the new text.
-        lines.Take(changes.Changes.front().Text);
+        // The copy was made afresh (a model shown, a text in doubt, edits the page sent
+        // as a whole text): no change says how it came about. When the lines are those of
+        // Content(), the text before it, the ranges move over the units between the two
+        // texts' common beginning and end (nothing, for the same text shown again);
+        // otherwise they keep their lines and columns. Either way they end inside it.
+        const std::u16string& text = changes.Changes.front().Text;
+        if (lines.Known() && lines.Length() == fContent.size()) {
+            TTextEdit edit = SmallestEdit(fContent, text);
+            if (edit.Length != 0 || !edit.Text.empty()) FollowChange({edit.Offset, edit.Length, std::move(edit.Text)});
+        }
+        lines.Take(text);
         for (auto& [owner, diagnostics] : fAnnotations.Diagnostics)
             for (TDiagnostic& diagnostic : diagnostics) lines.Clamp(diagnostic.Range);
         for (auto& [kind, ranges] : fAnnotations.Highlights)
             for (TTextRange& range : ranges) lines.Clamp(range);
         return;
     }
-    const auto& waitingDiagnostics = fAnnotations.DiagnosticsAfterEdit;
-    const auto& waitingHighlights = fAnnotations.HighlightsAfterEdit;
-    for (const Kestro::TTextChange& change : changes.Changes) {
-        const bool followed = lines.Follow(change, [&](auto&& move) {
-            for (auto& [owner, diagnostics] : fAnnotations.Diagnostics)
-                if (waitingDiagnostics.empty() || waitingDiagnostics.count(owner) == 0)
-                    for (TDiagnostic& diagnostic : diagnostics) move(diagnostic.Range);
-            for (auto& [kind, ranges] : fAnnotations.Highlights)
-                if (waitingHighlights.empty() || waitingHighlights.count(kind) == 0)
-                    for (TTextRange& range : ranges) move(range);
-        });
+    for (const Kestro::TTextChange& change : changes.Changes)
         // Lines that the change does not fit are not the page's: the next content taken
         // brings them again.
-        if (!followed) return;
-    }
+        if (!FollowChange(change)) return;
+}
+
+bool TKestroEditor::FollowChange(const Kestro::TTextChange& change) {
+    const auto& waitingDiagnostics = fAnnotations.DiagnosticsAfterEdit;
+    const auto& waitingHighlights = fAnnotations.HighlightsAfterEdit;
+    return fAnnotations.Lines.Follow(change, [&](auto&& move) {
+        for (auto& [owner, diagnostics] : fAnnotations.Diagnostics)
+            if (waitingDiagnostics.empty() || waitingDiagnostics.count(owner) == 0)
+                for (TDiagnostic& diagnostic : diagnostics) move(diagnostic.Range);
+        for (auto& [kind, ranges] : fAnnotations.Highlights)
+            if (waitingHighlights.empty() || waitingHighlights.count(kind) == 0)
+                for (TTextRange& range : ranges) move(range);
+    });
 }
 
 void TKestroEditor::FollowContentTaken() {

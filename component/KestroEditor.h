@@ -746,6 +746,9 @@ private:
     void FollowRangesChanged();
     // Moves the ranges over a change event of the document on show.
     void FollowChanges(const Kestro::TDocumentChanges& changes);
+    // Moves the ranges that follow (not waiting for an edit) over one change; false when
+    // it does not fit the lines, which are then forgotten.
+    bool FollowChange(const Kestro::TTextChange& change);
     // A content message became Content(): the lines are its, if they were not.
     void FollowContentTaken();
     // The page confirmed the application's edit `edit`: lists that waited for it follow.

@@ -104,7 +104,7 @@ TEST_F(AnnotationFollowingTest, ALineAboveMovesEveryRangeAndEditsAtALinesEndKeep
     EXPECT_EQ(Show(editor.Highlights().at(u"current-statement")[0]), "2:17-2:17");
 }
 
-TEST_F(AnnotationFollowingTest, NothingIsWantedOrFollowedWithoutRangesAndTheWholeTextKeepsThemInside) {
+TEST_F(AnnotationFollowingTest, NothingIsWantedOrFollowedWithoutRangesAndAWholeTextMovesThemOverWhatItChanged) {
     auto& editor = Showing();
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::None);
     editor.SetDiagnostics(u"lint", {Diagnostic(Beta)});
@@ -115,11 +115,17 @@ TEST_F(AnnotationFollowingTest, NothingIsWantedOrFollowedWithoutRangesAndTheWhol
     editor.SetHighlights(u"search-hit", {});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::None);
 
-    // A copy made afresh says nothing of how the text came about: ranges keep their places,
-    // inside the text; later changes move them in it.
+    // A copy made afresh says nothing of how the text came about: the ranges move over
+    // what differs between Content() and it (nothing, for the same text again).
     editor.SetDiagnostics(u"lint", {Diagnostic(Beta), Diagnostic(Two, u"two")});
+    Page().SimulateDocumentChanges({++fVersion, true, {{0, 0, editor.Content()}}});
+    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), Show(Beta));
+    Page().SimulateDocumentChanges({++fVersion, true, {{0, 0, u"new\n" + editor.Content()}}});
+    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), "2:7-2:11");
+    // Lines that are not Content()'s (the text came on after it): ranges keep their places,
+    // inside the new text; later changes move them in it.
     Page().SimulateDocumentChanges({++fVersion, true, {{0, 0, u"alpha\nli"}}});
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), "1:6-1:6");
+    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), "2:3-2:3");
     EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[1].Range), "2:3-2:3");
     Typed(0, u"\n");
     EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[1].Range), "3:3-3:3");
