@@ -21,8 +21,8 @@
 // "search-hit" are there from the start; DefineMarkKind and DefineHighlightKind add
 // an application's own (or change the look of these). Marks and highlights belong to the
 // document like diagnostics (Diagnostics.h): a new document starts with none, a compare
-// with a file and a restored page show them again (highlights as they were set, marks
-// where they were last reported).
+// with a file and a restored page show them again (highlights where the component moved
+// them, marks where they were last reported).
 #pragma once
 
 #include "platform/object/Object.h"

@@ -381,8 +381,9 @@ public:
     /// Content()'s length when the handler was set), the whole text. Starting from
     /// Content() when the handler is set and replaying every event gives the page's text.
     /// Only an engine that keeps a copy (the Qt engine) reports them; while no handler is
-    /// set, the engine copies no text for them (the application's edits and the save point
-    /// take only the page's versions, and nothing at all is gathered without them).
+    /// set and no diagnostic or highlight follows the text (Diagnostics()), the engine
+    /// copies no text for them (the application's edits and the save point take only the
+    /// page's versions, and nothing at all is gathered without them).
     [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return FOnEditorTextChanges; }
     void SetOnEditorTextChanges(TEditorTextChangesEvent handler);
 
