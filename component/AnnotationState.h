@@ -11,6 +11,7 @@
 #include "component/Diagnostics.h"
 #include "component/GutterMarks.h"
 #include "component/Hover.h"
+#include "component/TextFollower.h"
 #include "component/TextRange.h"
 
 #include <cstdint>
@@ -34,6 +35,12 @@ struct TAnnotationState {
     std::map<TMarkId, TGutterMark> Marks;                            // by id
     TMarkId NextMarkId = 1;
     std::map<std::u16string, std::vector<TTextRange>> Highlights;    // by kind
+    // Following the text (TextFollower.h): the lines of the page's text while any range is
+    // set, and the lists set while an edit of the application's was on its way (by owner,
+    // by kind: that edit's number), which follow the text from its confirmation on.
+    TTextFollower Lines;
+    std::map<std::u16string, std::uint64_t> DiagnosticsAfterEdit;
+    std::map<std::u16string, std::uint64_t> HighlightsAfterEdit;
 
     // The view's.
     bool GlyphMargin = false;       // shown: a mark was added or the click event set

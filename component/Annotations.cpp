@@ -34,6 +34,7 @@ void TKestroEditor::ForgetDocumentAnnotations() {
     fAnnotations.Diagnostics.clear();
     fAnnotations.Marks.clear();
     fAnnotations.Highlights.clear();
+    RangesReplaced();
 }
 
 void TKestroEditor::ApplyDocumentAnnotations() {

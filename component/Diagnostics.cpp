@@ -46,16 +46,20 @@ void TKestroEditor::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic
     const auto [entry, added] = fAnnotations.Diagnostics.try_emplace(owner);
     if (diagnostics.empty()) {
         fAnnotations.Diagnostics.erase(entry);
+        RangesSet(fAnnotations.DiagnosticsAfterEdit, owner, false);
         if (!added) SendMarkers(owner, {});  // an owner that had none has nothing to tell
         return;
     }
     entry->second = std::move(diagnostics);
+    RangesSet(fAnnotations.DiagnosticsAfterEdit, owner, true);
     SendMarkers(owner, entry->second);
 }
 
 void TKestroEditor::ClearDiagnostics() {
     const auto diagnostics = std::move(fAnnotations.Diagnostics);
     fAnnotations.Diagnostics.clear();
+    fAnnotations.DiagnosticsAfterEdit.clear();
+    FollowRangesChanged();
     for (const auto& [owner, list] : diagnostics) SendMarkers(owner, {});
 }
 

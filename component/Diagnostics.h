@@ -9,9 +9,13 @@
 // and leaves other owners' alone. The lists belong to the document: a new document
 // (SetContent, OpenFile, NewFile, CloseFile) starts with none; comparing the document
 // with a file shows them on the modified side, and a restored page shows them again.
-// In the page they move with the edits as the editor moves them; the component keeps the
-// lists as they were set, and shows those after a compare or a restore (an application
-// that checks the text as it changes sets them again anyway).
+// In the page they move with the edits as the editor moves them, and the component moves
+// its lists with the same edits (the page's verified changes; TextFollower.h), so that
+// Diagnostics(), a compare, a restored page and a document shown again give them where
+// the text now has them. A diagnostic whose text is deleted becomes an empty range at the
+// place of the deletion (shown as the word there); one partly deleted keeps the rest.
+// With no verified changes (an engine that keeps no copy of the text, such as the
+// recording engine unless the test simulates changes) the lists stay as they were set.
 #pragma once
 
 #include "component/TextRange.h"

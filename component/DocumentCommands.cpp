@@ -112,6 +112,7 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
         ApplyDocumentAnnotations();
         fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }
+    RangesReplaced();  // the lines are the incoming document's
     ShowModifiedState(incoming.Modified);
     if (!keepOutgoing) {
         fDocuments.Remove(outgoing);

@@ -221,10 +221,12 @@ void TKestroEditor::SetHighlights(std::u16string kind, std::vector<TTextRange> r
     const auto [entry, added] = fAnnotations.Highlights.try_emplace(kind);
     if (ranges.empty()) {
         fAnnotations.Highlights.erase(entry);
+        RangesSet(fAnnotations.HighlightsAfterEdit, kind, false);
         if (!added) SendHighlights(kind, {});
         return;
     }
     entry->second = std::move(ranges);
+    RangesSet(fAnnotations.HighlightsAfterEdit, kind, true);
     SendHighlights(kind, entry->second);
 }
 

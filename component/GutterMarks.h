@@ -14,14 +14,15 @@
 // the application has added a mark or set the click event. A mark is on a line and
 // moves with it as the user edits above it (a line deleted with its mark leaves the mark
 // on the line that takes its place); Marks() gives where the page last reported them.
-// Highlights colour ranges of the text, and move with their text in the page.
+// Highlights colour ranges of the text, and move with their text: in the page, and in the
+// component with the page's verified changes, as diagnostics do (Diagnostics.h).
 //
 // Kinds: marks "bookmark" and "breakpoint", highlights "current-statement" and
 // "search-hit" are there from the start; DefineMarkKind and DefineHighlightKind add
 // an application's own (or change the look of these). Marks and highlights belong to the
 // document like diagnostics (Diagnostics.h): a new document starts with none, a compare
-// with a file and a restored page show them again (highlights as they were set, marks
-// where they were last reported).
+// with a file and a restored page show them again (highlights where the component moved
+// them, marks where they were last reported).
 #pragma once
 
 #include "platform/object/Object.h"

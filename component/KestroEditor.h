@@ -403,8 +403,9 @@ public:
     /// Content()'s length when the handler was set), the whole text. Starting from
     /// Content() when the handler is set and replaying every event gives the page's text.
     /// Only an engine that keeps a copy (the Qt engine) reports them; while no handler is
-    /// set, the engine copies no text for them (the application's edits and the save point
-    /// take only the page's versions, and nothing at all is gathered without them).
+    /// set and no diagnostic or highlight follows the text (Diagnostics()), the engine
+    /// copies no text for them (the application's edits and the save point take only the
+    /// page's versions, and nothing at all is gathered without them).
     [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return FOnEditorTextChanges; }
     void SetOnEditorTextChanges(TEditorTextChangesEvent handler);
 
@@ -657,7 +658,16 @@ public:
     void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
     /// Removes the diagnostics of every owner.
     void ClearDiagnostics();
-    /// The diagnostics as set, by owner.
+    /// The diagnostics by owner, each where the text now has it: the component moves their
+    /// ranges with the verified changes of the document on show, as the editor moves its
+    /// markers (TextFollower.h says how, and what a deletion does to a range), so that a
+    /// restored page, a compare and a document shown again get them there too. The Qt
+    /// engine reports those changes while any diagnostic or highlight is set (at no cost
+    /// otherwise); an engine that reports none (the recording engine, unless the caller
+    /// simulates them) leaves the ranges as set. A list set while an edit of the
+    /// application's is on its way follows from the page's confirmation of the edit on;
+    /// the application's own edits move ranges once the page reports them. A document set
+    /// aside keeps its ranges as they were (its late edits move them in its kept model).
     [[nodiscard]] const std::map<std::u16string, std::vector<TDiagnostic>>& Diagnostics() const noexcept {
         return fAnnotations.Diagnostics;
     }
@@ -698,7 +708,8 @@ public:
     /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
     /// EAnnotationError for an unknown kind or a range outside Content().
     void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
-    /// The highlights as set, by kind.
+    /// The highlights by kind, each where the text now has it (they follow the text as
+    /// Diagnostics() do).
     [[nodiscard]] const std::map<std::u16string, std::vector<TTextRange>>& Highlights() const noexcept {
         return fAnnotations.Highlights;
     }
@@ -752,6 +763,25 @@ private:
     bool AnnotationMessageReceived(std::u16string_view message);
     // Cancels every request that waits for an answer (the page that asked is gone).
     void CancelAssistCalls();
+    // Ranges that follow the text (AnnotationFollowing.cpp): while any is set, the page's
+    // changes are wanted and the lines of its text kept.
+    [[nodiscard]] bool FollowsRanges() const noexcept;
+    // The list of `key` (an owner, a kind) was set (`set`) or removed; `waits` notes whether
+    // it waits for the confirmation of an edit on its way.
+    void RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set);
+    // The document's ranges were replaced as a whole (another document shown, all cleared).
+    void RangesReplaced();
+    void FollowRangesChanged();
+    // Moves the ranges over a change event of the document on show.
+    void FollowChanges(const Kestro::TDocumentChanges& changes);
+    // Moves the ranges that follow (not waiting for an edit) over one change; false when
+    // it does not fit the lines, which are then forgotten.
+    bool FollowChange(const Kestro::TTextChange& change);
+    // A content message became Content(): the lines are its, if they were not.
+    void FollowContentTaken();
+    // The page confirmed the application's edit `edit`: lists that waited for it follow.
+    void FollowEditConfirmed(std::uint64_t edit);
+    void FollowPageLost();
     void SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics);
     void SendMarks(const std::vector<TGutterMark>& marks);
     void SendMarkKind(const std::u16string& kind, const TMarkStyle& style);

@@ -83,6 +83,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             }
             store(fContent);
             fEdits.ContentTaken();
+            FollowContentTaken();
             if (!fSavePointTracked) fModified = true;
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
@@ -136,13 +137,19 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
         const std::optional<std::uint64_t> edit = DecimalToUInt64(fields.substr(0, separator));
         if (!edit) return;
         const std::u16string_view refused = separator == std::u16string_view::npos ? std::u16string_view() : fields.substr(separator + 1);
-        if (!fEdits.Awaits(*edit)) AsideEditConfirmed(*edit);
-        else if (std::optional<std::u16string> held = fEdits.EditConfirmed(*edit); held && *held != fContent) {
-            // Not the edit's own report (Content() had that): the user typed meanwhile, or
-            // the edit was refused.
-            fContent = std::move(*held);
-            if (!fSavePointTracked) fModified = true;
-            if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+        if (!fEdits.Awaits(*edit)) {
+            AsideEditConfirmed(*edit);
+        } else {
+            std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
+            // Else the edit's own report: Content() had it. A text that differs: the user
+            // typed meanwhile, or the edit was refused.
+            const bool changed = held && *held != fContent;
+            if (changed) fContent = std::move(*held);
+            FollowEditConfirmed(*edit);
+            if (changed) {
+                if (!fSavePointTracked) fModified = true;
+                if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+            }
         }
         if (!refused.empty())
             if (auto handler = FOnEditorEditRefused) handler(*this, *edit, EditRefusalReason(refused));

@@ -48,6 +48,7 @@ void TKestroEditor::PageLost() {
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
     fEdits.PageLost();
+    FollowPageLost();
     for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) aside.Edits.PageLost();
     CancelAssistCalls();  // the page that asked is gone
     fDocuments.PageLost();  // no model of a document survives: each is handed over when shown

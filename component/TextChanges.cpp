@@ -16,9 +16,11 @@ void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
 void TKestroEditor::UpdateDocumentChangesWanted() {
     // The page's versions are always wanted: an application's first edit must know which
     // text of the page Content() is, however long after the user's keys it comes (the
-    // versions cost a number per change, no text). Only a handler needs the changes' texts.
+    // versions cost a number per change, no text). Only a handler and ranges that follow
+    // the text need the changes' texts.
     using Kestro::TDocumentChangesWanted;
-    const TDocumentChangesWanted wanted = FOnEditorTextChanges ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
+    const TDocumentChangesWanted wanted =
+        FOnEditorTextChanges || FollowsRanges() ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
     if (wanted == fDocumentChangesWanted) return;
     fDocumentChangesWanted = wanted;
     fEdits.VersionsReported(wanted != TDocumentChangesWanted::None);
@@ -29,6 +31,7 @@ void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
     // Nothing may reach the engine: a handler's exception ends this event only.
     try {
         fEdits.VersionNoted(changes.Version);
+        FollowChanges(changes);  // before the handler, which may take the texts
         if (changes.WholeText) {
             if (!changes.Changes.empty()) changes.Changes.front().RemovedLength = fReportedLength;
             fReportedLength = 0;

@@ -273,8 +273,10 @@ TEST_P(AnnotationsRecoveryTest, AKilledRendererShowsEveryAnnotationAgain) {
         u" d.filter(function (x) { return /kestro-highlight/.test(x.options.className || ''); }).map(function (x) { return x.range.startLineNumber; }),"
         u" kestroDocumentEditor().getOption(monaco.editor.EditorOption.glyphMargin),"
         u" getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor]; })()";
-    // The highlight moved with the edit in the page (a compare showed it again as set).
-    const std::string before = compare ? R"x([[["lint",2,"b?"]],[5],[3],true,"rgb(18, 52, 86)"])x"
+    // The highlight moved with the edit in the page (the editor keeps a marker's data as
+    // set and moves only its squiggle); a compare showed both again where the component
+    // moved them with the same edit.
+    const std::string before = compare ? R"x([[["lint",3,"b?"]],[5],[4],true,"rgb(18, 52, 86)"])x"
                                        : R"x([[["lint",2,"b?"]],[5],[4],true,"rgb(18, 52, 86)"])x";
     ASSERT_TRUE(WaitFor([&] { return JsonText(Everything) == before; }, 20)) << JsonText(Everything);
 
@@ -284,8 +286,9 @@ TEST_P(AnnotationsRecoveryTest, AKilledRendererShowsEveryAnnotationAgain) {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
     ASSERT_TRUE(WaitFor([&] { return restored == 1 && Engine().IsPageReady(); }, 60)) << "the page did not come back";
     WatchPageMessages();
-    // The diagnostics and highlights as set, the mark where the page last reported it.
-    const std::string expected = R"x([[["lint",2,"b?"]],[5],[3],true,"rgb(18, 52, 86)"])x";
+    // The diagnostics and highlights where the edit moved them, the mark where the page
+    // last reported it.
+    const std::string expected = R"x([[["lint",3,"b?"]],[5],[4],true,"rgb(18, 52, 86)"])x";
     ASSERT_TRUE(WaitFor([&] { return JsonText(Everything) == expected; }, 20)) << JsonText(Everything);
     if (compare) {
         ASSERT_TRUE(WaitFor([&] { return !differences.empty() && differences.back().first == 2; }, 20)) << "no differences after the restore";
