@@ -259,6 +259,8 @@ public:
     bool CloseDocument(TDocumentId document);
     /// Writes the text the editor holds of `document` to its own file (SaveFile() for the
     /// document on show); false when it has none or the write fails, as SaveFile().
+    /// Every save (SaveFile included) makes the other documents of the same file name
+    /// whose text differs from the one written modified: their text is no longer the file's.
     bool SaveDocument(TDocumentId document);
     /// Writes the text of `document` to `strFileName`, which becomes its file name; false
     /// (the file keeps its previous content) when the write fails or the editor does not
@@ -561,6 +563,10 @@ private:
     // Tells the page that the kept model of `document` is at its save point now (or, when
     // `modified`, has none until the next).
     void SendAsideSavePoint(TDocumentId document, bool modified);
+    // After `saved` was written to its file: every other document of the same file name
+    // whose text differs from the one written no longer holds what is on disk, and is
+    // modified (raising OnEditorDocumentModifiedChange for it).
+    void OthersOfFileOutdated(TDocumentId saved);
     // Takes the page's view-state report; false for any other message.
     bool TakeDocumentMessage(std::u16string_view message);
     void RaiseDocumentChange();
