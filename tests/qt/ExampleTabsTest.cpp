@@ -310,9 +310,9 @@ TEST(ExampleSession, KeepsFilesEncodingsAndTheOneOnShow) {
     QSettings settings(QString::fromStdString((folder / "session.ini").string()), QSettings::IniFormat);
     using KestroExample::TSession;
     using KestroExample::TTextEncoding;
-    const TSession session{{{QStringLiteral("/a.cpp"), TTextEncoding::Utf8},
-                            {QStringLiteral("/b.txt"), TTextEncoding::Windows1252},
-                            {QStringLiteral("/c.txt"), TTextEncoding::Utf16BE}},
+    const TSession session{{{QStringLiteral("/a.cpp"), TTextEncoding::Utf8, 3, 5, {2, 9}},
+                            {QStringLiteral("/b.txt"), TTextEncoding::Windows1252, 1, 1, {}},
+                            {QStringLiteral("/c.txt"), TTextEncoding::Utf16BE, 40, 2, {40}}},
                            1};
     session.Save(settings);
     EXPECT_EQ(TSession::Load(settings), session);
@@ -326,8 +326,17 @@ TEST(ExampleSession, KeepsFilesEncodingsAndTheOneOnShow) {
     settings.setValue(QStringLiteral("session/shown"), 1);
     EXPECT_EQ(TSession::Load(settings).Shown, -1) << "the file on show was left out";
 
+    // A cursor that names no place is at the start; bookmarks that name no line go.
+    settings.setValue(QStringLiteral("session/files/1/line"), 0);
+    settings.setValue(QStringLiteral("session/files/1/column"), QStringLiteral("x"));
+    settings.setValue(QStringLiteral("session/files/1/bookmarks"), QStringLiteral("7, x,3,3,-1,0"));
+    const KestroExample::TSessionFile first = TSession::Load(settings).Files.value(0);
+    EXPECT_EQ(first.Line, 1);
+    EXPECT_EQ(first.Column, 1);
+    EXPECT_EQ(first.Bookmarks, (QList<int>{3, 7}));
+
     // A shorter session replaces a longer one whole.
-    const TSession shorter{{{QStringLiteral("/d.cpp"), TTextEncoding::Utf8Bom}}, 0};
+    const TSession shorter{{{QStringLiteral("/d.cpp"), TTextEncoding::Utf8Bom, 2, 1, {1}}}, 0};
     shorter.Save(settings);
     EXPECT_EQ(TSession::Load(settings), shorter);
     TSession{}.Save(settings);
