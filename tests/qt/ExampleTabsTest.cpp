@@ -35,14 +35,6 @@ protected:
         return labels;
     }
 
-    /// The keyboard in the editor, as the person types there.
-    QWidget& Keys() const {
-        fWindow->activateWindow();
-        fWindow->Editor().view()->setFocus();
-        EXPECT_EQ(Evaluate(fWindow->Editor(), QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
-        return *fWindow->Editor().view()->focusProxy();
-    }
-
     /// Opens `path` with File > Open: types its path into the dialog and clicks Open. The
     /// name's completer is taken off first: its popup, filled from a thread, can come up
     /// after the typing and take the click. The dialog weighs its Open button when the name
