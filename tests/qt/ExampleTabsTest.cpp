@@ -142,6 +142,18 @@ TEST_F(ExampleTabsTest, FileOpenOpensANewTabAndCtrlTabGoesRoundTheTabs) {
     EXPECT_TRUE(Shows(u""));
 }
 
+TEST_F(ExampleTabsTest, FileOpenOpensEachFileChosenInATabOfItsOwn) {
+    const QString a = WriteFile("a.cpp", "int a;\n");
+    const QString b = WriteFile("b.cpp", "int b;\n");
+    const QString c = WriteFile("c.cpp", "int c;\n");
+    TEditorWindow& window = Window();
+    OpenWithDialog(QStringLiteral("\"%1\" \"%2\" \"%3\"").arg(a, b, c));
+    EXPECT_EQ(Labels(), (QStringList{QStringLiteral("a.cpp"), QStringLiteral("b.cpp"), QStringLiteral("[c.cpp]")}));
+    EXPECT_EQ(window.Editor().documentContent(window.Editor().documents().value(0)), QStringLiteral("int a;\n"));
+    EXPECT_EQ(window.Editor().documentContent(window.Editor().documents().value(1)), QStringLiteral("int b;\n"));
+    EXPECT_TRUE(Shows(u"int c;\n"));
+}
+
 TEST_F(ExampleTabsTest, CtrlWAndTheCloseButtonsAskBeforeAModifiedTabGoes) {
     const QString a = WriteFile("a.cpp", "int a;\n");
     const QString b = WriteFile("b.cpp", "int b;\n");
@@ -293,6 +305,42 @@ TEST_F(ExampleTabsTest, TheSessionComesBackAtTheNextStart) {
     ASSERT_TRUE(WaitFor([&] { return again.Editor().fileName() == a; }));
     EXPECT_EQ(again.Encoding(), KestroExample::TTextEncoding::Utf8);
     EXPECT_TRUE(Shows(u"int a;\n"));
+}
+
+// Each tab comes back with its cursor and its bookmarks, also when it was not shown between
+// two starts.
+TEST_F(ExampleTabsTest, TheSessionKeepsEachTabsCursorAndBookmarks) {
+    const QString a = WriteFile("a.cpp", "1\n2\n3\n4\n5\n");
+    const QString b = WriteFile("b.cpp", "x\nyy\nzzz\n");
+    TEditorWindow& window = Window();
+    KestroQt::TKestroEditorWidget* editor = &window.Editor();
+    const QString bookmark = QStringLiteral("bookmark");
+    ASSERT_TRUE(window.OpenPath(a));
+    ASSERT_TRUE(editor->toggleMark(bookmark, 2));
+    ASSERT_TRUE(editor->toggleMark(bookmark, 5));
+    ASSERT_TRUE(editor->setCursorPosition(4, 2));
+    ASSERT_TRUE(WaitFor([&] { return editor->cursorLine() == 4 && editor->cursorColumn() == 2; }, 20));
+    ASSERT_TRUE(window.OpenPath(b));
+    ASSERT_TRUE(editor->toggleMark(bookmark, 1));
+    ASSERT_TRUE(editor->setCursorPosition(3, 3));
+    ASSERT_TRUE(WaitFor([&] { return editor->cursorLine() == 3 && editor->cursorColumn() == 3; }, 20));
+    ClickTab(0);
+    ASSERT_TRUE(WaitFor([&] { return editor->fileName() == a; }));
+
+    // Three starts; b is shown in the last one only.
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        TEditorWindow& again = Restart();
+        editor = &again.Editor();
+        again.RestoreSession();
+        ASSERT_EQ(Labels(), (QStringList{QStringLiteral("[a.cpp]"), QStringLiteral("b.cpp")}));
+        EXPECT_TRUE(CursorAt(4, 2));
+        EXPECT_EQ(editor->markLines(bookmark), (QList<int>{2, 5}));
+    }
+    ClickTab(1);
+    ASSERT_TRUE(WaitFor([&] { return editor->fileName() == b; }));
+    EXPECT_TRUE(CursorAt(3, 3));
+    EXPECT_EQ(editor->markLines(bookmark), QList<int>{1});
 }
 
 // What is kept of a session, and what is left out of one that was written by hand or by
