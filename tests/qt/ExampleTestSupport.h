@@ -110,19 +110,24 @@ protected:
 
     /// Types `text` at the end of the document with real keys.
     void TypeAtEnd(const QString& text) const {
-        KestroQt::TKestroEditorWidget& editor = fWindow->Editor();
-        editor.view()->setFocus();
-        ASSERT_EQ(Evaluate(editor, QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
-        QTest::keyClick(editor.view()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(editor.view()->focusProxy(), text);
+        QWidget& keys = Keys();
+        QTest::keyClick(&keys, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&keys, text);
     }
 
     /// The keyboard in the editor, as the person types there.
+    /// (A message box that just closed gives the focus back a moment later.)
     QWidget& Keys() const {
-        fWindow->activateWindow();
-        fWindow->Editor().view()->setFocus();
-        EXPECT_EQ(Evaluate(fWindow->Editor(), QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
-        return *fWindow->Editor().view()->focusProxy();
+        KestroQt::TKestroEditorWidget& editor = fWindow->Editor();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                fWindow->activateWindow();
+                editor.view()->setFocus();
+                return Evaluate(editor, QStringLiteral("editor.focus(); editor.hasTextFocus()")) == QVariant(true);
+            },
+            20))
+            << "the editor did not take the keyboard";
+        return *editor.view()->focusProxy();
     }
 
     /// Waits until the page's cursor of the single editor is at `line`, `column`.
