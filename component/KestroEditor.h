@@ -279,7 +279,8 @@ public:
     void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { FOnEditorKeptContentChange = std::move(handler); }
     /// Raised when a document's own Modified state changes: the one on show (after
     /// OnEditorModifiedChange), one set aside that SaveDocument saved or late edits changed,
-    /// or one shown again whose page corrects the state it was set aside with. A switch by
+    /// one whose file another document's save wrote with another text, or one shown again
+    /// whose page corrects the state it was set aside with. A switch by
     /// itself changes no document's state (OnEditorModifiedChange tells of Modified() then).
     /// Setting the first non-empty one starts the page's save-point reports, as
     /// SetOnEditorModifiedChange does. What the handler throws ends the event only.

@@ -54,6 +54,7 @@ bool TEditorWindow::ComparePath(const QString& originalPath) {
             return false;
         }
         GoToPlace({place.Line, place.Column, {}});
+        fPlaces.insert(compare, {place.Line, place.Column, {}});  // until the page tells the diff's cursor
     } else if (!fEditor->compareFile(original)) {
         // Another original for the compare on show; the diff stays as it was.
         Report(QStringLiteral("Could not compare with \u201C%1\u201D.").arg(original), OpenProblem(original).Why);
@@ -93,6 +94,7 @@ void TEditorWindow::CloseCompare() {
     if (!modified && fEditor->isModified()) fEditor->setModified(false);
     fEditor->closeDocument(compare);
     fTabs->SetStandIn(0, 0);
+    // Where the cursor went in the diff (the document's own place until the page told it).
     if (onShow) GoToPlace({place.Line, place.Column, {}});
     UpdateTitle();
 }
