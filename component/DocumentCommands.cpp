@@ -10,8 +10,10 @@
 #include "platform/text/TextEscape.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Kestroeditor {
 namespace {
@@ -204,8 +206,43 @@ bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileNam
         SendAsideSavePoint(document, false);
         aside->SavedAside = true;
     }
-    SetAsideModified(*aside, false);
+    const std::weak_ptr<const char> alive = fLifetime;  // a handler of the events may delete the editor
+    try {
+        SetAsideModified(*aside, false);
+        if (!alive.expired()) OthersOfFileOutdated(document);
+    } catch (...) {
+        // The file is written, as the call says.
+    }
     return true;
+}
+
+void TKestroEditor::OthersOfFileOutdated(TDocumentId saved) {
+    const TDocumentInfo written = DocumentInfo(saved);
+    if (written.Id == NoDocument || written.FileName.empty()) return;
+    const std::u16string fileName(written.FileName);
+    const std::u16string text(written.Content);
+    // Numbers first: a handler of the events may open, close or save documents.
+    std::vector<TDocumentId> outdated;
+    for (const TDocumentId document : fDocuments.Order()) {
+        if (document == saved) continue;
+        const TDocumentInfo other = DocumentInfo(document);
+        if (other.FileName == fileName && other.Content != text) outdated.push_back(document);
+    }
+    const std::weak_ptr<const char> alive = fLifetime;
+    for (const TDocumentId document : outdated) {
+        if (alive.expired()) return;
+        if (document == fDocuments.Shown()) {
+            if (DocumentInfo(document).FileName == fileName) SetModified(true);
+            continue;
+        }
+        TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+        if (aside == nullptr || aside->FileName != fileName) continue;
+        // Its kept model has no save point any more: an undo back to the text it was
+        // opened or saved with no longer makes it unmodified.
+        aside->SavedAside = false;
+        if (aside->InPage && fSavePointTracked) SendAsideSavePoint(document, true);
+        SetAsideModified(*aside, true);
+    }
 }
 
 void TKestroEditor::SetAsideModified(TSetAsideDocument& document, bool modified) {

@@ -5,6 +5,7 @@
 #include "platform/files/Paths.h"
 
 #include <exception>
+#include <memory>
 
 namespace Kestroeditor {
 
@@ -33,8 +34,10 @@ bool TKestroEditor::SaveFile(std::u16string strFileName) {
     } catch (...) {
         return false;
     }
+    const std::weak_ptr<const char> alive = fLifetime;  // a handler of the events may delete the editor
     try {
         SetModified(false);  // the document as written is its save point
+        if (!alive.expired()) OthersOfFileOutdated(fDocuments.Shown());
     } catch (...) {
         // The file is written; a save point the page could not be told of stays unknown.
     }

@@ -262,6 +262,8 @@ public:
     bool CloseDocument(TDocumentId document);
     /// Writes the text the editor holds of `document` to its own file (SaveFile() for the
     /// document on show); false when it has none or the write fails, as SaveFile().
+    /// Every save (SaveFile included) makes the other documents of the same file name
+    /// whose text differs from the one written modified: their text is no longer the file's.
     bool SaveDocument(TDocumentId document);
     /// Writes the text of `document` to `strFileName`, which becomes its file name; false
     /// (the file keeps its previous content) when the write fails or the editor does not
@@ -280,7 +282,8 @@ public:
     void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { FOnEditorKeptContentChange = std::move(handler); }
     /// Raised when a document's own Modified state changes: the one on show (after
     /// OnEditorModifiedChange), one set aside that SaveDocument saved or late edits changed,
-    /// or one shown again whose page corrects the state it was set aside with. A switch by
+    /// one whose file another document's save wrote with another text, or one shown again
+    /// whose page corrects the state it was set aside with. A switch by
     /// itself changes no document's state (OnEditorModifiedChange tells of Modified() then).
     /// Setting the first non-empty one starts the page's save-point reports, as
     /// SetOnEditorModifiedChange does. What the handler throws ends the event only.
@@ -588,6 +591,10 @@ private:
     // Tells the page that the kept model of `document` is at its save point now (or, when
     // `modified`, has none until the next).
     void SendAsideSavePoint(TDocumentId document, bool modified);
+    // After `saved` was written to its file: every other document of the same file name
+    // whose text differs from the one written no longer holds what is on disk, and is
+    // modified (raising OnEditorDocumentModifiedChange for it).
+    void OthersOfFileOutdated(TDocumentId saved);
     // Takes the page's view-state report; false for any other message.
     bool TakeDocumentMessage(std::u16string_view message);
     void RaiseDocumentChange();

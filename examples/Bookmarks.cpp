@@ -7,6 +7,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace KestroExample {
 namespace {
 
@@ -28,6 +30,18 @@ void TBookmarks::Toggle() { fEditor.toggleMark(Bookmark, fEditor.cursorLine()); 
 void TBookmarks::Next() { GoTo(fEditor.nextMarkLine(Bookmark, fEditor.cursorLine(), true)); }
 
 void TBookmarks::Previous() { GoTo(fEditor.nextMarkLine(Bookmark, fEditor.cursorLine(), false)); }
+
+QList<int> TBookmarks::Lines() const {
+    QList<int> lines = fEditor.markLines(Bookmark);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+void TBookmarks::Add(const QList<int>& lines) {
+    const QList<int> there = fEditor.markLines(Bookmark);
+    for (const int line : lines)
+        if (!there.contains(line)) fEditor.addMark(Bookmark, line);
+}
 
 void TBookmarks::GoTo(int line) {
     if (line < 1) return;

@@ -4,6 +4,7 @@
 // their lines as the text changes, and a new document starts without any.
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QMenu;
@@ -24,6 +25,12 @@ public:
     void Toggle();
     void Next();
     void Previous();
+
+    /// The lines of the document on show that have a bookmark, ascending.
+    [[nodiscard]] QList<int> Lines() const;
+    /// Sets a bookmark on each of `lines` of the document on show that it has (and
+    /// leaves the ones it has).
+    void Add(const QList<int>& lines);
 
 private:
     void GoTo(int line);

@@ -1,9 +1,12 @@
-// Watches the open file on disk and reports, once per burst, that it changed.
+// Watches the files of the open documents on disk and reports, once per burst, that one
+// changed, was replaced, was removed or came back.
 #pragma once
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace KestroExample {
@@ -14,21 +17,26 @@ class TDiskWatcher : public QObject {
 public:
     explicit TDiskWatcher(QObject* parent = nullptr);
 
-    /// Watches `path` from now on (empty: watches nothing).
-    void Watch(const QString& path);
-    /// The path being watched.
-    [[nodiscard]] QString Path() const { return fPath; }
+    /// Watches exactly `paths` from now on (absolute; empty ones are left out). A path
+    /// watched before keeps its news that has not been told yet.
+    void Watch(const QStringList& paths);
+    /// The paths being watched.
+    [[nodiscard]] QStringList Paths() const { return fPaths.values(); }
 
 signals:
-    /// The file was written, replaced or removed; a burst of changes gives one signal.
+    /// The file `path` was written, replaced, removed or made again; a burst of changes
+    /// gives one signal.
     void Changed(const QString& path);
 
 private:
     void FileChanged(const QString& path);
+    void FolderChanged(const QString& folder);
+    void Settled();
 
     QFileSystemWatcher fWatcher;
     QTimer fSettle;
-    QString fPath;
+    QSet<QString> fPaths;
+    QSet<QString> fPending;  // changed since the last signal
 };
 
 }  // namespace KestroExample

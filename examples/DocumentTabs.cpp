@@ -45,14 +45,15 @@ void TDocumentTabs::SetLabel(qulonglong document, const QString& name, bool modi
 
 qulonglong TDocumentTabs::Neighbour(int step) const {
     if (count() < 2) return 0;
-    const int shown = IndexOf(fEditor.shownDocument());
+    const int shown = IndexOf(TabDocument(fEditor.shownDocument()));
     return DocumentAt(((shown < 0 ? 0 : shown) + step + count()) % count());
 }
 
 // Tabs that stay keep their place and label; the new ones come where the editor keeps
 // their documents (at the end), the closed ones go.
 void TDocumentTabs::Rebuild() {
-    const QList<qulonglong> documents = fEditor.documents();
+    QList<qulonglong> documents = fEditor.documents();
+    if (fStandIn != 0) documents.removeAll(fStandIn);
     fFollowing = true;
     for (int i = count() - 1; i >= 0; --i)
         if (!documents.contains(DocumentAt(i))) removeTab(i);
@@ -69,8 +70,18 @@ void TDocumentTabs::Rebuild() {
     emit Rebuilt();
 }
 
+void TDocumentTabs::SetStandIn(qulonglong standIn, qulonglong document) {
+    fStandIn = standIn;
+    fStandsFor = standIn != 0 ? document : 0;
+    Rebuild();
+}
+
+qulonglong TDocumentTabs::TabDocument(qulonglong document) const {
+    return document != 0 && document == fStandIn ? fStandsFor : document;
+}
+
 void TDocumentTabs::SelectShown() {
-    const int index = IndexOf(fEditor.shownDocument());
+    const int index = IndexOf(TabDocument(fEditor.shownDocument()));
     if (index < 0 || index == currentIndex()) return;
     fFollowing = true;
     setCurrentIndex(index);

@@ -33,6 +33,10 @@ public:
     /// The document of the tab after (`step` 1) or before (-1) the one on show, round the
     /// bar; 0 when there is no other tab.
     [[nodiscard]] qulonglong Neighbour(int step) const;
+    /// While `standIn` (a document that shows `document` another way, as a compare
+    /// does) is among the editor's documents, it has no tab of its own: the tab of
+    /// `document` stands for it, and is the current one while it is on show. (0, 0): none.
+    void SetStandIn(qulonglong standIn, qulonglong document);
 
 signals:
     /// The person chose the tab of `document`.
@@ -45,8 +49,12 @@ signals:
 private:
     void Rebuild();
     void SelectShown();
+    /// The document whose tab stands for `document`: itself, unless it is the stand-in.
+    [[nodiscard]] qulonglong TabDocument(qulonglong document) const;
 
     KestroQt::TKestroEditorWidget& fEditor;
+    qulonglong fStandIn = 0;
+    qulonglong fStandsFor = 0;
     bool fFollowing = false;  // the bar itself changes the current tab: no request
 };
 

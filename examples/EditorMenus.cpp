@@ -36,7 +36,10 @@ void TEditorWindow::BuildMenus() {
     fRecent = new TRecentFiles(*file->addMenu(QStringLiteral("Open &Recent")), *fSettings, this);
     connect(fRecent, &TRecentFiles::Chosen, this, &TEditorWindow::OpenPath);
     file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &TEditorWindow::Save);
-    file->addAction(QStringLiteral("Save &As\u2026"), QKeySequence::SaveAs, this, &TEditorWindow::SaveAs);
+    // Ctrl+Shift+S also where the desktop gives Save As no keys of its own.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))) saveAsKeys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addAction(QStringLiteral("Save &As\u2026"), this, &TEditorWindow::SaveAs)->setShortcuts(saveAsKeys);
     QMenu* encodings = file->addMenu(QStringLiteral("&Encoding"));
     fEncodings = new QActionGroup(this);
     for (const TTextEncoding encoding : AllTextEncodings) {
@@ -48,6 +51,8 @@ void TEditorWindow::BuildMenus() {
     }
     file->addSeparator();
     file->addAction(QStringLiteral("Co&mpare with File\u2026"), QKeySequence(Qt::CTRL | Qt::Key_D), this, &TEditorWindow::Compare);
+    fCloseCompareAction = file->addAction(QStringLiteral("C&lose Compare"), this, &TEditorWindow::CloseCompare);
+    fCloseCompareAction->setEnabled(false);  // while a compare is on show
     file->addSeparator();
     // Ctrl+W on every platform (the system's own Close keys vary).
     file->addAction(QStringLiteral("&Close"), this, &TEditorWindow::CloseDocument)

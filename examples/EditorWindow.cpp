@@ -1,5 +1,6 @@
-// The document side of the example window: open, save, close, compare, the title,
-// unsaved changes, the file's encoding and changes made on disk by other programs.
+// The document side of the example window: open, save, close, the title, unsaved
+// changes and the file's encoding. (Compare is in Comparing.cpp, changes made on disk by
+// other programs in DiskChanges.cpp.)
 #include "EditorWindow.h"
 
 #include "DiskWatcher.h"
@@ -149,33 +150,6 @@ void TEditorWindow::Opened(const QString& path, TTextEncoding encoding, bool rem
                 path, 4000);
 }
 
-bool TEditorWindow::ComparePath(const QString& originalPath) {
-    const QString original = QFileInfo(originalPath).absoluteFilePath();
-    const QString document = fEditor->fileName();
-    if (document.isEmpty()) {
-        Report(QStringLiteral("Could not compare."),
-               QStringLiteral("The document has no file yet: save it first, then compare it with another file."));
-        return false;
-    }
-    if (!QFileInfo(document).isFile()) {
-        Report(QStringLiteral("Could not compare."),
-               QStringLiteral("The document's file \u201C%1\u201D no longer exists: save the document again first.").arg(document));
-        return false;
-    }
-    if (!fEditor->compareFile(original)) {
-        Report(QStringLiteral("Could not compare with \u201C%1\u201D.").arg(original), OpenProblem(original).Why);
-        ApplyViewOptions();
-        UpdateTitle();
-        return false;
-    }
-    ApplyViewOptions();
-    AskPageForLanguage();
-    UpdateTitle();
-    ShowMessage(QStringLiteral("Comparing %1 with %2").arg(DocumentName(document), DocumentName(original)),
-                document + QLatin1Char('\n') + original, 4000);
-    return true;
-}
-
 bool TEditorWindow::Save() {
     if (fEditor->fileName().isEmpty()) return SaveAs();
     return SaveTo(fEditor->fileName());
@@ -183,6 +157,7 @@ bool TEditorWindow::Save() {
 
 bool TEditorWindow::SaveTo(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute == fEditor->fileName() && !ConfirmOverwrite(absolute)) return false;
     bool synced = true;
     if (fEncoding != TTextEncoding::Utf8) {
         if (!SaveEncoded(absolute, synced)) return false;
@@ -195,7 +170,8 @@ bool TEditorWindow::SaveTo(const QString& path) {
     }
     fSavedText = fEditor->content();
     fSavedEncoding = fEncoding;
-    fWatcher->Watch(absolute);
+    fRemoved = false;
+    WatchFiles();
     fRecent->Add(absolute);
     UpdateTitle();
     const QString name = DocumentName(absolute);
@@ -253,7 +229,8 @@ bool TEditorWindow::SaveEncoded(const QString& path, bool& synced) {
 // Of fShown, whose fields these are (the editor may show the next one already, while it
 // tells of the switch).
 bool TEditorWindow::IsModified() const {
-    return fEditor->documentModified(fShown) || (!fEditor->documentFileName(fShown).isEmpty() && fEncoding != fSavedEncoding);
+    const bool ofFile = !fEditor->documentFileName(fShown).isEmpty();
+    return fEditor->documentModified(fShown) || (ofFile && (fEncoding != fSavedEncoding || fRemoved));
 }
 
 void TEditorWindow::closeEvent(QCloseEvent* event) {
@@ -274,9 +251,10 @@ void TEditorWindow::NewDocument() {
     DocumentReplaced();
 }
 
+// Each file chosen in a tab of its own, in the order the dialog gives them.
 void TEditorWindow::Open() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QFileInfo(fEditor->fileName()).path());
-    if (!path.isEmpty()) OpenPath(path);
+    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QFileInfo(fEditor->fileName()).path());
+    for (const QString& path : paths) OpenPath(path);
 }
 
 bool TEditorWindow::SaveAs() {
@@ -293,7 +271,8 @@ void TEditorWindow::Compare() {
 
 void TEditorWindow::DocumentReplaced() {
     fSavedText = fEditor->content();
-    fWatcher->Watch(fEditor->fileName());
+    fRemoved = false;
+    WatchFiles();
     ApplyViewOptions();
     AskPageForLanguage();
     SetEncoding(fEncoding);
@@ -309,44 +288,7 @@ void TEditorWindow::UpdateTitle() {
     setWindowFilePath(fEditor->fileName());  // where the system shows it, with the full path
     setWindowModified(IsModified());
     UpdateTabLabel(fEditor->shownDocument());
-}
-
-void TEditorWindow::ChangedOnDisk(const QString& path) {
-    if (fAskingAboutDisk || path != fEditor->fileName()) return;
-    if (!QFileInfo(path).isFile()) {
-        ShowMessage(QStringLiteral("%1 was removed from disk; save to keep the text.").arg(DocumentName(path)), path);
-        return;
-    }
-    // Our own saves, and writes that leave the text as it was, are no news. An
-    // unreadable file is still a change worth a question; the reload says why.
-    const TFileBytes file = ReadWholeFile(path);
-    if (file.Problem.isEmpty() && DecodeText(file.Bytes, fSavedEncoding) == fSavedText) return;
-    if (fQuiet) return;
-    fAskingAboutDisk = true;
-    const QString question = IsModified()
-        ? QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it and lose your unsaved changes?").arg(DocumentName(path))
-        : QStringLiteral("Another program changed \u201C%1\u201D.\n\nReload it?").arg(DocumentName(path));
-    const auto answer = QMessageBox::question(this, QStringLiteral("File changed on disk"), question,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    fAskingAboutDisk = false;
-    if (answer != QMessageBox::Yes) return;
-    Reload(path);
-}
-
-// Reads the file again into its tab, in the encoding it was read or written in last;
-// what the document held (its text, a new encoding) goes, as the person chose.
-void TEditorWindow::Reload(const QString& path) {
-    fSavedText = fEditor->content();
-    fEncoding = fSavedEncoding;
-    if (fSavedEncoding == TTextEncoding::Windows1252) {
-        OpenInEncoding(path, fSavedEncoding, false);
-    } else if (fEditor->openFile(path)) {
-        Opened(path, EncodingOfFile(path));
-    } else {
-        Report(QStringLiteral("Could not open \u201C%1\u201D.").arg(path), OpenProblem(path).Why);
-        ApplyViewOptions();
-        UpdateTitle();
-    }
+    if (fCloseCompareAction != nullptr) fCloseCompareAction->setEnabled(fCompare != 0);
 }
 
 bool TEditorWindow::ConfirmDiscard(qulonglong document) {
@@ -386,6 +328,9 @@ void TEditorWindow::Report(const QString& what, const QString& why) {
 }
 
 void TEditorWindow::ShowMessage(const QString& text, const QString& path, int timeoutMs) {
+    // A message that names a document's file (first) is about that document's tab.
+    const QString first = path.section(u'\n', 0, 0);
+    fMessageDocument = first.isEmpty() ? 0 : first == fEditor->fileName() ? fEditor->shownDocument() : DocumentOf(first);
     statusBar()->showMessage(text, timeoutMs);
     statusBar()->setToolTip(path);
 }

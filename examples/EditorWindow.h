@@ -2,12 +2,14 @@
 // editor keeps every document; the tab bar shows the one on show), with file
 // commands, recent files, compare, view options, Find and Go to Line, overwrite mode, a
 // status bar as editors have one (cursor, language, line endings, encoding, insert or
-// overwrite), an event log, reload on outside changes and opening of dropped files.
+// overwrite), an event log, reload on outside changes (a save over a file changed or
+// removed on disk asks first, and a document whose file was removed has unsaved changes)
+// and opening of dropped files.
 // Files that are not UTF-8 open as Windows-1252 when the person agrees, and every file
 // is saved in the encoding it came in unless the person chooses another. Every command
 // of the menus acts on the document on show. The window's size, the view choices, the
-// theme, the recent files and the session (the files open in tabs) are kept between runs
-// in the application's QSettings.
+// theme, the recent files and the session (the files open in tabs, with their cursors and
+// bookmarks) are kept between runs in the application's QSettings.
 #pragma once
 
 #include "LanguageNames.h"
@@ -60,8 +62,16 @@ public:
     [[nodiscard]] TDocumentTabs& Tabs() const noexcept { return *fTabs; }
     /// Whether `document` has changes to save (IsModified() for the document on show).
     [[nodiscard]] bool IsDocumentModified(qulonglong document) const;
-    /// Compares the document's file (modified side) with `originalPath`.
+    /// Compares the document's file (modified side) with `originalPath`, in the tab of the
+    /// document: the diff's modified side is the document's text, with its cursor.
     bool ComparePath(const QString& originalPath);
+    /// Ends the compare (File > Close Compare; also showing, opening or closing a tab):
+    /// the document comes back in the single editor with its undo history, holding what
+    /// the diff's modified side held (an edit made there is one step to undo), the cursor
+    /// where it was there. Nothing when there is no compare.
+    void CloseCompare();
+    /// Whether a compare is on show.
+    [[nodiscard]] bool IsComparing() const noexcept { return fCompare != 0; }
     /// Saves the document on show to its file, or asks for one; says what went wrong when
     /// it fails. The other tabs' files are not touched.
     bool Save();
@@ -69,7 +79,8 @@ public:
     bool SaveTo(const QString& path);
     /// True when the text of the document on show (or, for a file, its encoding) differs
     /// from the file as last opened or saved (undoing back to the saved text counts as
-    /// unmodified), or an encoding was chosen since.
+    /// unmodified), an encoding was chosen since, or its file was removed from disk (the
+    /// text is then only in the editor).
     [[nodiscard]] bool IsModified() const;
     /// The encoding the document's file came in, or the one chosen since (File >
     /// Encoding): the next save writes it.
@@ -117,6 +128,13 @@ private:
     bool SaveEncoded(const QString& path, bool& synced);
     void Opened(const QString& path, TTextEncoding encoding, bool remember = true);
     void Reload(const QString& path);
+    /// Before a save over the document's own file `path`: when another program changed or
+    /// removed it since it was opened or saved, says so and asks; true to go on.
+    bool ConfirmOverwrite(const QString& path);
+    /// Whether the file of `document` is gone from disk; the tab and the title follow.
+    void SetRemoved(qulonglong document, bool removed);
+    /// Watches the files of every document.
+    void WatchFiles();
 
     // Window state.
     void BuildMenus();
@@ -146,16 +164,29 @@ private:
 
     // ---- Tabs (TabbedDocuments.cpp): one for each of the editor's documents.
     void AddTabs();
+    /// Where the cursor of a document is and which lines have bookmarks.
+    struct TPlace {
+        int Line = 1;
+        int Column = 1;
+        QList<int> Bookmarks;
+    };
+    /// Keeps the place of the document on show, before another one is shown.
+    void RememberPlace();
+    /// The place of `document`: the one on show as it is now, the others as they were left.
+    [[nodiscard]] TPlace PlaceOf(qulonglong document) const;
+    /// Puts the document on show at `place`, within its text as it is now.
+    void GoToPlace(const TPlace& place);
     /// Shows `document` in the editor (after a sync, so that the document set aside has
     /// all its edits and its save point).
-    bool ShowTab(qulonglong document);
+    bool ShowTab(qulonglong document, bool rememberPlace = true);
     void CloseTab(qulonglong document);
     /// The document whose file is `path` (absolute); 0 for none.
     [[nodiscard]] qulonglong DocumentOf(const QString& path) const;
     /// True when the document on show is a new one nobody typed in (no file, no text).
     [[nodiscard]] bool ShownIsUntouched() const;
-    /// Before another document is opened or created: the one on show syncs first.
-    void BeforeNewTab();
+    /// Before another document is opened or created: a compare ends, and the one on show
+    /// syncs first and keeps its place (unless `rememberPlace` is false).
+    void BeforeNewTab(bool rememberPlace = true);
     /// Opens `path` with the editor's own read (UTF-8, and UTF-16 by its mark) in the tab
     /// on show when it is untouched, else in a new tab; false when it cannot.
     bool OpenByEditor(const QString& path, bool remember = true);
@@ -174,9 +205,25 @@ private:
         QString SavedText;
         TTextEncoding Encoding = TTextEncoding::Utf8;
         TTextEncoding SavedEncoding = TTextEncoding::Utf8;
+        bool Removed = false;  // the file was removed from disk since it was opened or saved
     };
+    /// The fields of the document on show, as a record.
+    [[nodiscard]] TDocumentFile ShownFile() const;
+    void TakeShownFile(const TDocumentFile& file);
     QHash<qulonglong, TDocumentFile> fSetAside;
     qulonglong fShown = 0;  // the document the fields below belong to
+    QHash<qulonglong, TPlace> fPlaces;  // of the documents set aside, as they were left
+    bool fCursorReported = false;       // the page told the cursor of the one on show since it came
+    qulonglong fMessageDocument = 0;    // the document the status bar's message is about; 0: none
+    // A compare is a document of its own (fCompare) with the file and the text of the
+    // document compared (fCompared), shown in that document's tab: the document keeps its
+    // model, undo history and view while the diff is on show.
+    qulonglong fCompare = 0;
+    qulonglong fCompared = 0;
+    QAction* fCloseCompareAction = nullptr;
+    /// Takes the compare's document away again, with nothing carried over (a compare that
+    /// could not be shown).
+    void DropCompare();
     TDocumentTabs* fTabs = nullptr;
 
     KestroQt::TKestroEditorWidget* fEditor;
@@ -195,6 +242,7 @@ private:
     QAction* fOverwriteAction = nullptr;
     QAction* fFormatAction = nullptr;  // Edit > Format Document, for languages with a formatter
     QString fSavedText;  // the text as last opened or saved, against which a change on disk is news
+    bool fRemoved = false;  // the file was removed from disk since it was opened or saved
     TTextEncoding fEncoding = TTextEncoding::Utf8;       // the next save's
     TTextEncoding fSavedEncoding = TTextEncoding::Utf8;  // the file's, as last opened or saved
     bool fOverwrite = false;

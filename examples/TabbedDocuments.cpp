@@ -2,9 +2,11 @@
 // show selected, "*" on those with unsaved changes. Choosing a tab, Ctrl+Tab and
 // Ctrl+Shift+Tab show another document; a tab's close button and Ctrl+W close one, after
 // a question when it has unsaved changes; closing the window asks once for them all. The
-// files open in tabs come back at the next start (the session).
+// files open in tabs come back at the next start (the session), each with its cursor and
+// its bookmarks.
 #include "EditorWindow.h"
 
+#include "Bookmarks.h"
 #include "DiskWatcher.h"
 #include "DocumentFiles.h"
 #include "DocumentTabs.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace KestroExample {
@@ -47,7 +50,8 @@ void TEditorWindow::AddTabs() {
         UpdateTabLabel(document);
         if (document == fShown) setWindowModified(IsModified());
     });
-    connect(fTabs, &TDocumentTabs::ShowRequested, this, &TEditorWindow::ShowTab);
+    connect(fTabs, &TDocumentTabs::ShowRequested, this, [this](qulonglong document) { ShowTab(document); });
+    connect(fEditor, &Editor::cursorPositionChanged, this, [this] { fCursorReported = true; });
     connect(fTabs, &TDocumentTabs::CloseRequested, this, &TEditorWindow::CloseTab);
     connect(fTabs, &TDocumentTabs::Rebuilt, this, [this] {
         for (const qulonglong document : fEditor->documents()) UpdateTabLabel(document);
@@ -58,15 +62,30 @@ void TEditorWindow::AddTabs() {
 bool TEditorWindow::IsDocumentModified(qulonglong document) const {
     if (document == fShown) return IsModified();
     const auto aside = fSetAside.constFind(document);
-    const bool encodingChosen = aside != fSetAside.cend() && !fEditor->documentFileName(document).isEmpty() &&
-                                aside->Encoding != aside->SavedEncoding;
-    return fEditor->documentModified(document) || encodingChosen;
+    const bool ofFile = aside != fSetAside.cend() && !fEditor->documentFileName(document).isEmpty();
+    const bool encodingChosen = ofFile && aside->Encoding != aside->SavedEncoding;
+    return fEditor->documentModified(document) || encodingChosen || (ofFile && aside->Removed);
 }
 
-bool TEditorWindow::ShowTab(qulonglong document) {
+TEditorWindow::TDocumentFile TEditorWindow::ShownFile() const { return {fSavedText, fEncoding, fSavedEncoding, fRemoved}; }
+
+void TEditorWindow::TakeShownFile(const TDocumentFile& file) {
+    fSavedText = file.SavedText;
+    fEncoding = file.Encoding;
+    fSavedEncoding = file.SavedEncoding;
+    fRemoved = file.Removed;
+}
+
+bool TEditorWindow::ShowTab(qulonglong document, bool rememberPlace) {
     if (document == 0) return false;
+    if (fCompare != 0) {
+        // Another tab, or the compared document's own: the compare ends first.
+        if (document == fCompare) document = fCompared;
+        CloseCompare();
+    }
     if (document == fEditor->shownDocument()) return true;
     SyncWithPage();
+    if (rememberPlace) RememberPlace();
     if (fEditor->showDocument(document)) return true;
     fTabs->setCurrentIndex(fTabs->IndexOf(fEditor->shownDocument()));
     Report(QStringLiteral("Could not show \u201C%1\u201D.").arg(DocumentName(fEditor->documentFileName(document))),
@@ -75,13 +94,18 @@ bool TEditorWindow::ShowTab(qulonglong document) {
 }
 
 void TEditorWindow::CloseTab(qulonglong document) {
-    if (document == 0 || !ConfirmDiscard(document)) return;
+    if (document == 0) return;
+    if (fCompare != 0) {
+        if (document == fCompare) document = fCompared;
+        CloseCompare();
+    }
+    if (!ConfirmDiscard(document)) return;
     fEditor->closeDocument(document);
 }
 
 qulonglong TEditorWindow::DocumentOf(const QString& path) const {
     for (const qulonglong document : fEditor->documents())
-        if (fEditor->documentFileName(document) == path) return document;
+        if (document != fCompare && fEditor->documentFileName(document) == path) return document;
     return 0;
 }
 
@@ -90,7 +114,43 @@ bool TEditorWindow::ShownIsUntouched() const {
            fEditor->editor().Content().empty();  // the component's text, not a copy of it
 }
 
-void TEditorWindow::BeforeNewTab() { SyncWithPage(); }
+void TEditorWindow::BeforeNewTab(bool rememberPlace) {
+    CloseCompare();
+    SyncWithPage();
+    if (rememberPlace) RememberPlace();
+}
+
+void TEditorWindow::RememberPlace() {
+    if (fShown != 0 && fShown != fCompare) fPlaces.insert(fShown, PlaceOf(fShown));
+}
+
+TEditorWindow::TPlace TEditorWindow::PlaceOf(qulonglong document) const {
+    TPlace place = fPlaces.value(document);
+    if (document != fShown) return place;
+    // The cursor the editor holds may still be the one of the document shown before,
+    // until the page has told this one's.
+    if (fCursorReported) {
+        place.Line = std::max(1, fEditor->cursorLine());
+        place.Column = std::max(1, fEditor->cursorColumn());
+    }
+    place.Bookmarks = fBookmarks != nullptr ? fBookmarks->Lines() : QList<int>();
+    return place;
+}
+
+void TEditorWindow::GoToPlace(const TPlace& place) {
+    // Lines end at LF (a CR before it is the line's end too).
+    const QString text = fEditor->content();
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    const int line = std::clamp(place.Line, 1, static_cast<int>(lines.size()));
+    QStringView lineText = lines[line - 1];
+    if (lineText.endsWith(u'\r')) lineText.chop(1);
+    const int column = std::clamp(place.Column, 1, static_cast<int>(lineText.size()) + 1);
+    fEditor->setCursorPosition(line, column);
+    QList<int> bookmarks;
+    for (const int marked : place.Bookmarks)
+        if (marked <= lines.size()) bookmarks << marked;
+    if (fBookmarks != nullptr) fBookmarks->Add(bookmarks);
+}
 
 bool TEditorWindow::OpenByEditor(const QString& path, bool remember) {
     const bool opened = ShownIsUntouched() ? fEditor->openFile(path) : fEditor->openDocument(path) != 0;
@@ -101,18 +161,16 @@ bool TEditorWindow::OpenByEditor(const QString& path, bool remember) {
 void TEditorWindow::DocumentShown(qulonglong document) {
     if (document == fShown) return;
     const qulonglong outgoing = fShown;
-    if (fEditor->documents().contains(outgoing)) fSetAside.insert(outgoing, {fSavedText, fEncoding, fSavedEncoding});
+    if (fEditor->documents().contains(outgoing)) fSetAside.insert(outgoing, ShownFile());
     fShown = document;
+    fCursorReported = false;
     const auto kept = fSetAside.constFind(document);
     const bool setAside = kept != fSetAside.cend();
-    const TDocumentFile file = setAside ? *kept : TDocumentFile{fEditor->content(), TTextEncoding::Utf8, TTextEncoding::Utf8};
+    TakeShownFile(setAside ? *kept : TDocumentFile{fEditor->content(), TTextEncoding::Utf8, TTextEncoding::Utf8, false});
     fSetAside.remove(document);
-    fSavedText = file.SavedText;
-    fEncoding = file.Encoding;
-    fSavedEncoding = file.SavedEncoding;
 
     const QString path = fEditor->fileName();
-    fWatcher->Watch(path);
+    WatchFiles();
     ApplyViewOptions();
     AskPageForLanguage();
     SetEncoding(fEncoding);
@@ -125,21 +183,37 @@ void TEditorWindow::DocumentShown(qulonglong document) {
 
 void TEditorWindow::DocumentsChanged() {
     const QList<qulonglong> documents = fEditor->documents();
-    for (auto it = fSetAside.begin(); it != fSetAside.end();) {
-        if (documents.contains(it.key()))
-            ++it;
-        else
-            it = fSetAside.erase(it);
+    fSetAside.removeIf([&](const auto& entry) { return !documents.contains(entry.key()); });
+    fPlaces.removeIf([&](const auto& entry) { return !documents.contains(entry.key()); });
+    // A message about a tab that closed is not about anything on show.
+    if (fMessageDocument != 0 && !documents.contains(fMessageDocument)) {
+        fMessageDocument = 0;
+        statusBar()->clearMessage();
     }
+    if (fCompare != 0 && !documents.contains(fCompare)) {
+        fCompare = fCompared = 0;
+        fTabs->SetStandIn(0, 0);
+    }
+    WatchFiles();
+}
+
+void TEditorWindow::WatchFiles() {
+    QStringList paths;
+    for (const qulonglong document : fEditor->documents()) paths << fEditor->documentFileName(document);
+    fWatcher->Watch(paths);
 }
 
 void TEditorWindow::UpdateTabLabel(qulonglong document) {
     if (fTabs == nullptr) return;
-    const QString path = fEditor->documentFileName(document);
-    fTabs->SetLabel(document, DocumentName(path), IsDocumentModified(document), path);
+    // While a compare is on show, the compared document's tab tells of the compare's state.
+    const bool compare = fCompare != 0 && (document == fCompare || document == fCompared);
+    const qulonglong source = compare ? fCompare : document;
+    const QString path = fEditor->documentFileName(source);
+    fTabs->SetLabel(compare ? fCompared : document, DocumentName(path), IsDocumentModified(source), path);
 }
 
 bool TEditorWindow::ConfirmDiscardAll() {
+    CloseCompare();
     const bool synced = SyncWithPage();
     const bool unknown = !synced && !fEditor->engine().IsPageAbandoned();
     QList<qulonglong> modified;
@@ -179,10 +253,12 @@ void TEditorWindow::KeepSession() {
     TSession session;
     for (const qulonglong document : fEditor->documents()) {
         const QString path = fEditor->documentFileName(document);
-        if (path.isEmpty()) continue;
+        if (path.isEmpty() || document == fCompare) continue;
         if (document == fShown) session.Shown = static_cast<int>(session.Files.size());
         const auto aside = fSetAside.constFind(document);
-        session.Files.append({path, aside != fSetAside.cend() ? aside->SavedEncoding : fSavedEncoding});
+        const TPlace place = PlaceOf(document);
+        session.Files.append({path, aside != fSetAside.cend() ? aside->SavedEncoding : fSavedEncoding, place.Line, place.Column,
+                              place.Bookmarks});
     }
     session.Save(*fSettings);
 }
@@ -199,7 +275,9 @@ void TEditorWindow::RestoreSession() {
             continue;
         }
         if (DocumentOf(file.Path) != 0) continue;
-        BeforeNewTab();
+        // The editor may not have told the cursor of the file restored before: its place
+        // is the session's.
+        BeforeNewTab(false);
         bool opened = false;
         if (file.Encoding != TTextEncoding::Windows1252) {
             opened = OpenByEditor(file.Path, false);
@@ -213,9 +291,12 @@ void TEditorWindow::RestoreSession() {
             unreadable << file.Path;
             continue;
         }
+        const TPlace place{file.Line, file.Column, file.Bookmarks};
+        GoToPlace(place);
+        fPlaces.insert(fEditor->shownDocument(), place);
         if (i == session.Shown) shown = fEditor->shownDocument();
     }
-    if (shown != 0) ShowTab(shown);
+    if (shown != 0) ShowTab(shown, false);
     QStringList notes;
     const auto names = [](const QStringList& list) {
         QStringList named;

@@ -264,9 +264,17 @@ bool TKestroEditorWidget::SyncBeforeSave() {
     return true;
 }
 
-bool TKestroEditorWidget::saveFile() { return SyncBeforeSave() && d->editor->SaveFile(); }
+// The sync runs the event loop, where another document may come on show: the save is of
+// the one on show when it was asked for.
+bool TKestroEditorWidget::saveFile() {
+    const Kestroeditor::TDocumentId document = d->editor->ShownDocument();
+    return SyncBeforeSave() && d->editor->SaveDocument(document);
+}
 
-bool TKestroEditorWidget::saveFile(const QString& path) { return SyncBeforeSave() && d->editor->SaveFile(ToU16String(path)); }
+bool TKestroEditorWidget::saveFile(const QString& path) {
+    const Kestroeditor::TDocumentId document = d->editor->ShownDocument();
+    return SyncBeforeSave() && d->editor->SaveDocument(document, ToU16String(path));
+}
 
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     // The component lets a failed read of the original through; a slot called from a

@@ -248,6 +248,9 @@ public slots:
     bool closeDocument(qulonglong document);
     /// Syncs with the page (sync()), then writes the text of `document` to its own file;
     /// false when it has none or the write fails. lastSaveSynced() tells of the sync.
+    /// Every other document of the same file (the file opened twice) whose text differs
+    /// from the one written is modified from then on, and documentModifiedChanged tells
+    /// of each that was not.
     bool saveDocument(qulonglong document);
     /// Syncs, then writes the text of `document` to `path`, which becomes its file name.
     bool saveDocument(qulonglong document, const QString& path);
@@ -274,10 +277,15 @@ public slots:
     bool openFile(const QString& path);
     /// Syncs with the page (sync()), then writes the text back to fileName(); false
     /// when there is none or the write fails. A sync that fails does not stop the save:
-    /// what content() holds is written, and lastSaveSynced() then gives false.
+    /// what content() holds is written, and lastSaveSynced() then gives false. The
+    /// document saved is the one on show when it is called, also when another is shown
+    /// while it waits for the page (saveDocument(shownDocument())); false when that one
+    /// was closed meanwhile. Other documents of the same file whose text differs from the
+    /// one written become modified (documentModifiedChanged).
     bool saveFile();
     /// Syncs with the page, then writes the text to `path`, which becomes fileName();
     /// false when the write fails, and the file on disk then keeps its previous content.
+    /// As saveFile(), of the document on show when it is called.
     bool saveFile(const QString& path);
     /// Waits, running the event loop, until every edit the page has made has reached
     /// content(), at most `timeoutMs` milliseconds. True when it has; false when the

@@ -35,14 +35,6 @@ protected:
         return labels;
     }
 
-    /// The keyboard in the editor, as the person types there.
-    QWidget& Keys() const {
-        fWindow->activateWindow();
-        fWindow->Editor().view()->setFocus();
-        EXPECT_EQ(Evaluate(fWindow->Editor(), QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
-        return *fWindow->Editor().view()->focusProxy();
-    }
-
     /// Opens `path` with File > Open: types its path into the dialog and clicks Open. The
     /// name's completer is taken off first: its popup, filled from a thread, can come up
     /// after the typing and take the click. The dialog weighs its Open button when the name
@@ -148,6 +140,18 @@ TEST_F(ExampleTabsTest, FileOpenOpensANewTabAndCtrlTabGoesRoundTheTabs) {
     Command(QStringLiteral("New")).trigger();
     EXPECT_EQ(Labels().value(3), QStringLiteral("[Untitled]"));
     EXPECT_TRUE(Shows(u""));
+}
+
+TEST_F(ExampleTabsTest, FileOpenOpensEachFileChosenInATabOfItsOwn) {
+    const QString a = WriteFile("a.cpp", "int a;\n");
+    const QString b = WriteFile("b.cpp", "int b;\n");
+    const QString c = WriteFile("c.cpp", "int c;\n");
+    TEditorWindow& window = Window();
+    OpenWithDialog(QStringLiteral("\"%1\" \"%2\" \"%3\"").arg(a, b, c));
+    EXPECT_EQ(Labels(), (QStringList{QStringLiteral("a.cpp"), QStringLiteral("b.cpp"), QStringLiteral("[c.cpp]")}));
+    EXPECT_EQ(window.Editor().documentContent(window.Editor().documents().value(0)), QStringLiteral("int a;\n"));
+    EXPECT_EQ(window.Editor().documentContent(window.Editor().documents().value(1)), QStringLiteral("int b;\n"));
+    EXPECT_TRUE(Shows(u"int c;\n"));
 }
 
 TEST_F(ExampleTabsTest, CtrlWAndTheCloseButtonsAskBeforeAModifiedTabGoes) {
@@ -303,6 +307,42 @@ TEST_F(ExampleTabsTest, TheSessionComesBackAtTheNextStart) {
     EXPECT_TRUE(Shows(u"int a;\n"));
 }
 
+// Each tab comes back with its cursor and its bookmarks, also when it was not shown between
+// two starts.
+TEST_F(ExampleTabsTest, TheSessionKeepsEachTabsCursorAndBookmarks) {
+    const QString a = WriteFile("a.cpp", "1\n2\n3\n4\n5\n");
+    const QString b = WriteFile("b.cpp", "x\nyy\nzzz\n");
+    TEditorWindow& window = Window();
+    KestroQt::TKestroEditorWidget* editor = &window.Editor();
+    const QString bookmark = QStringLiteral("bookmark");
+    ASSERT_TRUE(window.OpenPath(a));
+    ASSERT_TRUE(editor->toggleMark(bookmark, 2));
+    ASSERT_TRUE(editor->toggleMark(bookmark, 5));
+    ASSERT_TRUE(editor->setCursorPosition(4, 2));
+    ASSERT_TRUE(WaitFor([&] { return editor->cursorLine() == 4 && editor->cursorColumn() == 2; }, 20));
+    ASSERT_TRUE(window.OpenPath(b));
+    ASSERT_TRUE(editor->toggleMark(bookmark, 1));
+    ASSERT_TRUE(editor->setCursorPosition(3, 3));
+    ASSERT_TRUE(WaitFor([&] { return editor->cursorLine() == 3 && editor->cursorColumn() == 3; }, 20));
+    ClickTab(0);
+    ASSERT_TRUE(WaitFor([&] { return editor->fileName() == a; }));
+
+    // Three starts; b is shown in the last one only.
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        TEditorWindow& again = Restart();
+        editor = &again.Editor();
+        again.RestoreSession();
+        ASSERT_EQ(Labels(), (QStringList{QStringLiteral("[a.cpp]"), QStringLiteral("b.cpp")}));
+        EXPECT_TRUE(CursorAt(4, 2));
+        EXPECT_EQ(editor->markLines(bookmark), (QList<int>{2, 5}));
+    }
+    ClickTab(1);
+    ASSERT_TRUE(WaitFor([&] { return editor->fileName() == b; }));
+    EXPECT_TRUE(CursorAt(3, 3));
+    EXPECT_EQ(editor->markLines(bookmark), QList<int>{1});
+}
+
 // What is kept of a session, and what is left out of one that was written by hand or by
 // another version.
 TEST(ExampleSession, KeepsFilesEncodingsAndTheOneOnShow) {
@@ -310,9 +350,9 @@ TEST(ExampleSession, KeepsFilesEncodingsAndTheOneOnShow) {
     QSettings settings(QString::fromStdString((folder / "session.ini").string()), QSettings::IniFormat);
     using KestroExample::TSession;
     using KestroExample::TTextEncoding;
-    const TSession session{{{QStringLiteral("/a.cpp"), TTextEncoding::Utf8},
-                            {QStringLiteral("/b.txt"), TTextEncoding::Windows1252},
-                            {QStringLiteral("/c.txt"), TTextEncoding::Utf16BE}},
+    const TSession session{{{QStringLiteral("/a.cpp"), TTextEncoding::Utf8, 3, 5, {2, 9}},
+                            {QStringLiteral("/b.txt"), TTextEncoding::Windows1252, 1, 1, {}},
+                            {QStringLiteral("/c.txt"), TTextEncoding::Utf16BE, 40, 2, {40}}},
                            1};
     session.Save(settings);
     EXPECT_EQ(TSession::Load(settings), session);
@@ -326,8 +366,17 @@ TEST(ExampleSession, KeepsFilesEncodingsAndTheOneOnShow) {
     settings.setValue(QStringLiteral("session/shown"), 1);
     EXPECT_EQ(TSession::Load(settings).Shown, -1) << "the file on show was left out";
 
+    // A cursor that names no place is at the start; bookmarks that name no line go.
+    settings.setValue(QStringLiteral("session/files/1/line"), 0);
+    settings.setValue(QStringLiteral("session/files/1/column"), QStringLiteral("x"));
+    settings.setValue(QStringLiteral("session/files/1/bookmarks"), QStringLiteral("7, x,3,3,-1,0"));
+    const KestroExample::TSessionFile first = TSession::Load(settings).Files.value(0);
+    EXPECT_EQ(first.Line, 1);
+    EXPECT_EQ(first.Column, 1);
+    EXPECT_EQ(first.Bookmarks, (QList<int>{3, 7}));
+
     // A shorter session replaces a longer one whole.
-    const TSession shorter{{{QStringLiteral("/d.cpp"), TTextEncoding::Utf8Bom}}, 0};
+    const TSession shorter{{{QStringLiteral("/d.cpp"), TTextEncoding::Utf8Bom, 2, 1, {1}}}, 0};
     shorter.Save(settings);
     EXPECT_EQ(TSession::Load(settings), shorter);
     TSession{}.Save(settings);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace KestroQtTest {
 
@@ -44,6 +46,32 @@ public:
     bool Shown = false;
 
 private:
+    QTimer fPoll;
+};
+
+/// Answers the message boxes that come, one after the other, with `answers` in turn, and
+/// keeps what each said; a box after the last answer is turned down.
+class TBoxAnswers {
+public:
+    explicit TBoxAnswers(QList<QMessageBox::StandardButton> answers) : fAnswers(std::move(answers)) {
+        QObject::connect(&fPoll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box == fLast) return;
+            fLast = box;
+            Texts << box->text() + QLatin1Char('\n') + box->informativeText();
+            const int index = static_cast<int>(Texts.size()) - 1;
+            QAbstractButton* button = index < fAnswers.size() ? box->button(fAnswers[index]) : nullptr;
+            if (button != nullptr) button->click();
+            else box->reject();
+        });
+        fPoll.start(20);
+    }
+    /// Each box's text and informative text, a line break between.
+    QStringList Texts;
+
+private:
+    QList<QMessageBox::StandardButton> fAnswers;
+    QPointer<QMessageBox> fLast;
     QTimer fPoll;
 };
 
@@ -82,11 +110,30 @@ protected:
 
     /// Types `text` at the end of the document with real keys.
     void TypeAtEnd(const QString& text) const {
+        QWidget& keys = Keys();
+        QTest::keyClick(&keys, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&keys, text);
+    }
+
+    /// The keyboard in the editor, as the person types there.
+    /// (A message box that just closed gives the focus back a moment later.)
+    QWidget& Keys() const {
         KestroQt::TKestroEditorWidget& editor = fWindow->Editor();
-        editor.view()->setFocus();
-        ASSERT_EQ(Evaluate(editor, QStringLiteral("editor.focus(); editor.hasTextFocus()")), QVariant(true));
-        QTest::keyClick(editor.view()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(editor.view()->focusProxy(), text);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                fWindow->activateWindow();
+                editor.view()->setFocus();
+                return Evaluate(editor, QStringLiteral("editor.focus(); editor.hasTextFocus()")) == QVariant(true);
+            },
+            20))
+            << "the editor did not take the keyboard";
+        return *editor.view()->focusProxy();
+    }
+
+    /// Waits until the page's cursor of the single editor is at `line`, `column`.
+    ::testing::AssertionResult CursorAt(int line, int column) const {
+        return PageShows(fWindow->Editor(), QStringLiteral("editor.getPosition().lineNumber + ',' + editor.getPosition().column"),
+                         QStringLiteral("%1,%2").arg(line).arg(column).toStdU16String());
     }
 
     /// Writes `bytes` as they are to `name` in the temporary folder and gives its path.

@@ -6,6 +6,7 @@
 // files are kept between runs (in a temporary settings folder).
 #include "tests/qt/ExampleTestSupport.h"
 
+#include "DocumentTabs.h"
 #include "EditorWindow.h"
 #include "EventLog.h"
 #include "RecentFiles.h"
@@ -337,6 +338,86 @@ TEST_F(ExampleWindowTest, AChangeOnDiskOffersAReload) {
     ASSERT_TRUE(WaitFor([&] { return window.Editor().content() == QStringLiteral("int after;\n"); }));
     EXPECT_TRUE(PageShows(window.Editor(), QStringLiteral("editor.getValue()"), u"int after;\n"));
     EXPECT_FALSE(window.isWindowModified());
+}
+
+// The diff is left by File > Close Compare: the document is back in the single editor
+// with its undo history (the edit made in the diff one more step), its cursor where it
+// was in the diff, and a save made in the diff counts.
+TEST_F(ExampleWindowTest, CloseCompareKeepsTheUndoHistoryAndTheCursor) {
+    const QString path = WriteFile("main.cpp", "int a;\nint b;\nint c;\n");
+    const QString original = WriteFile("original.cpp", "int a;\n");
+    TEditorWindow& window = Window();
+    KestroQt::TKestroEditorWidget& editor = window.Editor();
+    ASSERT_TRUE(window.OpenPath(path));
+    QAction& close = Command(QStringLiteral("Close Compare"));
+    EXPECT_FALSE(close.isEnabled());
+    TypeAtEnd(QStringLiteral("x"));
+    ASSERT_TRUE(editor.setCursorPosition(2, 3));
+    ASSERT_TRUE(CursorAt(2, 3));
+    ASSERT_TRUE(WaitFor([&] { return editor.cursorLine() == 2 && window.isWindowModified(); }));
+
+    ASSERT_TRUE(window.ComparePath(original));
+    EXPECT_TRUE(window.IsComparing());
+    EXPECT_TRUE(close.isEnabled());
+    EXPECT_EQ(window.Tabs().count(), 1) << "the compare is in the document's tab";
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("main.cpp[*] \u2194 original.cpp"))) << window.windowTitle().toStdString();
+    const QString modifiedSide = QStringLiteral("diffeditor.getModifiedEditor()");
+    EXPECT_TRUE(PageShows(editor, modifiedSide + QStringLiteral(".getPosition().lineNumber + ',' + ") + modifiedSide +
+                                      QStringLiteral(".getPosition().column"),
+                          u"2,3"))
+        << "the diff starts at the document's cursor";
+    FocusEditor();
+    QTest::keyClicks(editor.view()->focusProxy(), QStringLiteral("Q"));
+    EXPECT_TRUE(PageShows(editor, modifiedSide + QStringLiteral(".getValue()"), u"int a;\ninQt b;\nint c;\nx"));
+
+    close.trigger();
+    EXPECT_FALSE(window.IsComparing());
+    EXPECT_FALSE(close.isEnabled());
+    EXPECT_EQ(editor.mode(), KestroQt::TKestroEditorWidget::emEditor);
+    EXPECT_EQ(window.Tabs().count(), 1);
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\ninQt b;\nint c;\nx"));
+    EXPECT_TRUE(CursorAt(2, 4)) << "the cursor went back to the start";
+    EXPECT_TRUE(window.isWindowModified());
+    Command(QStringLiteral("Undo")).trigger();
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\nint b;\nint c;\nx"));
+    Command(QStringLiteral("Undo")).trigger();
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\nint b;\nint c;\n")) << "the undo history was lost";
+    ASSERT_TRUE(WaitFor([&] { return !window.isWindowModified(); })) << "back at the text as opened";
+
+    // Saved in the diff: the document holds the file's text, unmodified; an undo then
+    // changes it from the file again.
+    ASSERT_TRUE(window.ComparePath(original));
+    FocusEditor();
+    QTest::keyClicks(editor.view()->focusProxy(), QStringLiteral("W"));
+    ASSERT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+    ASSERT_TRUE(window.Save());
+    const std::string saved = KestroTest::ReadBytes(path.toStdString());
+    EXPECT_NE(saved.find('W'), std::string::npos) << saved;
+    close.trigger();
+    ASSERT_TRUE(editor.sync());
+    EXPECT_EQ(editor.content().toStdString(), saved);
+    EXPECT_FALSE(window.isWindowModified());
+    Command(QStringLiteral("Undo")).trigger();
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\nint b;\nint c;\n"));
+    EXPECT_TRUE(WaitFor([&] { return window.isWindowModified(); }));
+}
+
+TEST_F(ExampleWindowTest, SaveAsHasCtrlShiftS) {
+    TEditorWindow& window = Window();
+    EXPECT_TRUE(Command(QStringLiteral("Save As\u2026")).shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+S"))));
+    // The key reaches the command from the page: its file dialog comes, and is turned down.
+    bool asked = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            asked = asked || dialog->windowTitle() == QStringLiteral("Save As");
+            dialog->close();
+        }
+    });
+    closer.start(20);
+    QTest::keyClick(&Keys(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(WaitFor([&] { return asked; }, 20)) << "Ctrl+Shift+S did not ask for a file";
+    EXPECT_EQ(window.Editor().fileName(), QString());
 }
 
 TEST_F(ExampleWindowTest, FindAndGoToLineOpenThePagesOwnWidgets) {

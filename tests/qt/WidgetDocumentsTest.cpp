@@ -4,6 +4,9 @@
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
 
 namespace KestroQtTest {
 namespace {
@@ -92,6 +95,106 @@ TEST_F(WidgetDocumentsTest, EachDocumentsModifiedStateIsReadAndSignalledByItsNum
     ASSERT_EQ(documentModified.count(), 1);
     EXPECT_EQ(documentModified.takeFirst(), (QList<QVariant>{1ULL, false}));
     EXPECT_EQ(shownModified.count(), 2);
+}
+
+// The same file open twice: each save writes what one document holds, and the other one,
+// whose text is then not the file's, is modified again (also one whose text was saved,
+// and one on show), until it is saved itself. A document whose text is the one written
+// stays as it was.
+TEST_F(WidgetDocumentsTest, ASaveMakesTheOtherDocumentsOfTheSameFileModified) {
+    auto& editor = Create();
+    const QString a = WriteFile("a.cpp", "int a;\n");
+    ASSERT_TRUE(editor.openFile(a));
+    QSignalSpy documentModified(&editor, &TKestroEditorWidget::documentModifiedChanged);
+    const qulonglong second = editor.openDocument(a);
+    ASSERT_EQ(second, 2u);
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\n"));
+    Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'type', { text: 'X' });"));
+    ASSERT_TRUE(editor.sync());
+    ASSERT_TRUE(WaitFor([&] { return editor.isModified(); }, 20));
+    documentModified.clear();
+
+    // The second one saved: the first one, set aside, no longer holds the file's text.
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(a.toStdString())), "Xint a;\n");
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_TRUE(editor.documentModified(1));
+    EXPECT_EQ(documentModified, (QList<QList<QVariant>>{{2ULL, false}, {1ULL, true}}));
+    documentModified.clear();
+
+    // Shown again it is modified, and an undo back to the text it was opened with does
+    // not make it unmodified: the file holds another text now.
+    ASSERT_TRUE(editor.showDocument(1));
+    EXPECT_TRUE(editor.isModified());
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\n"));
+    Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'type', { text: 'Y' });"));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"Yint a;\n"));
+    editor.undo();
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;\n"));
+    ASSERT_TRUE(editor.sync());
+    EXPECT_TRUE(editor.isModified()) << "the page took the old save point again";
+
+    // The first one saved: now the second one is modified, set aside.
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(a.toStdString())), "int a;\n");
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_TRUE(editor.documentModified(second));
+    documentModified.clear();
+
+    // The second one saved by its number from the first: the one on show is modified.
+    QSignalSpy shownModified(&editor, &TKestroEditorWidget::modifiedChanged);
+    ASSERT_TRUE(editor.saveDocument(second));
+    EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(a.toStdString())), "Xint a;\n");
+    EXPECT_TRUE(editor.isModified());
+    EXPECT_EQ(shownModified.count(), 1);
+    EXPECT_EQ(documentModified, (QList<QList<QVariant>>{{2ULL, false}, {1ULL, true}}));
+
+    // A third one with the text written: a save of the same text leaves it unmodified.
+    const qulonglong third = editor.openDocument(a);
+    ASSERT_TRUE(editor.showDocument(second));
+    documentModified.clear();
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_FALSE(editor.documentModified(third));
+    EXPECT_TRUE(editor.documentModified(1));
+    EXPECT_TRUE(documentModified.isEmpty());
+}
+
+// saveFile syncs with the page first, and the event loop runs meanwhile: a document shown
+// from there does not take the save over.
+TEST_F(WidgetDocumentsTest, SaveFileSavesTheDocumentOnShowWhenItWasCalled) {
+    auto& editor = Create();
+    const QString a = WriteFile("a.cpp", "int a;\n");
+    const QString b = WriteFile("b.cpp", "int b;\n");
+    const QString copy = WriteFile("copy.cpp", "");
+    ASSERT_TRUE(editor.openFile(a));
+    const qulonglong second = editor.openDocument(b);
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int b;\n"));
+    struct TCase {
+        const char* Name;
+        std::function<bool()> Save;
+        QString Written;
+    };
+    const TCase cases[] = {
+        {"to its own file", [&] { return editor.saveFile(); }, b},
+        {"to another file", [&] { return editor.saveFile(copy); }, copy},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(editor.showDocument(second));
+        ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), editor.documentContent(second).toStdU16String()));
+        Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'type', { text: 'X' });"));
+        bool switched = false;
+        QTimer::singleShot(0, &editor, [&] { switched = editor.showDocument(1); });
+        ASSERT_TRUE(row.Save());
+        ASSERT_TRUE(switched) << "the sync ran no event loop";
+        EXPECT_EQ(editor.shownDocument(), 1u);
+        EXPECT_EQ(editor.fileName(), a);
+        EXPECT_EQ(editor.documentFileName(second), row.Written);
+        EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(row.Written.toStdString())), editor.documentContent(second).toStdString());
+        EXPECT_TRUE(editor.documentContent(second).startsWith(u'X'));
+        EXPECT_FALSE(editor.documentModified(second));
+        EXPECT_EQ(KestroTest::ReadBytes(KestroTest::PathOf(a.toStdString())), "int a;\n");
+    }
 }
 
 }  // namespace
