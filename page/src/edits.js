@@ -163,52 +163,37 @@ function kestroChangeOverlaps(from, to, change) {
 }
 
 /**
- * The host's ranges (logged changes in the text before `changes`, another party's
- * changes of one event) in the text after them; null when one of those changes touched
- * the inside of a range. The other party's insertion at a range's start stays before the
- * range and one at its end after it (it is theirs, not the host's to replace); the host's
- * insertion at the place of theirs goes after it.
+ * `ranges` (logged changes of one party, each in the text before `changes`, the other
+ * party's changes of one event) in the text after those changes; null when one of them
+ * touched the inside of a range. `hosts` says whose the ranges are: the other party's
+ * insertion at a host range's start stays before the range and one at its end after it
+ * (it is theirs, not the host's to replace), and the host's insertion at the place of
+ * theirs goes after it. With the user's ranges over the host's changes (`hosts` false)
+ * the same order holds from the other side, and the result is again from the last place
+ * to the first.
  */
-function kestroHostRangesAfter(ranges, changes) {
+function kestroRangesAfter(ranges, changes, hosts) {
   var moved = [];
   for (var r = 0; r < ranges.length; r++) {
     var range = ranges[r];
     var from = range.from;
     var to = range.to;
     for (var c = 0; c < changes.length; c++) {
-      if (kestroChangeOverlaps(from, to, changes[c])) return null;
+      var change = changes[c];
+      if (kestroChangeOverlaps(from, to, change)) return null;  // the same either way round
       var insertion = kestroComparePlaces(from, to) === 0;
-      var movedFrom = kestroPlaceAfter(from, changes[c], true);
-      to = insertion ? movedFrom : kestroPlaceAfter(to, changes[c], false);
+      var movedFrom = kestroPlaceAfter(from, change, hosts || !insertion);
+      to = insertion ? movedFrom : kestroPlaceAfter(to, change, false);
       from = movedFrom;
     }
     moved.push({ from: from, to: to, breaks: range.breaks, last: range.last, text: range.text });
   }
-  return moved;
+  return hosts ? moved : moved.sort(kestroFromLastPlace);
 }
 
-/**
- * The other party's changes of one event in the text after the host's `ranges` (the
- * counterpart of kestroHostRangesAfter, with the same order at a shared place); null when
- * they overlap.
- */
-function kestroChangesAfterHost(changes, ranges) {
-  var moved = [];
-  for (var c = 0; c < changes.length; c++) {
-    var change = changes[c];
-    var from = change.from;
-    var to = change.to;
-    for (var r = 0; r < ranges.length; r++) {
-      if (kestroChangeOverlaps(ranges[r].from, ranges[r].to, { from: from, to: to })) return null;
-      var insertion = kestroComparePlaces(from, to) === 0;
-      var movedFrom = kestroPlaceAfter(from, ranges[r], !insertion);
-      to = insertion ? movedFrom : kestroPlaceAfter(to, ranges[r], false);
-      from = movedFrom;
-    }
-    moved.push({ from: from, to: to, breaks: change.breaks, last: change.last });
-  }
-  return moved.sort(kestroFromLastPlace);
-}
+function kestroHostRangesAfter(ranges, changes) { return kestroRangesAfter(ranges, changes, true); }
+
+function kestroChangesAfterHost(changes, ranges) { return kestroRangesAfter(changes, ranges, false); }
 
 /**
  * The changes of `model` since the host's basis that the host's text lacks (the user's
