@@ -691,8 +691,14 @@ public:
 
     /// Defines (or defines again) the theme `name` from `theme`, a JSON object text
     /// (CustomThemes.h), in the page at once and again in a restored page; SetTheme(name)
-    /// shows it. Throws EThemeError for a bad name or text, with nothing stored or sent.
+    /// shows it. Throws EThemeError for a bad name or text (a colour the library cannot
+    /// read included), with nothing stored or sent. Once a theme is defined, the theme
+    /// writer's script is kestroSetTheme, through which the page reports a refusal.
     void DefineTheme(std::u16string name, std::u16string theme);
+    /// Raised when the page reports that the editor library refused a theme (CustomThemes.h),
+    /// after Theme() names the theme on show again. Empty by default.
+    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return FOnEditorThemeError; }
+    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { FOnEditorThemeError = std::move(handler); }
 
     /// Compare mode: moves the cursor of the modified side to the next (previous)
     /// difference, going round at the end, and shows it. False, with nothing sent,
@@ -732,6 +738,11 @@ private:
     void SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges);
     void SendGlyphMargin();
     void SendThemeDefinition(const std::u16string& name, const std::u16string& theme);
+    // The theme writer's script once a theme is defined: numbered, so that a refusal reported
+    // for an earlier choice does not undo a later one.
+    void SendThemeChoice(const std::u16string& theme);
+    // The page's report of a refused theme (its JSON object).
+    void ThemeFailed(std::u16string_view report);
     void SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on, std::u16string_view triggers);
     void SendAssistTimeout();
     // Sends the answer `answer` (a JSON text; empty: nothing) of the request `call`, and ends it.
@@ -747,6 +758,7 @@ private:
     TEditorGlyphMarginClickEvent FOnEditorGlyphMarginClick;
     TEditorMarksChangeEvent FOnEditorMarksChange;
     TEditorDifferencesChangeEvent FOnEditorDifferencesChange;
+    TEditorThemeErrorEvent FOnEditorThemeError;
     // ---- end of annotations and assistance ----------------------------------------------
 };
 
