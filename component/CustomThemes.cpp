@@ -46,14 +46,12 @@ bool IsTokenColour(std::u16string_view text) {
     return (text.size() == 6 || text.size() == 8) && AllHex(text);
 }
 
-// The value of `member` for a message: a string quoted as written, anything else as its
-// JSON text; at most 64 units of either.
-std::string Shown(std::u16string_view text, const TJsonMember& member) {
+// A colour text for a message: quoted, at most 64 units of it.
+std::string Shown(std::u16string_view value) {
     constexpr std::size_t Most = 64;
-    const std::u16string_view value = member.Kind == TJsonKind::jkString ? std::u16string_view(member.Text) : JsonValueText(text, member);
     std::string shown = Kestro::Utf16ToUtf8Lossy(value.substr(0, Most));
     if (value.size() > Most) shown += "...";
-    return member.Kind == TJsonKind::jkString ? "\"" + shown + "\"" : shown;
+    return "\"" + shown + "\"";
 }
 
 // The members of an object as JSON.parse keeps them: of a key written twice, the later.
@@ -69,16 +67,17 @@ std::vector<TJsonMember> KeptMembers(std::vector<TJsonMember> members) {
 // The editor's colours from which the library also takes the default token colours.
 bool IsTokenDefault(std::u16string_view key) { return key == u"editor.foreground" || key == u"editor.background"; }
 
-// Every colour of the theme: each value of "colors", each "foreground" and "background"
-// of a rule. Throws EThemeError naming the first one the library cannot read.
+// Every colour of the theme: each text value of "colors", each "foreground" and
+// "background" text of a rule (the page leaves members of other types out). Throws
+// EThemeError naming the first one the library cannot read.
 void CheckThemeColours(const std::string& quoted, std::u16string_view text, const std::vector<TJsonMember>& members) {
     if (const auto colors = JsonMember(members, u"colors")) {
         const std::u16string_view object = JsonValueText(text, *colors);
         for (const TJsonMember& colour : KeptMembers(JsonTopLevelMembers(object))) {
             const bool tokenDefault = IsTokenDefault(colour.Key);
-            const bool read = colour.Kind == TJsonKind::jkString && IsColour(colour.Text) && (!tokenDefault || IsTokenColour(colour.Text));
-            if (read) continue;
-            throw EThemeError(quoted + ": colors[\"" + Kestro::Utf16ToUtf8Lossy(colour.Key) + "\"] is " + Shown(object, colour) +
+            if (colour.Kind != TJsonKind::jkString) continue;
+            if (IsColour(colour.Text) && (!tokenDefault || IsTokenColour(colour.Text))) continue;
+            throw EThemeError(quoted + ": colors[\"" + Kestro::Utf16ToUtf8Lossy(colour.Key) + "\"] is " + Shown(colour.Text) +
                               (tokenDefault ? ", not a colour \"#RRGGBB\" or \"#RRGGBBAA\" (the default token colours take no other form)"
                                             : ", not a colour \"#RGB\", \"#RGBA\", \"#RRGGBB\" or \"#RRGGBBAA\""));
         }
@@ -91,9 +90,9 @@ void CheckThemeColours(const std::string& quoted, std::u16string_view text, cons
             const std::u16string_view rule = JsonValueText(array, elements[index]);
             for (const TJsonMember& member : KeptMembers(JsonTopLevelMembers(rule))) {
                 if (member.Key != u"foreground" && member.Key != u"background") continue;
-                if (member.Kind == TJsonKind::jkString && IsTokenColour(member.Text)) continue;
+                if (member.Kind != TJsonKind::jkString || IsTokenColour(member.Text)) continue;
                 throw EThemeError(quoted + ": rules[" + std::to_string(index) + "]." + Kestro::Utf16ToUtf8Lossy(member.Key) + " is " +
-                                  Shown(rule, member) + ", not a token colour of 6 or 8 hexadecimal digits (\"rrggbb\" or \"rrggbbaa\", with or without \"#\")");
+                                  Shown(member.Text) + ", not a token colour of 6 or 8 hexadecimal digits (\"rrggbb\" or \"rrggbbaa\", with or without \"#\")");
             }
         }
     }

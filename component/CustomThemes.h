@@ -53,8 +53,8 @@ inline constexpr std::size_t DeepestThemeNesting = 64;
 /// (JsonObjectCheck.h), no longer than LongestThemeText and nested no deeper than
 /// DeepestThemeNesting, whose "base" is a built-in theme's name, whose "inherit" (when
 /// there) is true or false, "rules" (when there) an array and "colors" (when there) an
-/// object, and whose colours all have the forms above (a value that is not a text is no
-/// colour either). Throws EThemeError otherwise, with the reason: for a colour, its place
+/// object, and whose colours all have the forms above (members that are not texts the
+/// page leaves out, as it leaves out rules that are not objects). Throws EThemeError otherwise, with the reason: for a colour, its place
 /// (colors["editor.background"], rules[2].foreground, rules counted from 0) and its value.
 /// Cost: one pass over the text for each level of "colors" and "rules".
 void CheckThemeDefinition(std::u16string_view name, std::u16string_view text);

@@ -88,15 +88,12 @@ TEST_F(ThemesTest, EveryColourIsOneTheLibraryReadsAndARefusalNamesItsPlaceAndVal
         {colors(u"\"a\":\"#12g456\""), "colors[\"a\"] is \"#12g456\"" + colour},
         {colors(u"\"a\":\"#1234567\""), "colors[\"a\"] is \"#1234567\"" + colour},
         {colors(u"\"a\":\"\""), "colors[\"a\"] is \"\"" + colour},
-        {colors(u"\"a\":12"), "colors[\"a\"] is 12" + colour},
-        {colors(u"\"a\":null"), "colors[\"a\"] is null" + colour},
         {colors(u"\"a\":\"#fff\",\"a\":\"red\""), "colors[\"a\"] is \"red\"" + colour},  // the value JSON.parse keeps
         {rules(u"{\"token\":\"comment\",\"foreground\":\"green\"}"), "rules[0].foreground is \"green\"" + token},
         {rules(u"{\"token\":\"a\"},7,{\"token\":\"b\",\"background\":\"#fff\"}"), "rules[2].background is \"#fff\"" + token},
         {rules(u"{\"token\":\"a\",\"foreground\":\"12345\"}"), "rules[0].foreground is \"12345\"" + token},
         {rules(u"{\"token\":\"a\",\"foreground\":\"##123456\"}"), "rules[0].foreground is \"##123456\"" + token},
         {rules(u"{\"token\":\"a\",\"foreground\":\"1234567\"}"), "rules[0].foreground is \"1234567\"" + token},
-        {rules(u"{\"token\":\"a\",\"foreground\":[1,2]}"), "rules[0].foreground is [1,2]" + token},
         {rules(u"{\"token\":\"a\",\"foreground\":\"\"}"), "rules[0].foreground is \"\"" + token},
         {rules(u"{\"token\":\"a\",\"foreground\":\"" + std::u16string(70, u'x') + u"\"}"),
          "rules[0].foreground is \"" + std::string(64, 'x') + "...\"" + token},
@@ -115,9 +112,11 @@ TEST_F(ThemesTest, EveryColourIsOneTheLibraryReadsAndARefusalNamesItsPlaceAndVal
         colors(u"\"editor.background\":\"#1b2430\",\"editor.foreground\":\"#D8DEE9cc\""),
         colors(u"\"a\":\"#fff\",\"b\":\"#FfFf\",\"c\":\"#a0b1c2\",\"d\":\"#a0b1c2d3\""),
         colors(u"\"a\":\"red\",\"a\":\"#fff\""),
+        colors(u"\"a\":12,\"b\":null,\"editor.background\":{\"x\":\"red\"}"),  // not texts: the page leaves them out
         colors(u"\"\\u0061\":\"\\u0023fff\""),  // escapes read as JSON.parse reads them
         rules(u"{\"token\":\"a\",\"foreground\":\"6a9955\",\"background\":\"#6A9955\"},{\"token\":\"b\",\"foreground\":\"6a995580\"}"),
         rules(u"{\"token\":\"c\",\"background\":\"#6a995580\",\"fontStyle\":\"italic\"},7,\"x\",null,{\"no\":\"token\"}"),
+        rules(u"{\"token\":\"d\",\"foreground\":[\"red\"],\"background\":3,\"x\":\"red\"}"),
     };
     for (const std::u16string& text : accepted) EXPECT_NO_THROW(editor.DefineTheme(u"t", text)) << U8(text);
 }
