@@ -27,6 +27,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,15 @@ struct THighlightStyle {
     std::u16string Border;
     bool WholeLine = false;
 };
+
+/// The most marks of a document, and the most highlighted ranges of one kind. The page
+/// makes the decorations of a call at once (all marks, after a restore), on the page's
+/// one thread, which every editor of the process shares: at these bounds it takes a few
+/// frames' time at most (the browser tests log it). Beyond them AddMark, ToggleMark and
+/// SetHighlights throw EAnnotationError, with nothing stored or sent. (The editor's own
+/// search shows at most 20,000 matches too.)
+inline constexpr std::size_t MostMarks = 10000;
+inline constexpr std::size_t MostHighlightsPerKind = 20000;
 
 /// The user pressed a mouse button in the glyph margin beside `Line` (from 1).
 using TEditorGlyphMarginClickEvent =

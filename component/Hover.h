@@ -2,9 +2,11 @@
 // handler per language gives what the editor shows while the pointer rests on a word.
 #pragma once
 
+#include "component/AnnotationError.h"
 #include "component/AssistRequest.h"
 #include "component/TextRange.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,11 +22,22 @@ struct THover {
     std::optional<TTextRange> Range;
 };
 
+/// The most paragraphs of one hover, and the most UTF-16 units of all its paragraphs
+/// together (a long page of documentation is about 8,000). The editor renders a hover's
+/// markdown at once, on the page's one thread, which every editor of the process shares:
+/// a hover at these bounds takes the page a few milliseconds; one far beyond them
+/// (100,000 paragraphs) held the page for half a minute.
+inline constexpr std::size_t MostHoverParagraphs = 64;
+inline constexpr std::size_t LongestHoverText = 65536;
+
 /// An answer of the page's hover request.
 class THoverReply : public TAssistReply {
 public:
     /// Sends `hover` to the page, once: true when it went; false when the request is no
     /// longer pending (answered, cancelled, timed out, the page or the editor gone).
+    /// Throws EAnnotationError for more than MostHoverParagraphs paragraphs or more than
+    /// LongestHoverText units in them; nothing of the hover is sent, and the page, when it
+    /// still waits, is told there is nothing to show (so the request ends as answered).
     bool Answer(const THover& hover);
 
 private:
