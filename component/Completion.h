@@ -53,13 +53,13 @@ struct TCompletionItem {
 };
 
 /// The most items of one completion list, and the most UTF-16 units of all their texts
-/// together (label, insert text, detail, documentation). Language servers send a few
-/// hundred items, the largest lists (every name of a big library) a few thousand. The
-/// page builds and scores the whole list at once, on the page's one thread, which every
-/// editor of the process shares: a list at these bounds takes it a few frames' time at
-/// most (the browser tests log the figure).
-inline constexpr std::size_t MostCompletionItems = 10000;
-inline constexpr std::size_t LongestCompletionText = std::size_t{1} << 20;
+/// together (label, insert text, detail, documentation). Language servers send up to a
+/// few hundred items (clangd 100 unless told otherwise). The page builds and scores the
+/// whole list at once, on the page's one thread, which every editor of the process
+/// shares: a list at these bounds holds it a few milliseconds longer than a list of one
+/// item (about 12 ms against 9 ms, offscreen; the browser tests log the figures).
+inline constexpr std::size_t MostCompletionItems = 1000;
+inline constexpr std::size_t LongestCompletionText = std::size_t{1} << 17;
 
 /// An answer of the page's completion request.
 class TCompletionReply : public TAssistReply {

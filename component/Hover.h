@@ -23,12 +23,13 @@ struct THover {
 };
 
 /// The most paragraphs of one hover, and the most UTF-16 units of all its paragraphs
-/// together (a long page of documentation is about 8,000). The editor renders a hover's
-/// markdown at once, on the page's one thread, which every editor of the process shares:
-/// a hover at these bounds takes the page a few milliseconds; one far beyond them
-/// (100,000 paragraphs) held the page for half a minute.
-inline constexpr std::size_t MostHoverParagraphs = 64;
-inline constexpr std::size_t LongestHoverText = 65536;
+/// together (a function's signature with a long page of its documentation is about
+/// 4,000). The editor renders a hover's markdown at once, on the page's one thread,
+/// which every editor of the process shares: a hover at these bounds holds it about a
+/// frame longer than a one-line hover (25 ms against 12 ms, offscreen with software
+/// drawing; the browser tests log the figures); 100,000 paragraphs held it for 30 s.
+inline constexpr std::size_t MostHoverParagraphs = 8;
+inline constexpr std::size_t LongestHoverText = 4096;
 
 /// An answer of the page's hover request.
 class THoverReply : public TAssistReply {

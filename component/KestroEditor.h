@@ -627,9 +627,9 @@ public:
     /// Sets the diagnostics of `owner` (not empty): they replace the owner's old ones; an
     /// empty list removes the owner. Throws EAnnotationError for a range outside
     /// Content(), an empty message, a severity outside TDiagnosticSeverity, more than
-    /// MostDiagnosticsPerOwner (10,000) diagnostics, a diagnostic whose texts are longer
+    /// MostDiagnosticsPerOwner (2,000) diagnostics, a diagnostic whose texts are longer
     /// than LongestDiagnosticText (16,384 units) or texts longer than
-    /// LongestDiagnosticsText (1 Mi units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
+    /// LongestDiagnosticsText (128 Ki units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
     /// script of about 60 units plus the texts per diagnostic.
     void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
     /// Removes the diagnostics of every owner.
@@ -647,7 +647,7 @@ public:
     void DefineMarkKind(std::u16string kind, TMarkStyle style);
     /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
     /// number. Throws EAnnotationError for an unknown kind, a line outside the document,
-    /// or a document that has MostMarks (10,000) marks already (GutterMarks.h).
+    /// or a document that has MostMarks (1,000) marks already (GutterMarks.h).
     TMarkId AddMark(std::u16string kind, std::int32_t line);
     /// Removes the mark `id`; false when there is none.
     bool RemoveMark(TMarkId id);
@@ -675,7 +675,7 @@ public:
     void DefineHighlightKind(std::u16string kind, THighlightStyle style);
     /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
     /// EAnnotationError for an unknown kind, a range outside Content(), or more than
-    /// MostHighlightsPerKind (20,000) ranges (GutterMarks.h).
+    /// MostHighlightsPerKind (2,000) ranges (GutterMarks.h).
     void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
     /// The highlights as set, by kind.
     [[nodiscard]] const std::map<std::u16string, std::vector<TTextRange>>& Highlights() const noexcept {
