@@ -106,6 +106,21 @@ TEST_F(WidgetAnnotationsTest, AColourTheLibraryCannotReadGivesFalseAndARefusalIn
     EXPECT_EQ(editor.theme(), QStringLiteral("ocean"));
 }
 
+TEST_F(WidgetAnnotationsTest, AnAnswerBeyondItsBoundGivesFalseAndThePageStopsWaiting) {
+    TKestroEditorWidget& editor = Create();
+    editor.newFile(QStringLiteral("cpp"));
+    editor.setContent(QStringLiteral("int main() {}\n"));
+    std::vector<bool> sent;
+    ASSERT_TRUE(editor.setHoverSource(QStringLiteral("cpp"), [&](const KestroQt::TAssistQuery&, KestroQt::THoverAnswer answer) {
+        sent.push_back(answer.answer(QStringList(static_cast<int>(Kestroeditor::MostHoverParagraphs) + 1, QStringLiteral("p"))));
+        sent.push_back(answer.isPending());
+    }));
+    Evaluate(editor, QStringLiteral("editor.setPosition({ lineNumber: 1, column: 6 }); editor.trigger('test', 'editor.action.showHover', {}); true"));
+    ASSERT_TRUE(WaitFor([&] { return !sent.empty(); }, 20));
+    EXPECT_EQ(sent, (std::vector<bool>{false, false}));
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(editor, QStringLiteral("kestroAssistWaiting.size")) == QVariant(0); }, 20));
+}
+
 TEST_F(WidgetAnnotationsTest, ACompletionSourceMayAnswerLaterAndBadInputGivesFalse) {
     TKestroEditorWidget& editor = Create();
     editor.newFile(QStringLiteral("sql"));
