@@ -627,9 +627,9 @@ public:
     /// Sets the diagnostics of `owner` (not empty): they replace the owner's old ones; an
     /// empty list removes the owner. Throws EAnnotationError for a range outside
     /// Content(), an empty message, a severity outside TDiagnosticSeverity, more than
-    /// MostDiagnosticsPerOwner (2,000) diagnostics, a diagnostic whose texts are longer
+    /// MostDiagnosticsPerOwner (10,000) diagnostics, a diagnostic whose texts are longer
     /// than LongestDiagnosticText (16,384 units) or texts longer than
-    /// LongestDiagnosticsText (128 Ki units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
+    /// LongestDiagnosticsText (1 Mi units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
     /// script of about 60 units plus the texts per diagnostic.
     void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
     /// Removes the diagnostics of every owner.

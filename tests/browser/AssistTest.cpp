@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -371,7 +372,7 @@ TEST_F(TwoEditorsAssistTest, AnswersAtTheirBoundsReachThePageAndTheOtherEditorSt
 
     // The lists the page renders, at their bounds, in a document of as many lines.
     std::u16string lines;
-    for (std::size_t i = 0; i < Kestroeditor::MostHighlightsPerKind; ++i) lines += u"int value = 1;\n";
+    for (std::size_t i = 0; i < std::max(Kestroeditor::MostDiagnosticsPerOwner, Kestroeditor::MostHighlightsPerKind); ++i) lines += u"int value = 1;\n";
     asked.Editor->SetContent(lines);
     ASSERT_TRUE(asked.Engine->SyncAndWait(20000));
     std::vector<Kestroeditor::TDiagnostic> diagnostics;
