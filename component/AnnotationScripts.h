@@ -30,6 +30,8 @@ inline constexpr std::u16string_view SetHighlightsBegin = u"kestroSetHighlights(
 // kestroDefineTheme('<name>', '<theme, a JSON object text>');
 inline constexpr std::u16string_view DefineThemeBegin = u"kestroDefineTheme('";
 inline constexpr std::u16string_view DefineThemeMiddle = u"', '";
+// kestroSetTheme(<number>, '<theme>'); the theme writer's script once a theme was defined.
+inline constexpr std::u16string_view SetThemeBegin = u"kestroSetTheme(";
 // kestroSetAssist('{"kind":"completion"|"hover","language":<language>,"on":<bool>,"triggers":<characters>}');
 inline constexpr std::u16string_view SetAssistBegin = u"kestroSetAssist('";
 // kestroSetAssistTimeout(<milliseconds>);
@@ -51,9 +53,12 @@ inline constexpr std::u16string_view CallEnd = u");";
 //   kestro_glyph_click;line;button;shift;alt;ctrl     a press in the glyph margin
 //   kestro_marks;id;line[;id;line...]                  marks that edits moved
 //   kestro_differences;count;current                   the diff editor's differences
+//   kestro_theme_failed;{"request":"<number>","theme":<name>,"shown":<name>,"reason":<text>}
+//                                                      the editor library refused a theme
 inline constexpr std::u16string_view GlyphClickKind = u"kestro_glyph_click";
 inline constexpr std::u16string_view MarksKind = u"kestro_marks";
 inline constexpr std::u16string_view DifferencesKind = u"kestro_differences";
+inline constexpr std::u16string_view ThemeFailedKind = u"kestro_theme_failed";
 
 // The page's requests (platform/browser/PageRequest.h) and their arguments:
 //   completion  [language, line, column, word, wordStartColumn, wordEndColumn, trigger, triggerCharacter]

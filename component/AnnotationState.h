@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,16 @@ struct TAnnotationState {
     // The page's.
     std::map<std::u16string, TMarkStyle> MarkKinds;            // defined by the application
     std::map<std::u16string, THighlightStyle> HighlightKinds;  // defined by the application
-    std::vector<std::pair<std::u16string, std::u16string>> Themes;  // name, text; in the order first defined
+    struct TThemeDefinition {
+        std::u16string Name;
+        std::u16string Text;
+        // The text before the last definition, which the page goes back to when it
+        // refuses this one; none after a restored page (which was given Text only).
+        std::optional<std::u16string> Previous;
+    };
+    std::vector<TThemeDefinition> Themes;  // in the order first defined
+    bool CustomThemes = false;             // a theme was defined: the page reports on themes
+    std::uint64_t ThemeRequest = 0;        // the number of the last theme choice sent
     struct TCompletionEntry {
         TCompletionHandler Handler;
         std::u16string TriggerCharacters;

@@ -53,7 +53,10 @@ void TKestroEditor::ApplyViewAnnotations() {
 void TKestroEditor::ApplyPageAnnotations() {
     for (const auto& [kind, style] : fAnnotations.MarkKinds) SendMarkKind(kind, style);
     for (const auto& [kind, style] : fAnnotations.HighlightKinds) SendHighlightKind(kind, style);
-    for (const auto& [name, theme] : fAnnotations.Themes) SendThemeDefinition(name, theme);
+    for (auto& theme : fAnnotations.Themes) {
+        theme.Previous.reset();  // the new page is given this text alone
+        SendThemeDefinition(theme.Name, theme.Text);
+    }
     if (fAnnotations.AssistTimeout != DefaultAssistTimeout) SendAssistTimeout();
     for (const auto& [language, entry] : fAnnotations.Completion)
         SendAssistRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
@@ -103,6 +106,10 @@ bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
         }
         if (moved)
             if (auto handler = FOnEditorMarksChange) handler(*this);
+        return true;
+    }
+    if (kind == Scripts::ThemeFailedKind) {
+        if (fAnnotations.CustomThemes) ThemeFailed(fields);
         return true;
     }
     if (kind == Scripts::DifferencesKind) {

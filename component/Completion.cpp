@@ -6,6 +6,7 @@
 #include "component/PageData.h"
 
 #include <array>
+#include <string>
 
 namespace Kestroeditor {
 namespace {
@@ -30,6 +31,15 @@ std::u16string_view CompletionKindName(TCompletionItemKind kind) noexcept {
 }
 
 bool TCompletionReply::Answer(const std::vector<TCompletionItem>& items) {
+    std::size_t units = 0;
+    for (const TCompletionItem& item : items)
+        units += item.Label.size() + item.InsertText.size() + item.Detail.size() + item.Documentation.size();
+    if (items.size() > MostCompletionItems || units > LongestCompletionText) {
+        Send(std::u16string());  // the page stops waiting, and shows nothing
+        throw EAnnotationError("a completion list of " + std::to_string(items.size()) + " items and " + std::to_string(units) +
+                               " UTF-16 units is refused: at most " + std::to_string(MostCompletionItems) + " items and " +
+                               std::to_string(LongestCompletionText) + " units are offered");
+    }
     if (!Pending()) return false;
     std::u16string json = u"[";
     bool refused = false;

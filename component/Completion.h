@@ -2,8 +2,10 @@
 // work): a handler per language gives the items the editor offers at the cursor.
 #pragma once
 
+#include "component/AnnotationError.h"
 #include "component/AssistRequest.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,13 +52,25 @@ struct TCompletionItem {
     std::u16string Documentation;
 };
 
+/// The most items of one completion list, and the most UTF-16 units of all their texts
+/// together (label, insert text, detail, documentation). Language servers send up to a
+/// few hundred items (clangd 100 unless told otherwise). The page builds and scores the
+/// whole list at once, on the page's one thread, which every editor of the process
+/// shares: a list at these bounds holds it a few milliseconds longer than a list of one
+/// item (about 12 ms against 9 ms, offscreen; the browser tests log the figures).
+inline constexpr std::size_t MostCompletionItems = 1000;
+inline constexpr std::size_t LongestCompletionText = std::size_t{1} << 17;
+
 /// An answer of the page's completion request.
 class TCompletionReply : public TAssistReply {
 public:
     /// Sends `items` to the page, once: true when they went. False when the request is
     /// no longer pending (answered, cancelled, timed out, the page or the editor gone),
     /// or when an item has an empty label or an unknown kind; an answer refused for its
-    /// items tells the page that there is nothing, so that it stops waiting.
+    /// items tells the page that there is nothing, so that it stops waiting. Throws
+    /// EAnnotationError for more than MostCompletionItems items or more than
+    /// LongestCompletionText units in their texts; nothing of the list is sent, and the
+    /// page, when it still waits, is told there is nothing (the request ends as answered).
     bool Answer(const std::vector<TCompletionItem>& items);
 
 private:

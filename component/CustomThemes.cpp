@@ -5,11 +5,17 @@
 #include "component/AnnotationScripts.h"
 #include "component/JsonMembers.h"
 #include "component/JsonObjectCheck.h"
+#include "component/JsonWriter.h"
+#include "component/MessageFields.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Kestroeditor {
 namespace {
@@ -18,6 +24,79 @@ constexpr std::array<std::u16string_view, 4> BuiltInThemes = {u"vs", u"vs-dark",
 constexpr std::size_t LongestThemeName = 128;
 
 bool IsBuiltIn(std::u16string_view name) { return std::find(BuiltInThemes.begin(), BuiltInThemes.end(), name) != BuiltInThemes.end(); }
+
+bool AllHex(std::u16string_view digits) {
+    return std::all_of(digits.begin(), digits.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
+}
+
+// A colour of the theme's "colors", as the editor library reads it (its CSS hex form):
+// "#" and 3, 4, 6 or 8 hexadecimal digits.
+bool IsColour(std::u16string_view text) {
+    const std::size_t digits = text.size() - 1;
+    return !text.empty() && text.front() == u'#' && (digits == 3 || digits == 4 || digits == 6 || digits == 8) &&
+           AllHex(text.substr(1));
+}
+
+// A token colour, as the library's token theme reads one: 6 or 8 hexadecimal digits, with
+// or without "#" (the last two, the alpha, are not used).
+bool IsTokenColour(std::u16string_view text) {
+    if (!text.empty() && text.front() == u'#') text.remove_prefix(1);
+    return (text.size() == 6 || text.size() == 8) && AllHex(text);
+}
+
+// A colour text for a message: quoted, at most 64 units of it.
+std::string Shown(std::u16string_view value) {
+    constexpr std::size_t Most = 64;
+    std::string shown = Kestro::Utf16ToUtf8Lossy(value.substr(0, Most));
+    if (value.size() > Most) shown += "...";
+    return "\"" + shown + "\"";
+}
+
+// The members of an object as JSON.parse keeps them: of a key written twice, the later.
+std::vector<TJsonMember> KeptMembers(std::vector<TJsonMember> members) {
+    std::unordered_set<std::u16string> seen;
+    std::vector<TJsonMember> kept;
+    for (auto member = members.rbegin(); member != members.rend(); ++member)
+        if (seen.insert(member->Key).second) kept.push_back(std::move(*member));
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+// The editor's colours from which the library also takes the default token colours.
+bool IsTokenDefault(std::u16string_view key) { return key == u"editor.foreground" || key == u"editor.background"; }
+
+// Every colour of the theme: each text value of "colors", each "foreground" and
+// "background" text of a rule (the page leaves members of other types out). Throws
+// EThemeError naming the first one the library cannot read.
+void CheckThemeColours(const std::string& quoted, std::u16string_view text, const std::vector<TJsonMember>& members) {
+    if (const auto colors = JsonMember(members, u"colors")) {
+        const std::u16string_view object = JsonValueText(text, *colors);
+        for (const TJsonMember& colour : KeptMembers(JsonTopLevelMembers(object))) {
+            const bool tokenDefault = IsTokenDefault(colour.Key);
+            if (colour.Kind != TJsonKind::jkString) continue;
+            if (IsColour(colour.Text) && (!tokenDefault || IsTokenColour(colour.Text))) continue;
+            throw EThemeError(quoted + ": colors[\"" + Kestro::Utf16ToUtf8Lossy(colour.Key) + "\"] is " + Shown(colour.Text) +
+                              (tokenDefault ? ", not a colour \"#RRGGBB\" or \"#RRGGBBAA\" (the default token colours take no other form)"
+                                            : ", not a colour \"#RGB\", \"#RGBA\", \"#RRGGBB\" or \"#RRGGBBAA\""));
+        }
+    }
+    if (const auto rules = JsonMember(members, u"rules")) {
+        const std::u16string_view array = JsonValueText(text, *rules);
+        const std::vector<TJsonMember> elements = JsonArrayElements(array);
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            if (elements[index].Kind != TJsonKind::jkObject) continue;  // the page leaves it out
+            const std::u16string_view rule = JsonValueText(array, elements[index]);
+            for (const TJsonMember& member : KeptMembers(JsonTopLevelMembers(rule))) {
+                if (member.Key != u"foreground" && member.Key != u"background") continue;
+                if (member.Kind != TJsonKind::jkString || IsTokenColour(member.Text)) continue;
+                throw EThemeError(quoted + ": rules[" + std::to_string(index) + "]." + Kestro::Utf16ToUtf8Lossy(member.Key) + " is " +
+                                  Shown(member.Text) + ", not a token colour of 6 or 8 hexadecimal digits (\"rrggbb\" or \"rrggbbaa\", with or without \"#\")");
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -47,19 +126,21 @@ void CheckThemeDefinition(std::u16string_view name, std::u16string_view text) {
         throw EThemeError(quoted + ": its rules must be an array");
     if (const auto colors = JsonMember(members, u"colors"); colors && colors->Kind != TJsonKind::jkObject)
         throw EThemeError(quoted + ": its colors must be an object");
+    CheckThemeColours(quoted, text, members);
 }
 
 void TKestroEditor::DefineTheme(std::u16string name, std::u16string theme) {
     CheckThemeDefinition(name, theme);
     auto& themes = fAnnotations.Themes;
-    auto found = std::find_if(themes.begin(), themes.end(), [&](const auto& entry) { return entry.first == name; });
+    auto found = std::find_if(themes.begin(), themes.end(), [&](const auto& entry) { return entry.Name == name; });
     if (found != themes.end()) {
-        found->second = std::move(theme);
+        found->Previous = std::exchange(found->Text, std::move(theme));
     } else {
-        themes.emplace_back(std::move(name), std::move(theme));
+        themes.push_back({std::move(name), std::move(theme), std::nullopt});
         found = std::prev(themes.end());
     }
-    SendThemeDefinition(found->first, found->second);
+    fAnnotations.CustomThemes = true;
+    SendThemeDefinition(found->Name, found->Text);
 }
 
 void TKestroEditor::SendThemeDefinition(const std::u16string& name, const std::u16string& theme) {
@@ -69,6 +150,42 @@ void TKestroEditor::SendThemeDefinition(const std::u16string& name, const std::u
     Kestro::AppendEscapedText(script, theme);
     script += AnnotationScripts::LiteralEnd;
     ExecuteScript(std::move(script));
+}
+
+void TKestroEditor::SendThemeChoice(const std::u16string& theme) {
+    std::u16string script(AnnotationScripts::SetThemeBegin);
+    AppendJsonInteger(script, ++fAnnotations.ThemeRequest);
+    script += u", '";
+    Kestro::AppendEscapedText(script, theme);
+    script += AnnotationScripts::LiteralEnd;
+    ExecuteScript(std::move(script));
+}
+
+void TKestroEditor::ThemeFailed(std::u16string_view report) {
+    const std::vector<TJsonMember> members = JsonTopLevelMembers(report);
+    const auto text = [&](std::u16string_view key) {
+        const std::optional<TJsonMember> member = JsonMember(members, key);
+        return member && member->Kind == TJsonKind::jkString ? member->Text : std::u16string();
+    };
+    const std::u16string name = text(u"theme");
+    const std::u16string shown = text(u"shown");
+    std::u16string reason = text(u"reason");
+    if (name.empty()) return;
+    // The page went back to the definition before the refused one (or forgot the theme
+    // when it had none): so does what a restored page is given.
+    auto& themes = fAnnotations.Themes;
+    const auto found = std::find_if(themes.begin(), themes.end(), [&](const auto& entry) { return entry.Name == name; });
+    if (found != themes.end()) {
+        if (found->Previous) found->Text = *std::exchange(found->Previous, std::nullopt);
+        else themes.erase(found);
+    }
+    // The page shows what it showed before; Theme() says so unless a later choice is on its way.
+    if (!shown.empty()) {
+        const std::optional<std::uint64_t> request = DecimalToUInt64(text(u"request"));
+        if (request && *request == fAnnotations.ThemeRequest) fTheme = shown;
+        if (fLostView && fLostView->Theme == name) fLostView->Theme = shown;
+    }
+    if (auto handler = FOnEditorThemeError) handler(*this, name, std::move(reason));
 }
 
 }  // namespace Kestroeditor

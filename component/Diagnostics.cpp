@@ -33,6 +33,18 @@ void TKestroEditor::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic
     if (diagnostics.size() > MostDiagnosticsPerOwner)
         throw EAnnotationError("owner " + Quoted(owner) + " has " + std::to_string(diagnostics.size()) +
                                " diagnostics, and at most " + std::to_string(MostDiagnosticsPerOwner) + " are shown");
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+        const TDiagnostic& diagnostic = diagnostics[i];
+        const std::size_t texts = diagnostic.Message.size() + diagnostic.Source.size() + diagnostic.Code.size();
+        if (texts > LongestDiagnosticText)
+            throw fault(i, "its texts are " + std::to_string(texts) + " UTF-16 units long, and at most " +
+                               std::to_string(LongestDiagnosticText) + " are shown");
+        units += texts;
+    }
+    if (units > LongestDiagnosticsText)
+        throw EAnnotationError("the diagnostics of owner " + Quoted(owner) + " have " + std::to_string(units) +
+                               " UTF-16 units of text, and at most " + std::to_string(LongestDiagnosticsText) + " are shown in one call");
     if (!diagnostics.empty()) {
         const TDocumentLines lines(fContent);
         for (std::size_t i = 0; i < diagnostics.size(); ++i) {

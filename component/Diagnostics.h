@@ -45,7 +45,17 @@ struct TDiagnostic {
     friend bool operator==(const TDiagnostic&, const TDiagnostic&) = default;
 };
 
-/// The most diagnostics of one owner in one call (more are refused).
-inline constexpr std::size_t MostDiagnosticsPerOwner = 1000000;
+/// The most diagnostics of one owner in one call, the most UTF-16 units of one
+/// diagnostic's texts (message, source and code together: a long template error of a C++
+/// compiler is a few thousand) and of all the call's texts together; more is refused
+/// (EAnnotationError) before anything is sent. The page makes the editor's markers of a
+/// call at once, on the page's one thread, which every editor of the process shares: a
+/// call of 10,000 (what the editor has always shown in one call, and the scale benchmark
+/// sets) holds it for several frames, 40 to 100 ms offscreen with software drawing, where
+/// one typed key takes up to 30 ms (the browser tests log the figures): an application
+/// with more splits them among owners, each call a step the other editors wait for.
+inline constexpr std::size_t MostDiagnosticsPerOwner = 10000;
+inline constexpr std::size_t LongestDiagnosticText = 16384;
+inline constexpr std::size_t LongestDiagnosticsText = std::size_t{1} << 20;
 
 }  // namespace Kestroeditor

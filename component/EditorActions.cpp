@@ -101,6 +101,11 @@ void TKestroEditor::AddAction(TEditorAction action) {
     if (std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == action.Id; }))
         throw EEditorActionError("the application already has an action " + Quoted(action.Id));
     if (action.Label.empty()) throw EEditorActionError("the action " + Quoted(action.Id) + " needs a label");
+    if (action.Label.size() > LongestActionLabel)
+        throw EEditorActionError("the label of the action " + Quoted(action.Id) + " is " + std::to_string(action.Label.size()) +
+                                 " UTF-16 units long, and at most " + std::to_string(LongestActionLabel) + " are shown");
+    if (fActions.size() >= MostActions)
+        throw EEditorActionError("the editor has " + std::to_string(fActions.size()) + " actions of the application's, as many as it takes");
     if (!action.KeyChord.empty()) action.KeyChord = ParseKeyChord(action.KeyChord).Text();
     fActions.push_back(std::move(action));
     SendAction(fActions.size() - 1);

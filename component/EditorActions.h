@@ -5,6 +5,7 @@
 
 #include "component/KeyChords.h"
 
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,12 @@ struct TEditorAction {
     bool ContextMenu = false;
     friend bool operator==(const TEditorAction&, const TEditorAction&) = default;
 };
+
+/// The most application actions of an editor, and the longest label (UTF-16 units). The
+/// page adds each action to the view and its context menu, and all of them to every new
+/// view; AddAction refuses more (EEditorActionError), with nothing stored or sent.
+inline constexpr std::size_t MostActions = 256;
+inline constexpr std::size_t LongestActionLabel = 256;
 
 /// The ids of the editor's own actions that RunAction takes, among them "actions.find",
 /// "editor.action.startFindReplaceAction", "editor.action.gotoLine",

@@ -102,6 +102,8 @@ TMarkId TKestroEditor::AddMark(std::u16string kind, std::int32_t line) {
     if (!Contains(BuiltInMarkKinds, kind) && fAnnotations.MarkKinds.count(kind) == 0)
         throw EAnnotationError("mark kind " + Quoted(kind) + " is neither built in nor defined");
     if (const auto wrong = TDocumentLines(fContent).LineFault(line)) throw EAnnotationError("a mark on " + *wrong);
+    if (fAnnotations.Marks.size() >= MostMarks)
+        throw EAnnotationError("the document has " + std::to_string(fAnnotations.Marks.size()) + " marks, as many as are shown");
     const TMarkId id = fAnnotations.NextMarkId++;
     const TGutterMark& mark = fAnnotations.Marks[id] = TGutterMark{id, std::move(kind), line};
     if (!fAnnotations.GlyphMargin) {
@@ -212,6 +214,9 @@ void TKestroEditor::SendHighlightKind(const std::u16string& kind, const THighlig
 void TKestroEditor::SetHighlights(std::u16string kind, std::vector<TTextRange> ranges) {
     if (!Contains(BuiltInHighlightKinds, kind) && fAnnotations.HighlightKinds.count(kind) == 0)
         throw EAnnotationError("highlight kind " + Quoted(kind) + " is neither built in nor defined");
+    if (ranges.size() > MostHighlightsPerKind)
+        throw EAnnotationError("highlight kind " + Quoted(kind) + " has " + std::to_string(ranges.size()) + " ranges, and at most " +
+                               std::to_string(MostHighlightsPerKind) + " are shown");
     if (!ranges.empty()) {
         const TDocumentLines lines(fContent);
         for (std::size_t i = 0; i < ranges.size(); ++i)

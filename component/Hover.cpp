@@ -5,6 +5,8 @@
 #include "component/AnnotationScripts.h"
 #include "component/JsonWriter.h"
 
+#include <string>
+
 namespace Kestroeditor {
 namespace {
 
@@ -13,6 +15,14 @@ namespace Scripts = AnnotationScripts;
 }  // namespace
 
 bool THoverReply::Answer(const THover& hover) {
+    std::size_t units = 0;
+    for (const std::u16string& paragraph : hover.Contents) units += paragraph.size();
+    if (hover.Contents.size() > MostHoverParagraphs || units > LongestHoverText) {
+        Send(std::u16string());  // the page stops waiting, and shows nothing
+        throw EAnnotationError("a hover of " + std::to_string(hover.Contents.size()) + " paragraphs and " + std::to_string(units) +
+                               " UTF-16 units is refused: at most " + std::to_string(MostHoverParagraphs) + " paragraphs and " +
+                               std::to_string(LongestHoverText) + " units are shown");
+    }
     if (!Pending()) return false;
     if (hover.Contents.empty()) return Send(std::u16string());
     std::u16string json = u"{\"contents\":[";

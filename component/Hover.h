@@ -2,9 +2,11 @@
 // handler per language gives what the editor shows while the pointer rests on a word.
 #pragma once
 
+#include "component/AnnotationError.h"
 #include "component/AssistRequest.h"
 #include "component/TextRange.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,11 +22,23 @@ struct THover {
     std::optional<TTextRange> Range;
 };
 
+/// The most paragraphs of one hover, and the most UTF-16 units of all its paragraphs
+/// together (a function's signature with a long page of its documentation is about
+/// 4,000). The editor renders a hover's markdown at once, on the page's one thread,
+/// which every editor of the process shares: a hover at these bounds holds it about a
+/// frame longer than a one-line hover (25 ms against 12 ms, offscreen with software
+/// drawing; the browser tests log the figures); 100,000 paragraphs held it for 30 s.
+inline constexpr std::size_t MostHoverParagraphs = 8;
+inline constexpr std::size_t LongestHoverText = 4096;
+
 /// An answer of the page's hover request.
 class THoverReply : public TAssistReply {
 public:
     /// Sends `hover` to the page, once: true when it went; false when the request is no
     /// longer pending (answered, cancelled, timed out, the page or the editor gone).
+    /// Throws EAnnotationError for more than MostHoverParagraphs paragraphs or more than
+    /// LongestHoverText units in them; nothing of the hover is sent, and the page, when it
+    /// still waits, is told there is nothing to show (so the request ends as answered).
     bool Answer(const THover& hover);
 
 private:

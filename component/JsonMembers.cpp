@@ -1,5 +1,7 @@
 #include "component/JsonMembers.h"
 
+#include <algorithm>
+
 namespace Kestroeditor {
 namespace {
 
@@ -7,27 +9,32 @@ class TReader {
 public:
     explicit TReader(std::u16string_view text) : fText(text) {}
 
-    std::vector<TJsonMember> Members() {
+    // The members of an object (`keyed`) or the elements of an array.
+    std::vector<TJsonMember> Members(bool keyed) {
         std::vector<TJsonMember> members;
         Blanks();
-        if (!Take(u'{')) return members;
+        if (!Take(keyed ? u'{' : u'[')) return members;
         for (;;) {
             Blanks();
-            if (AtEnd() || Peek() == u'}') break;
+            if (AtEnd() || Peek() == (keyed ? u'}' : u']')) break;
             if (Peek() == u',') {
                 ++fPos;
                 continue;
             }
             TJsonMember member;
-            if (Peek() != u'"') break;
-            member.Key = String();
-            Blanks();
-            if (!Take(u':')) break;
-            Blanks();
-            if (AtEnd()) break;
+            if (keyed) {
+                if (Peek() != u'"') break;
+                member.Key = String();
+                Blanks();
+                if (!Take(u':')) break;
+                Blanks();
+                if (AtEnd()) break;
+            }
             member.Kind = KindAt(Peek());
+            member.ValueOffset = fPos;
             if (member.Kind == TJsonKind::jkString) member.Text = String();
             else SkipValue();
+            member.ValueLength = std::min(fPos, fText.size()) - member.ValueOffset;
             members.push_back(std::move(member));
         }
         return members;
@@ -123,7 +130,13 @@ private:
 
 }  // namespace
 
-std::vector<TJsonMember> JsonTopLevelMembers(std::u16string_view text) { return TReader(text).Members(); }
+std::vector<TJsonMember> JsonTopLevelMembers(std::u16string_view text) { return TReader(text).Members(true); }
+
+std::vector<TJsonMember> JsonArrayElements(std::u16string_view text) { return TReader(text).Members(false); }
+
+std::u16string_view JsonValueText(std::u16string_view text, const TJsonMember& member) {
+    return text.substr(std::min(member.ValueOffset, text.size()), member.ValueLength);
+}
 
 std::optional<TJsonMember> JsonMember(const std::vector<TJsonMember>& members, std::u16string_view key) {
     for (auto member = members.rbegin(); member != members.rend(); ++member)

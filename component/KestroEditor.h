@@ -431,7 +431,9 @@ public:
     /// from now on (and a restored page): its key chord runs it while the editor has the
     /// focus, and the context menu offers it when asked. It belongs to this editor only;
     /// running it raises OnEditorAction with its id. Throws EEditorActionError for an empty
-    /// id, an id in use (the application's or the editor's own) or an empty label, and
+    /// id, an id in use (the application's or the editor's own), an empty label or one
+    /// longer than LongestActionLabel (256 units), or when the editor has MostActions
+    /// (256) already (EditorActions.h), and
     /// EKeyChordError for a chord that cannot be read.
     void AddAction(TEditorAction action);
     /// Takes the application action `id` away; false when there is none.
@@ -659,8 +661,10 @@ private:
 public:
     /// Sets the diagnostics of `owner` (not empty): they replace the owner's old ones; an
     /// empty list removes the owner. Throws EAnnotationError for a range outside
-    /// Content(), an empty message, a severity outside TDiagnosticSeverity, or more than
-    /// MostDiagnosticsPerOwner. Cost: one pass over Content() to find its lines, and one
+    /// Content(), an empty message, a severity outside TDiagnosticSeverity, more than
+    /// MostDiagnosticsPerOwner (10,000) diagnostics, a diagnostic whose texts are longer
+    /// than LongestDiagnosticText (16,384 units) or texts longer than
+    /// LongestDiagnosticsText (1 Mi units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
     /// script of about 60 units plus the texts per diagnostic.
     void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
     /// Removes the diagnostics of every owner.
@@ -686,7 +690,8 @@ public:
     /// description longer than 4096 units.
     void DefineMarkKind(std::u16string kind, TMarkStyle style);
     /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
-    /// number. Throws EAnnotationError for an unknown kind or a line outside the document.
+    /// number. Throws EAnnotationError for an unknown kind, a line outside the document,
+    /// or a document that has MostMarks (1,000) marks already (GutterMarks.h).
     TMarkId AddMark(std::u16string kind, std::int32_t line);
     /// Removes the mark `id`; false when there is none.
     bool RemoveMark(TMarkId id);
@@ -713,7 +718,8 @@ public:
     /// Throws EAnnotationError for a bad name or colour.
     void DefineHighlightKind(std::u16string kind, THighlightStyle style);
     /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
-    /// EAnnotationError for an unknown kind or a range outside Content().
+    /// EAnnotationError for an unknown kind, a range outside Content(), or more than
+    /// MostHighlightsPerKind (2,000) ranges (GutterMarks.h).
     void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
     /// The highlights by kind, each where the text now has it (they follow the text as
     /// Diagnostics() do).
@@ -722,12 +728,14 @@ public:
     }
 
     /// Answers the page's completion requests for documents of `language` (not empty)
-    /// with `handler`; an empty handler stops them. Each unit of `triggerCharacters`
+    /// with `handler`; an empty handler stops them. A list is bounded (MostCompletionItems,
+    /// LongestCompletionText in Completion.h): its reply's Answer throws beyond. Each unit of `triggerCharacters`
     /// (at most 32) is a character whose typing asks for completions too. Throws
     /// EAnnotationError for an empty language or too many trigger characters.
     void SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters = {});
     /// Answers the page's hover requests for documents of `language` with `handler`; an
-    /// empty handler stops them. Throws EAnnotationError for an empty language.
+    /// empty handler stops them. A hover is bounded (MostHoverParagraphs, LongestHoverText
+    /// in Hover.h): its reply's Answer throws beyond. Throws EAnnotationError for an empty language.
     void SetHoverHandler(std::u16string language, THoverHandler handler);
     /// How long the page waits for an answer, in milliseconds (DefaultAssistTimeout).
     [[nodiscard]] std::uint32_t AssistTimeout() const noexcept { return fAnnotations.AssistTimeout; }
@@ -736,8 +744,14 @@ public:
 
     /// Defines (or defines again) the theme `name` from `theme`, a JSON object text
     /// (CustomThemes.h), in the page at once and again in a restored page; SetTheme(name)
-    /// shows it. Throws EThemeError for a bad name or text, with nothing stored or sent.
+    /// shows it. Throws EThemeError for a bad name or text (a colour the library cannot
+    /// read included), with nothing stored or sent. Once a theme is defined, the theme
+    /// writer's script is kestroSetTheme, through which the page reports a refusal.
     void DefineTheme(std::u16string name, std::u16string theme);
+    /// Raised when the page reports that the editor library refused a theme (CustomThemes.h),
+    /// after Theme() names the theme on show again. Empty by default.
+    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return FOnEditorThemeError; }
+    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { FOnEditorThemeError = std::move(handler); }
 
     /// Compare mode: moves the cursor of the modified side to the next (previous)
     /// difference, going round at the end, and shows it. False, with nothing sent,
@@ -796,6 +810,11 @@ private:
     void SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges);
     void SendGlyphMargin();
     void SendThemeDefinition(const std::u16string& name, const std::u16string& theme);
+    // The theme writer's script once a theme is defined: numbered, so that a refusal reported
+    // for an earlier choice does not undo a later one.
+    void SendThemeChoice(const std::u16string& theme);
+    // The page's report of a refused theme (its JSON object).
+    void ThemeFailed(std::u16string_view report);
     void SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on, std::u16string_view triggers);
     void SendAssistTimeout();
     // Sends the answer `answer` (a JSON text; empty: nothing) of the request `call`, and ends it.
@@ -811,6 +830,7 @@ private:
     TEditorGlyphMarginClickEvent FOnEditorGlyphMarginClick;
     TEditorMarksChangeEvent FOnEditorMarksChange;
     TEditorDifferencesChangeEvent FOnEditorDifferencesChange;
+    TEditorThemeErrorEvent FOnEditorThemeError;
     // ---- end of annotations and assistance ----------------------------------------------
 };
 

@@ -215,6 +215,10 @@ void TKestroEditor::SetTheme(std::u16string theme) {
 }
 
 void TKestroEditor::SendTheme(const std::u16string& theme) {
+    if (fAnnotations.CustomThemes) {
+        SendThemeChoice(theme);  // the page reports a theme the library refuses
+        return;
+    }
     ExecuteScript(BuildScript({Fixed(PageScripts::ThemeBegin), Encoded(theme), Fixed(PageScripts::ThemeEnd)}));
 }
 

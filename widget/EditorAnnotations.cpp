@@ -1,6 +1,7 @@
 #include "widget/EditorAnnotations.h"
 
 #include "platform/qt/QtText.h"
+#include "widget/WidgetCalls.h"
 
 namespace KestroQt {
 
@@ -31,7 +32,8 @@ bool TCompletionAnswer::answer(const QList<TCompletionEntry>& items) {
         entry.Detail = ToU16String(item.detail);
         entry.Documentation = ToU16String(item.documentation);
     }
-    return fReply.Answer(converted);
+    bool sent = false;
+    return Refusing<Kestroeditor::EAnnotationError>("a completion answer", [&] { sent = fReply.Answer(converted); }) && sent;
 }
 
 THoverAnswer::THoverAnswer(Kestroeditor::THoverReply reply) : fReply(std::move(reply)), fQuery(QueryOf(fReply.Request())) {}
@@ -40,7 +42,8 @@ bool THoverAnswer::answer(const QStringList& markdown, std::optional<TTextRange>
     Kestroeditor::THover hover;
     for (const QString& paragraph : markdown) hover.Contents.push_back(ToU16String(paragraph));
     hover.Range = range;
-    return fReply.Answer(hover);
+    bool sent = false;
+    return Refusing<Kestroeditor::EAnnotationError>("a hover answer", [&] { sent = fReply.Answer(hover); }) && sent;
 }
 
 }  // namespace KestroQt

@@ -68,7 +68,9 @@ class TCompletionAnswer {
 public:
     explicit TCompletionAnswer(Kestroeditor::TCompletionReply reply);
     [[nodiscard]] const TAssistQuery& query() const noexcept { return fQuery; }
-    /// Sends the items once; false when the request is gone or an item has no label.
+    /// Sends the items once; false when the request is gone or an item has no label, and
+    /// false with a warning for a list beyond Kestroeditor::MostCompletionItems or
+    /// LongestCompletionText (the page is told there is nothing).
     bool answer(const QList<TCompletionEntry>& items);
     [[nodiscard]] bool isPending() const noexcept { return fReply.Pending(); }
     [[nodiscard]] bool isCancelled() const noexcept { return fReply.Cancelled(); }
@@ -85,7 +87,9 @@ class THoverAnswer {
 public:
     explicit THoverAnswer(Kestroeditor::THoverReply reply);
     [[nodiscard]] const TAssistQuery& query() const noexcept { return fQuery; }
-    /// Sends markdown paragraphs (none: nothing is shown) about `range` (none: the word), once.
+    /// Sends markdown paragraphs (none: nothing is shown) about `range` (none: the word),
+    /// once; false when the request is gone, and false with a warning for a hover beyond
+    /// Kestroeditor::MostHoverParagraphs or LongestHoverText (the page is told there is nothing).
     bool answer(const QStringList& markdown, std::optional<TTextRange> range = std::nullopt);
     [[nodiscard]] bool isPending() const noexcept { return fReply.Pending(); }
     [[nodiscard]] bool isCancelled() const noexcept { return fReply.Cancelled(); }

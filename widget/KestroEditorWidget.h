@@ -461,7 +461,9 @@ public:
     [[nodiscard]] int assistTimeout() const;
     bool setAssistTimeout(int milliseconds);
     /// Defines the theme `name` from a JSON object text (component/CustomThemes.h);
-    /// setTheme(name) shows it.
+    /// setTheme(name) shows it. False, with a warning that says why, for a bad name or
+    /// text (a colour the editor library cannot read included); themeRefused() tells of
+    /// a theme that the page refuses later all the same.
     bool defineTheme(const QString& name, const QString& theme);
     /// Compare mode: the differences as the page last reported them (DiffNavigation.h).
     [[nodiscard]] int differenceCount() const;
@@ -489,6 +491,9 @@ signals:
     void marksMoved();
     /// Compare mode: the count of differences and the one the cursor is in (0: none).
     void differencesChanged(int count, int current);
+    /// The editor library refused the theme `name` for `reason`; theme() names the theme
+    /// on show again (CustomThemes.h).
+    void themeRefused(const QString& name, const QString& reason);
 
 private:
     void ConnectAnnotations();

@@ -23,6 +23,9 @@ std::u16string ColorText(const QColor& color) {
 
 void TKestroEditorWidget::ConnectAnnotations() {
     editor().SetOnEditorMarksChange([this](Kestro::TObject&) { emit marksMoved(); });
+    editor().SetOnEditorThemeError([this](Kestro::TObject&, std::u16string name, std::u16string reason) {
+        emit themeRefused(ToQString(name), ToQString(reason));
+    });
 }
 
 void TKestroEditorWidget::AnnotationSignalConnected(const QMetaMethod& signal) {

@@ -184,6 +184,53 @@ TEST_F(AnnotationsTest, ACustomThemeIsChosenWithTheThemeWriterAndItsColoursApply
         << Evaluate(Background).toString().toStdString();
 }
 
+// Every colour form the component lets through is one the library reads; a theme the
+// library refuses all the same (here defined past the component, in the page) is
+// reported, the theme on show stays, and a killed renderer comes back showing it.
+TEST_F(AnnotationsTest, AThemeTheLibraryRefusesIsReportedAndARestoredPageShowsTheLastOneShown) {
+    auto& editor = Create();
+    int restored = 0;
+    Engine().SetPageEventHandler([&](KestroQt::TPageEvent event, const QString&) {
+        if (event == KestroQt::TPageEvent::Restored) ++restored;
+    });
+    std::vector<std::pair<std::u16string, std::u16string>> errors;
+    editor.SetOnEditorThemeError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) { errors.emplace_back(theme, reason); });
+    editor.SetContent(u"// a comment\nint x;\n");
+    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,)"
+                                 uR"("rules":[{"token":"comment","foreground":"ff8800"},{"token":"keyword","foreground":"#FF880080","background":"12345678"},)"
+                                 uR"({"token":"number","background":"#abcdef"}],)"
+                                 uR"("colors":{"editor.background":"#123456","editor.foreground":"#abcdefcc","editorCursor.foreground":"#f80",)"
+                                 uR"("editor.lineHighlightBackground":"#0f08","editor.selectionBackground":"#11223344"}})");
+    editor.SetTheme(u"ocean");
+    constexpr char16_t Background[] = u"getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor";
+    const QString oceanBackground = QStringLiteral("rgb(18, 52, 86)");
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == oceanBackground; }, 20)) << Evaluate(Background).toString().toStdString();
+    ASSERT_TRUE(Engine().SyncAndWait(20000));
+    EXPECT_TRUE(errors.empty());
+
+    Evaluate(uR"(kestroDefineTheme('storm', '{"base":"vs","rules":[{"token":"comment","foreground":"green"}]}'); true)");
+    editor.SetTheme(u"storm");
+    EXPECT_EQ(editor.Theme(), u"storm");  // until the page reports
+    ASSERT_TRUE(WaitFor([&] { return !errors.empty(); }, 20)) << "no report of the refused theme";
+    EXPECT_EQ(errors, (std::vector<std::pair<std::u16string, std::u16string>>{{u"storm", u"Illegal value for token color: green"}}));
+    EXPECT_EQ(editor.Theme(), u"ocean");
+    EXPECT_EQ(Evaluate(Background).toString(), oceanBackground);
+    // The library is on the theme shown again: a redefinition of it shows at once.
+    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#102030"}})");
+    const QString redefined = QStringLiteral("rgb(16, 32, 48)");
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == redefined; }, 20)) << Evaluate(Background).toString().toStdString();
+
+    const qint64 pid = Engine().View()->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return restored == 1 && Engine().IsPageReady(); }, 60)) << "the page did not come back";
+    WatchPageMessages();
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == redefined; }, 20)) << Evaluate(Background).toString().toStdString();
+    ASSERT_TRUE(Engine().SyncAndWait(20000));
+    EXPECT_EQ(editor.Theme(), u"ocean");
+    EXPECT_EQ(errors.size(), 1U);
+}
+
 TEST_F(AnnotationsTest, NextAndPreviousDifferenceVisitEachChangeInOrderAndTheCountIsReported) {
     auto& editor = Create();
     std::vector<std::pair<int, int>> reports;

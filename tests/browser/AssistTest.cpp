@@ -1,7 +1,8 @@
 // Completion and hover answered by the application on the real page: the list shown
 // from the handler's items, an answer that comes too late dropped, a request the editor
 // gives up cancelled for the handler, a handler that throws, two editors in one window
-// each asking only its own handler, and a hover.
+// each asking only its own handler, a hover, and answers at their bounds that leave the
+// renderer the editors share free for the other editor.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "platform/files/ShellFolders.h"
@@ -11,9 +12,13 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KestroBrowserTest {
@@ -258,6 +263,141 @@ TEST_F(TwoEditorsAssistTest, EachEditorAsksOnlyItsOwnHandler) {
     }
     EXPECT_EQ(Sides[0].Requests.size(), 1u);
     EXPECT_EQ(Sides[1].Requests.size(), 1u);
+}
+
+// The longest time the page's thread (which every editor of the process shares) was
+// kept from a 4 ms timer since the last reset, in milliseconds: what an answer's work
+// held it for.
+constexpr char16_t WatchStalls[] =
+    u"(function () { var s = window.kestroStall = { max: 0, last: performance.now() };"
+    u" setInterval(function () { var now = performance.now(); s.max = Math.max(s.max, now - s.last); s.last = now; }, 4); })(); true";
+constexpr char16_t ResetStalls[] = u"kestroStall.max = 0; kestroStall.last = performance.now(); true";
+constexpr char16_t LongestStall[] = u"Math.round(kestroStall.max)";
+
+// A markdown paragraph of `units` UTF-16 units, as documentation reads.
+std::u16string Documentation(std::size_t units) {
+    std::u16string text = u"**parse_options** `int parse_options(int argc, char** argv)`: reads the options, see *Usage*. ";
+    while (text.size() < units) text += u"The value is checked, then `stored`; an *unknown* name is refused. ";
+    text.resize(units);
+    return text;
+}
+
+TEST_F(TwoEditorsAssistTest, AnswersAtTheirBoundsReachThePageAndTheOtherEditorStillSyncs) {
+    TSide& asked = Sides[0];
+    TSide& typing = Sides[1];
+    ASSERT_EQ(asked.Engine->View()->page()->renderProcessPid(), typing.Engine->View()->page()->renderProcessPid());
+    Kestroeditor::THover hover;
+    for (std::size_t i = 0; i < Kestroeditor::MostHoverParagraphs; ++i)
+        hover.Contents.push_back(Documentation(Kestroeditor::LongestHoverText / Kestroeditor::MostHoverParagraphs));
+    int hovers = 0;
+    asked.Editor->SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, Kestroeditor::THoverReply reply) {
+        ++hovers;
+        EXPECT_TRUE(reply.Answer(hover));
+    });
+    // Items whose texts come to the bound: a label, a detail and documentation each.
+    std::vector<TCompletionItem> items;
+    const std::size_t documentation = Kestroeditor::LongestCompletionText / Kestroeditor::MostCompletionItems - 40;
+    for (std::size_t i = 0; i < Kestroeditor::MostCompletionItems; ++i) {
+        const std::u16string label = u"item_" + KestroQt::ToU16String(QString::number(i));
+        items.emplace_back(label, Kestroeditor::ckFunction, u"", false, u"int " + label + u"(int)", Documentation(documentation));
+    }
+    asked.Editor->SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { EXPECT_TRUE(reply.Answer(items)); });
+    Evaluate(*typing.Engine, WatchStalls);
+    asked.Editor->SetContent(u"int main() {}\n");
+    typing.Editor->SetContent(u"");
+    ASSERT_TRUE(typing.Engine->SyncAndWait(5000));
+
+    constexpr char16_t HoverShown[] = u"document.querySelectorAll('.monaco-hover-content .markdown-hover p').length";
+    constexpr char16_t ListShown[] = u"document.querySelectorAll('.suggest-widget.visible .monaco-list-row').length > 0";
+    std::u16string typed;
+    const auto focusTyping = [&] {
+        typing.Engine->View()->setFocus();
+        EXPECT_EQ(Evaluate(*typing.Engine, u"editor.focus(); editor.setPosition(editor.getModel().getFullModelRange().getEndPosition()); editor.hasTextFocus()"),
+                  QVariant(true));
+    };
+    // Keys typed in the other editor reach its Content() through a sync of its own.
+    const auto typeAndSync = [&](const QString& keys) {
+        QTest::keyClicks(typing.Engine->View()->focusProxy(), keys);
+        typed += KestroQt::ToU16String(keys);
+        EXPECT_TRUE(typing.Engine->SyncAndWait(5000)) << "the other editor did not sync";
+        EXPECT_EQ(typing.Editor->Content(), typed);
+    };
+    // The longest the shared renderer was held from `give` until `shown` and a little after.
+    const auto held = [&](const std::function<void()>& give, const std::function<bool()>& shown) {
+        Evaluate(*typing.Engine, ResetStalls);
+        give();
+        EXPECT_TRUE(WaitFor(shown, 20)) << "the answer was not shown";
+        EXPECT_TRUE(asked.Engine->SyncAndWait(20000));
+        QTest::qWait(50);
+        return Evaluate(*typing.Engine, LongestStall).toInt();
+    };
+    constexpr char16_t ShowHover[] = u"editor.setPosition({ lineNumber: 1, column: 6 }); editor.trigger('test', 'editor.action.showHover', {}); true";
+    constexpr char16_t ShowList[] = u"editor.setPosition({ lineNumber: 1, column: 1 }); editor.trigger('test', 'editor.action.triggerSuggest', {}); true";
+    const auto hoverShown = [&] { return Evaluate(*asked.Engine, HoverShown).toInt() >= static_cast<int>(Kestroeditor::MostHoverParagraphs); };
+    const auto listShown = [&] { return Evaluate(*asked.Engine, ListShown) == QVariant(true); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        focusTyping();
+        const int alone = held([&] { typeAndSync(QStringLiteral("-")); }, [] { return true; });
+        const int hoverHeld = held([&] { Evaluate(*asked.Engine, ShowHover); }, hoverShown);
+        Evaluate(*asked.Engine, u"editor.trigger('test', 'editor.action.hideHover', {}); true");
+        const int listHeld = held([&] { Evaluate(*asked.Engine, ShowList); }, listShown);
+        Evaluate(*asked.Engine, u"editor.trigger('test', 'hideSuggestWidget', {}); true");
+        // The same for the smallest answers, which the editor shows as it always did.
+        const Kestroeditor::THover bigHover = std::exchange(hover, Kestroeditor::THover{{u"`int main()`"}, std::nullopt});
+        const std::vector<TCompletionItem> bigList = std::exchange(items, std::vector<TCompletionItem>{{u"item_0", Kestroeditor::ckFunction}});
+        const int smallHoverHeld = held([&] { Evaluate(*asked.Engine, ShowHover); }, [&] { return Evaluate(*asked.Engine, HoverShown).toInt() >= 1; });
+        Evaluate(*asked.Engine, u"editor.trigger('test', 'editor.action.hideHover', {}); true");
+        const int smallListHeld = held([&] { Evaluate(*asked.Engine, ShowList); }, listShown);
+        Evaluate(*asked.Engine, u"editor.trigger('test', 'hideSuggestWidget', {}); true");
+        hover = bigHover;
+        items = bigList;
+        std::fprintf(stderr, "[figure] the shared renderer held at most: %d ms for a key typed and synced; %d ms for a hover at the bound"
+                             " (%zu paragraphs, %zu units), %d ms for a one-line hover; %d ms for a completion list at the bound (%zu items,"
+                             " %zu units), %d ms for a list of one item\n",
+                     alone, hoverHeld, Kestroeditor::MostHoverParagraphs, Kestroeditor::LongestHoverText, smallHoverHeld, listHeld,
+                     Kestroeditor::MostCompletionItems, Kestroeditor::LongestCompletionText, smallListHeld);
+        // Asked for in one editor while the user types in the other: both get through.
+        Evaluate(*asked.Engine, ShowHover);
+        focusTyping();
+        typeAndSync(QStringLiteral("ab"));
+        EXPECT_TRUE(WaitFor(hoverShown, 20)) << Evaluate(*asked.Engine, HoverShown).toInt();
+        Evaluate(*asked.Engine, u"editor.trigger('test', 'editor.action.hideHover', {}); true");
+        Evaluate(*asked.Engine, ShowList);
+        typeAndSync(QStringLiteral("cd"));
+        EXPECT_TRUE(WaitFor(listShown, 20));
+        Evaluate(*asked.Engine, u"editor.trigger('test', 'hideSuggestWidget', {}); true");
+    }
+    EXPECT_EQ(hovers, 9);
+
+    // The lists the page renders, at their bounds, in a document of as many lines.
+    std::u16string lines;
+    for (std::size_t i = 0; i < std::max(Kestroeditor::MostDiagnosticsPerOwner, Kestroeditor::MostHighlightsPerKind); ++i) lines += u"int value = 1;\n";
+    asked.Editor->SetContent(lines);
+    ASSERT_TRUE(asked.Engine->SyncAndWait(20000));
+    std::vector<Kestroeditor::TDiagnostic> diagnostics;
+    for (std::size_t i = 0; i < Kestroeditor::MostDiagnosticsPerOwner; ++i)
+        diagnostics.push_back({Kestroeditor::dsWarning, {static_cast<std::int32_t>(i + 1), 5, static_cast<std::int32_t>(i + 1), 10},
+                               Documentation(Kestroeditor::LongestDiagnosticsText / Kestroeditor::MostDiagnosticsPerOwner - 8), u"lint", u"W1"});
+    std::vector<Kestroeditor::TTextRange> ranges;
+    for (std::size_t i = 0; i < Kestroeditor::MostHighlightsPerKind; ++i) ranges.push_back({static_cast<std::int32_t>(i + 1), 1, static_cast<std::int32_t>(i + 1), 4});
+    const auto count = [&](const char16_t* expression, std::size_t expected) {
+        return [&asked, expression, expected] { return Evaluate(*asked.Engine, expression).toInt() == static_cast<int>(expected); };
+    };
+    const int diagnosticsHeld = held([&] { asked.Editor->SetDiagnostics(u"lint", diagnostics); },
+                                     count(u"monaco.editor.getModelMarkers({ owner: 'lint' }).length", Kestroeditor::MostDiagnosticsPerOwner));
+    const int highlightsHeld = held([&] { asked.Editor->SetHighlights(u"search-hit", ranges); },
+                                    count(u"kestroDocumentModel().getAllDecorations().filter(function (d) { return /kestro-highlight/.test(d.options.className || ''); }).length",
+                                          Kestroeditor::MostHighlightsPerKind));
+    const int marksHeld = held([&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) asked.Editor->AddMark(u"bookmark", static_cast<std::int32_t>(i + 1)); },
+                               count(u"kestroDocumentModel().getAllDecorations().filter(function (d) { return d.options.glyphMarginClassName; }).length",
+                                     Kestroeditor::MostMarks));
+    std::fprintf(stderr, "[figure] the shared renderer held at most: %d ms for %zu diagnostics, %d ms for %zu highlights, %d ms for %zu marks\n",
+                 diagnosticsHeld, Kestroeditor::MostDiagnosticsPerOwner, highlightsHeld, Kestroeditor::MostHighlightsPerKind, marksHeld,
+                 Kestroeditor::MostMarks);
+    focusTyping();
+    asked.Editor->SetDiagnostics(u"lint", diagnostics);
+    typeAndSync(QStringLiteral("e"));
 }
 
 }  // namespace

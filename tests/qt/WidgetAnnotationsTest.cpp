@@ -91,6 +91,36 @@ TEST_F(WidgetAnnotationsTest, TheDifferencesAreReportedOnceTheSignalHasAReceiver
     EXPECT_EQ(changes.last().at(1).toInt(), 2);
 }
 
+TEST_F(WidgetAnnotationsTest, AColourTheLibraryCannotReadGivesFalseAndARefusalInThePageIsASignal) {
+    TKestroEditorWidget& editor = Create();
+    EXPECT_FALSE(editor.defineTheme(QStringLiteral("t"), QStringLiteral(R"({"base":"vs","rules":[{"token":"comment","foreground":"blue"}]})")));
+    ASSERT_TRUE(editor.defineTheme(QStringLiteral("ocean"), QStringLiteral(R"({"base":"vs-dark","colors":{"editor.background":"#123456"}})")));
+    editor.setTheme(QStringLiteral("ocean"));
+    QSignalSpy refused(&editor, &TKestroEditorWidget::themeRefused);
+    // Defined past the component, in the page: the library refuses it when it is chosen.
+    Evaluate(editor, QStringLiteral(R"(kestroDefineTheme('storm', '{"base":"vs","colors":{"editor.foreground":"#abc"}}'); true)"));
+    editor.setTheme(QStringLiteral("storm"));
+    ASSERT_TRUE(WaitFor([&] { return refused.count() == 1; }, 20));
+    EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("storm"));
+    EXPECT_EQ(refused.at(0).at(1).toString(), QStringLiteral("Illegal value for token color: #abc"));
+    EXPECT_EQ(editor.theme(), QStringLiteral("ocean"));
+}
+
+TEST_F(WidgetAnnotationsTest, AnAnswerBeyondItsBoundGivesFalseAndThePageStopsWaiting) {
+    TKestroEditorWidget& editor = Create();
+    editor.newFile(QStringLiteral("cpp"));
+    editor.setContent(QStringLiteral("int main() {}\n"));
+    std::vector<bool> sent;
+    ASSERT_TRUE(editor.setHoverSource(QStringLiteral("cpp"), [&](const KestroQt::TAssistQuery&, KestroQt::THoverAnswer answer) {
+        sent.push_back(answer.answer(QStringList(static_cast<int>(Kestroeditor::MostHoverParagraphs) + 1, QStringLiteral("p"))));
+        sent.push_back(answer.isPending());
+    }));
+    Evaluate(editor, QStringLiteral("editor.setPosition({ lineNumber: 1, column: 6 }); editor.trigger('test', 'editor.action.showHover', {}); true"));
+    ASSERT_TRUE(WaitFor([&] { return !sent.empty(); }, 20));
+    EXPECT_EQ(sent, (std::vector<bool>{false, false}));
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(editor, QStringLiteral("kestroAssistWaiting.size")) == QVariant(0); }, 20));
+}
+
 TEST_F(WidgetAnnotationsTest, ACompletionSourceMayAnswerLaterAndBadInputGivesFalse) {
     TKestroEditorWidget& editor = Create();
     editor.newFile(QStringLiteral("sql"));

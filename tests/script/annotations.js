@@ -90,6 +90,16 @@ function loadPage({ channel = true } = {}) {
   const providers = { completion: [], hover: [] };
   const markers = [];
   const themes = [];
+  // The library's themes as it holds them: a choice of a theme with a colour it cannot
+  // read throws after the choice is made, the colours on show stay the old ones.
+  const library = { known: new Map(), current: 'vs-dark', applied: 'vs-dark' };
+  const choose = (name) => {
+    library.current = name;
+    const data = library.known.get(name);
+    const bad = data && data.rules.find((rule) => rule.foreground !== undefined && !/^#?[0-9a-f]{6}$/i.test(rule.foreground));
+    if (bad) throw new Error('Illegal value for token color: ' + bad.foreground);
+    library.applied = name;
+  };
   const provider = (kind) => (language, value) => {
     const entry = { language, value, disposed: false };
     providers[kind].push(entry);
@@ -99,7 +109,12 @@ function loadPage({ channel = true } = {}) {
     Range,
     editor: {
       setModelMarkers(model, owner, list) { markers.push([owner, list.length]); },
-      defineTheme(name, data) { themes.push([name, data]); },
+      defineTheme(name, data) {
+        themes.push([name, data]);
+        library.known.set(name, data);
+        if (library.current === name) choose(name);
+      },
+      setTheme: choose,
       TrackedRangeStickiness: { NeverGrowsWhenTypingAtEdges: 1, GrowsOnlyWhenTypingAfter: 3 },
       MouseTargetType: { GUTTER_GLYPH_MARGIN: 2 },
     },
@@ -141,7 +156,7 @@ function loadPage({ channel = true } = {}) {
   sandbox.editor = new StubEditor(model);
   sandbox.diffeditor = null;
   return {
-    page: sandbox, model, posted, requests, providers, markers, themes,
+    page: sandbox, model, posted, requests, providers, markers, themes, library,
     replied(id, text) { repliers.get(id)(text); },
     runTimers() { const due = [...timers.values()]; timers.clear(); due.forEach((t) => t.callback()); },
     timerDelays: () => [...timers.values()].map((t) => t.ms),
@@ -355,6 +370,32 @@ test('a theme reaches the library with only members of the right types', () => {
   world.page.kestroDefineTheme('bare', '{"base":"vs","inherit":true,"rules":{},"colors":[]}');
   same(world.themes[1][1], { base: 'vs', inherit: true, rules: [], colors: {} });
   assert.throws(() => world.page.kestroDefineTheme('list', '[1]'), /JSON object/);
+});
+
+test('a theme the library refuses is reported, and the page goes back to what it showed', () => {
+  const world = loadPage();
+  const report = (request, theme, shown, reason) => 'kestro_theme_failed;' + JSON.stringify({ request, theme, shown, reason });
+  const rule = (foreground) => JSON.stringify({ base: 'vs', rules: [{ token: 'comment', foreground }] });
+  world.page.kestroDefineTheme('good', rule('00ff00'));
+  world.page.kestroSetTheme(1, 'good');
+  same(world.posted, []);
+  // Refused when chosen: the theme shown before is chosen again, and the refused one forgotten.
+  world.page.kestroDefineTheme('bad', rule('green'));
+  world.page.kestroSetTheme(2, 'bad');
+  same(world.posted, [report('2', 'bad', 'good', 'Illegal value for token color: green')]);
+  assert.equal(world.library.current, 'good');
+  assert.equal(world.page.kestroThemes.has('bad'), false);
+  // Refused when defined again while on show: the definition before comes back.
+  world.posted.length = 0;
+  world.page.kestroDefineTheme('good', rule('#12345'));
+  same(world.posted, [report('2', 'good', 'good', 'Illegal value for token color: #12345')]);
+  assert.equal(world.library.known.get('good').rules[0].foreground, '00ff00');
+  assert.equal(world.library.applied, 'good');
+  // A theme whose refusal comes before any choice of the host's has nothing to go back to.
+  const fresh = loadPage();
+  fresh.page.kestroDefineTheme('bad', rule('blue'));
+  fresh.page.kestroSetTheme(7, 'bad');
+  same(fresh.posted, [report('7', 'bad', '', 'Illegal value for token color: blue')]);
 });
 
 test('marks are reported when an edit moves them, once per task, and a new model starts without them', async () => {

@@ -29,6 +29,7 @@ std::vector<std::string> Kinds(const std::vector<std::u16string>& scripts) {
         {Scripts::SetAssistTimeoutBegin, "timeout"},     {Scripts::WatchDifferences, "differences"},
         {u"if (", "view"},                               {u"editor.setModel(", "content"},
         {u"diffeditor.setModel(", "content"},            {u"monaco.editor.setTheme(", "set theme"},
+        {Scripts::SetThemeBegin, "set theme"},
     };
     std::vector<std::string> out;
     for (const auto& script : scripts) {
@@ -70,6 +71,9 @@ TEST_F(AnnotationLifecycleTest, WithoutAnnotationsNoScriptOrMessageIsNew) {
     Page().PostWebMessageAsString(u"kestro_marks;1;5");
     Page().PostWebMessageAsString(u"kestro_glyph_click;3;left;0;0;0");
     Page().PostWebMessageAsString(u"kestro_differences;2;1");
+    editor.SetTheme(u"vs");
+    Page().PostWebMessageAsString(u"kestro_theme_failed;{\"request\":\"0\",\"theme\":\"vs\",\"shown\":\"hc-black\",\"reason\":\"x\"}");
+    EXPECT_EQ(editor.Theme(), u"vs");
     Page().PostWebMessageAsString(u"content_change;after");
     EXPECT_EQ(editor.Content(), u"after");
     EXPECT_TRUE(editor.Marks().empty());
