@@ -54,12 +54,13 @@ struct TCompletionItem {
 
 /// The most items of one completion list, and the most UTF-16 units of all their texts
 /// together (label, insert text, detail, documentation). Language servers send up to a
-/// few hundred items (clangd 100 unless told otherwise). The page builds and scores the
-/// whole list at once, on the page's one thread, which every editor of the process
-/// shares: a list at these bounds holds it a few milliseconds longer than a list of one
-/// item (about 12 ms against 9 ms, offscreen; the browser tests log the figures).
-inline constexpr std::size_t MostCompletionItems = 1000;
-inline constexpr std::size_t LongestCompletionText = std::size_t{1} << 17;
+/// few hundred items (clangd 100 unless told otherwise; a module's members can be a few
+/// thousand). The page builds and scores the whole list at once, on the page's one
+/// thread, which every editor of the process shares; its list shows only what is in view.
+/// At these bounds a list holds that thread for tens of milliseconds, never for seconds
+/// (the browser tests log the figures).
+inline constexpr std::size_t MostCompletionItems = 5000;
+inline constexpr std::size_t LongestCompletionText = std::size_t{1} << 19;
 
 /// An answer of the page's completion request.
 class TCompletionReply : public TAssistReply {

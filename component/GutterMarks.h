@@ -65,14 +65,15 @@ struct THighlightStyle {
     bool WholeLine = false;
 };
 
-/// The most marks of a document, and the most highlighted ranges of one kind. The page
-/// makes the decorations of a call at once (all marks, after a restore), on the page's
-/// one thread, which every editor of the process shares: at these bounds that holds it
-/// about a frame (2,000 highlights 15 ms; 1,000 marks added one by one 45 ms all told,
-/// offscreen; the browser tests log the figures). Beyond them AddMark, ToggleMark and
-/// SetHighlights throw EAnnotationError, with nothing stored or sent.
-inline constexpr std::size_t MostMarks = 1000;
-inline constexpr std::size_t MostHighlightsPerKind = 2000;
+/// The most marks of a document, and the most highlighted ranges of one kind (as many as
+/// the diagnostics of an owner: a mark on every line of a long file, every match of a
+/// search). The page makes the decorations of a call at once (all marks, after a
+/// restore), on the page's one thread, which every editor of the process shares: at
+/// these bounds that holds it for tens of milliseconds, never for seconds (the browser
+/// tests log the figures). Beyond them AddMark, ToggleMark and SetHighlights throw
+/// EAnnotationError, with nothing stored or sent.
+inline constexpr std::size_t MostMarks = 10000;
+inline constexpr std::size_t MostHighlightsPerKind = 10000;
 
 /// The user pressed a mouse button in the glyph margin beside `Line` (from 1).
 using TEditorGlyphMarginClickEvent =

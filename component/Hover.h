@@ -24,12 +24,12 @@ struct THover {
 
 /// The most paragraphs of one hover, and the most UTF-16 units of all its paragraphs
 /// together (a function's signature with a long page of its documentation is about
-/// 4,000). The editor renders a hover's markdown at once, on the page's one thread,
-/// which every editor of the process shares: a hover at these bounds holds it about a
-/// frame longer than a one-line hover (25 ms against 12 ms, offscreen with software
-/// drawing; the browser tests log the figures); 100,000 paragraphs held it for 30 s.
-inline constexpr std::size_t MostHoverParagraphs = 8;
-inline constexpr std::size_t LongestHoverText = 4096;
+/// 4,000; a language server's hover of a large class a few times that). The editor
+/// renders a hover's markdown at once, on the page's one thread, which every editor of
+/// the process shares: a hover at these bounds holds it for tens of milliseconds (the
+/// browser tests log the figures); 100,000 paragraphs held it for 30 s.
+inline constexpr std::size_t MostHoverParagraphs = 16;
+inline constexpr std::size_t LongestHoverText = 16384;
 
 /// An answer of the page's hover request.
 class THoverReply : public TAssistReply {

@@ -691,7 +691,7 @@ public:
     void DefineMarkKind(std::u16string kind, TMarkStyle style);
     /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
     /// number. Throws EAnnotationError for an unknown kind, a line outside the document,
-    /// or a document that has MostMarks (1,000) marks already (GutterMarks.h).
+    /// or a document that has MostMarks (10,000) marks already (GutterMarks.h).
     TMarkId AddMark(std::u16string kind, std::int32_t line);
     /// Removes the mark `id`; false when there is none.
     bool RemoveMark(TMarkId id);
@@ -719,7 +719,7 @@ public:
     void DefineHighlightKind(std::u16string kind, THighlightStyle style);
     /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
     /// EAnnotationError for an unknown kind, a range outside Content(), or more than
-    /// MostHighlightsPerKind (2,000) ranges (GutterMarks.h).
+    /// MostHighlightsPerKind (10,000) ranges (GutterMarks.h).
     void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
     /// The highlights by kind, each where the text now has it (they follow the text as
     /// Diagnostics() do).

@@ -52,16 +52,16 @@ TEST_F(AnswerBoundsTest, AnswersAtTheBoundGoAndBeyondAreRefusedAndStillEndTheWai
     const TCase cases[] = {
         {"items at the bound", [&] { return completion->Answer(Items(MostCompletionItems)); }, nullptr},
         {"an item beyond", [&] { return completion->Answer(Items(MostCompletionItems + 1)); },
-         "a completion list of 1001 items and 1001 UTF-16 units is refused: at most 1000 items and 131072 units are offered"},
+         "a completion list of 5001 items and 5001 UTF-16 units is refused: at most 5000 items and 524288 units are offered"},
         {"text at the bound", [&] { return completion->Answer(Items(2, LongestCompletionText - 2)); }, nullptr},
         {"text beyond", [&] { return completion->Answer(Items(2, LongestCompletionText - 1)); },
-         "a completion list of 2 items and 131073 UTF-16 units is refused: at most 1000 items and 131072 units are offered"},
+         "a completion list of 2 items and 524289 UTF-16 units is refused: at most 5000 items and 524288 units are offered"},
         {"paragraphs at the bound", [&] { return hover->Answer(Paragraphs(MostHoverParagraphs)); }, nullptr},
         {"a paragraph beyond", [&] { return hover->Answer(Paragraphs(MostHoverParagraphs + 1)); },
-         "a hover of 9 paragraphs and 9 UTF-16 units is refused: at most 8 paragraphs and 4096 units are shown"},
+         "a hover of 17 paragraphs and 17 UTF-16 units is refused: at most 16 paragraphs and 16384 units are shown"},
         {"hover text at the bound", [&] { return hover->Answer(Paragraphs(2, LongestHoverText - 1)); }, nullptr},
         {"hover text beyond", [&] { return hover->Answer(Paragraphs(1, LongestHoverText + 1)); },
-         "a hover of 1 paragraphs and 4097 UTF-16 units is refused: at most 8 paragraphs and 4096 units are shown"},
+         "a hover of 1 paragraphs and 16385 UTF-16 units is refused: at most 16 paragraphs and 16384 units are shown"},
     };
     std::uint32_t id = 1;
     for (const TCase& c : cases) {
@@ -127,10 +127,10 @@ TEST_F(AnswerBoundsTest, ListsThePageRendersAreBoundedAndRefusedWithNothingStore
          "the diagnostics of owner \"lint\" have 1064960 UTF-16 units of text, and at most 1048576 are shown in one call"},
         {"highlights", [&] { editor.SetHighlights(u"search-hit", ranges(Kestroeditor::MostHighlightsPerKind)); },
          [&] { editor.SetHighlights(u"search-hit", ranges(Kestroeditor::MostHighlightsPerKind + 1)); },
-         "highlight kind \"search-hit\" has 2001 ranges, and at most 2000 are shown"},
+         "highlight kind \"search-hit\" has 10001 ranges, and at most 10000 are shown"},
         {"marks", [&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) editor.AddMark(u"bookmark", 1); },
          [&] { editor.ToggleMark(u"breakpoint", 2); },
-         "the document has 1000 marks, as many as are shown"},
+         "the document has 10000 marks, as many as are shown"},
         {"actions", [&] { for (std::size_t i = 0; i < Kestroeditor::MostActions; ++i) editor.AddAction(action(i, 1)); },
          [&] { editor.AddAction(action(Kestroeditor::MostActions, 1)); },
          "the editor has 256 actions of the application's, as many as it takes"},
