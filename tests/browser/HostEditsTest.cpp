@@ -153,6 +153,22 @@ TEST_F(HostEditsTest, AnEditWhileTheUserTypesLandsWhereItWasMeantAndKeepsEveryKe
     }
 }
 
+// The page's log of changes holds no texts: long insertions of the application's own do
+// not push the user's key out of it, so an edit after them is still placed over the key.
+TEST_F(HostEditsTest, LongInsertionsKeepTheKeyBeforeThemInTheLog) {
+    auto& editor = Create();
+    Show(u"0123456789");
+    EXPECT_EQ(Evaluate(std::u16string(Typing) + u".focus(); " + std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: 1 }); true"),
+              QVariant(true));
+    Type(QStringLiteral("K"));
+    const std::u16string block(2200000, u'x');
+    const auto afterNine = [&] { return editor.Content().find(u'9') + 1; };
+    editor.ReplaceRange(afterNine(), 0, block);
+    editor.ReplaceRange(afterNine(), 0, block);
+    editor.ReplaceRange(afterNine(), 0, u"[END1]");
+    ASSERT_TRUE(Agree(u"K0123456789[END1]" + block + block));
+}
+
 // Real keys, then at once an edit computed on Content() (which may not hold them yet):
 // the edit applies to the text it was computed on and the keys stay the user's, outside
 // the range; an edit whose range the keys went into is refused, with the page's text.
