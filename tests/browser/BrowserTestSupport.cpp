@@ -197,6 +197,11 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 unsigned HostHash(std::u16string_view text) {
     std::uint32_t h = 2166136261u;
     for (const char16_t unit : text) {

@@ -73,6 +73,8 @@ public:
 
 /// Writes `bytes` to a new file at `path` (a failed write fails the test).
 void WriteFile(const QString& path, const QByteArray& bytes);
+/// The bytes of the file at `path`; empty when it cannot be read.
+[[nodiscard]] QByteArray ReadAll(const QString& path);
 /// FNV-1a over the UTF-16 units, for a text too long to read back from the page (the page
 /// computes the same over its model's text).
 [[nodiscard]] unsigned HostHash(std::u16string_view text);

@@ -20,11 +20,6 @@ namespace {
 
 using Kestroeditor::TKestroEditor;
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // FNV-1a over the UTF-16 units, here and in the page, for texts too long to read back.
 constexpr char16_t PageHashFunction[] =
     u"function kestroTestHash(text) { var h = 2166136261; for (var i = 0; i < text.length; i++) {"

@@ -22,11 +22,6 @@ namespace {
 using Kestroeditor::FirstDocument;
 using Kestroeditor::TDocumentId;
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class DocumentsTest : public BrowserEditorTest {
 protected:
     QTemporaryDir Folder;

@@ -25,11 +25,6 @@
 namespace KestroBrowserTest {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ManyEditorsTest : public ::testing::Test {
 protected:
     static constexpr int Count = 8;

@@ -21,11 +21,6 @@ namespace {
 
 using Kestroeditor::TDocumentId;
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SwapKeysTest : public BrowserEditorTest {
 protected:
     QTemporaryDir Folder;
@@ -47,6 +42,13 @@ protected:
         ASSERT_TRUE(Engine().SyncAndWait(20000));
         Settle();
     }
+    // Closes every document but the one on show.
+    void CloseOthers() {
+        auto& editor = Editor();
+        const std::vector<TDocumentId> documents = editor.Documents();
+        for (const TDocumentId document : documents)
+            if (document != editor.ShownDocument()) ASSERT_TRUE(editor.CloseDocument(document));
+    }
     // A round begins with a.cpp on show, its cursor at the start, and b.cpp kept aside.
     void Begin() {
         auto& editor = Editor();
@@ -54,9 +56,7 @@ protected:
         WriteFile(B, "int b;\n");
         WriteFile(C, "int c;\n");
         if (editor.Mode() != Kestroeditor::emEditor) editor.SetMode(Kestroeditor::emEditor);
-        const std::vector<TDocumentId> documents = editor.Documents();
-        for (const TDocumentId document : documents)
-            if (document != editor.ShownDocument()) ASSERT_TRUE(editor.CloseDocument(document));
+        CloseOthers();
         ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(A)));
         Typed = editor.ShownDocument();
         Other = editor.OpenDocument(KestroQt::ToU16String(B));
@@ -198,9 +198,7 @@ protected:
         WriteFile(A, "alpha line one\nalpha line two\n");
         WriteFile(B, "beta line one\nbeta line two\n");
         WriteFile(C, "gamma line one\ngamma line two\n");
-        const std::vector<TDocumentId> documents = editor.Documents();
-        for (const TDocumentId document : documents)
-            if (document != editor.ShownDocument()) ASSERT_TRUE(editor.CloseDocument(document));
+        CloseOthers();
         ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(A)));
         First = editor.ShownDocument();
         Second = editor.OpenDocument(KestroQt::ToU16String(B));

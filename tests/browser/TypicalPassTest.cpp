@@ -12,11 +12,6 @@ namespace {
 
 using TypicalPassTest = BrowserEditorTest;
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST_F(TypicalPassTest, OpenTypeSaveCompare) {
     QTemporaryDir folder;
     const QString main = folder.filePath(QStringLiteral("main.cpp"));
