@@ -179,7 +179,9 @@ TEST_F(AnnotationFollowingTest, ADocumentSetAsideAndShownAgainBringsItsMovedRang
         EXPECT_EQ(Show(editor.Highlights().at(u"search-hit")[0]), "3:6-3:9");
         // A model shown again keeps its markers; a text handed over again gets them anew.
         EXPECT_EQ(MarkerLiterals().size(), pageLost ? 1u : 0u);
-        if (pageLost) EXPECT_EQ(MarkerLiterals()[0], "{\"owner\":\"lint\",\"markers\":[[4,2,7,2,11,\"unused\",\"lint\",\"\"]]}");
+        if (pageLost) {
+            EXPECT_EQ(MarkerLiterals()[0], "{\"owner\":\"lint\",\"markers\":[[4,2,7,2,11,\"unused\",\"lint\",\"\"]]}");
+        }
         EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
         Typed(0, u"\n");  // the first document's lines again
         EXPECT_EQ(Show(RangeOf(u"lint")), "3:7-3:11");
