@@ -47,7 +47,9 @@ protected:
         auto& editor = Editor();
         const std::vector<TDocumentId> documents = editor.Documents();
         for (const TDocumentId document : documents)
-            if (document != editor.ShownDocument()) ASSERT_TRUE(editor.CloseDocument(document));
+            if (document != editor.ShownDocument()) {
+                ASSERT_TRUE(editor.CloseDocument(document));
+            }
     }
     // A round begins with a.cpp on show, its cursor at the start, and b.cpp kept aside.
     void Begin() {
@@ -78,8 +80,9 @@ protected:
     // Nothing of `keys` in the document `document` (if the editor still has it) or in `file`.
     void NothingOf(const std::u16string& keys, TDocumentId document, const QString& file) const {
         const Kestroeditor::TDocumentInfo info = Editor().DocumentInfo(document);
-        if (info.Id != Kestroeditor::NoDocument)
+        if (info.Id != Kestroeditor::NoDocument) {
             EXPECT_EQ(info.Content.find(keys.substr(0, 2)), std::u16string::npos) << "in another document's text";
+        }
         EXPECT_FALSE(ReadAll(file).contains(QString::fromStdU16String(keys).left(2).toUtf8())) << "in another document's file";
     }
 };
