@@ -36,17 +36,23 @@
 // ---- Annotations and assistance
 #include "widget/EditorAnnotations.h"
 // ---- end of annotations and assistance
+#include "widget/EditingTypes.h"
 
 #include <QColor>
+#include <QKeySequence>
 
 #include <QList>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 
+class QAction;
 class QWebEngineView;
 
 namespace Kestroeditor {
@@ -63,11 +69,19 @@ struct TCursorPosition;
 void UseQtMessageDialogsUnlessChosen();
 
 /// One verified change of the document: `removedLength` UTF-16 units of content() from
-/// `offset` on were replaced by `text` (documentChanged).
+/// `offset` on were replaced by `text` (documentChanged). The replaced range also as
+/// lines and columns (from 1, columns in UTF-16 units; component/TextPositions.h) in the
+/// text before the change, as a language server's incremental sync takes it: from
+/// `startLine`, `startColumn` to `endLine`, `endColumn`. A whole text (documentChanged's
+/// `wholeText`) replaces from 1, 1 to the end of what the changes before it left.
 struct TTextChange {
     qsizetype offset = 0;
     qsizetype removedLength = 0;
     QString text;
+    int startLine = 1;
+    int startColumn = 1;
+    int endLine = 1;
+    int endColumn = 1;
 };
 
 class TKestroEditorWidget : public QWidget {
@@ -487,6 +501,146 @@ private:
     /// Tells the page to report what an annotation signal needs once it has a receiver.
     void AnnotationSignalConnected(const QMetaMethod& signal);
     // ---- end of annotations and assistance ----------------------------------------------
+
+    // ---- Qt's editing idioms (what an Edit menu and a language tool wire to) ------------
+    // QPlainTextEdit's and QScintilla's calls, on the widget's document: the text as
+    // lines, undo, redo and copy availability, the selection's range, edit groups, host
+    // keys and application commands as QKeySequences and QActions, and one error model.
+    //
+    // Errors: every call below and above that gives false (or an invalid value) for what
+    // it was given keeps why in lastError(), and writes it to Qt's log as before; the same
+    // call clears lastError() when it succeeds. Calls that cannot refuse leave it as it
+    // is. The file calls (openFile, saveFile, ...) give false for a failed read or write
+    // without a reason and leave lastError() alone.
+    Q_PROPERTY(bool UndoAvailable READ isUndoAvailable NOTIFY undoAvailable DESIGNABLE false STORED false)
+    Q_PROPERTY(bool RedoAvailable READ isRedoAvailable NOTIFY redoAvailable DESIGNABLE false STORED false)
+
+public:
+    /// Why the last call that refused refused ("replaceRange: offset 99 is beyond the end
+    /// of the text, 6"); empty when that call succeeded, or before any such call.
+    [[nodiscard]] QString lastError() const;
+
+    // The text of content(). The first call after content() changed takes one pass over
+    // it (a few milliseconds for 10 MiB); later calls cost a look-up until it changes
+    // again. A change made through editor() directly, bypassing the widget, is seen once
+    // content()'s length or storage changes, or after the widget's next change.
+
+    /// The number of lines (an empty text has one).
+    [[nodiscard]] int lineCount() const;
+    /// The text of line `n` (from 1), without its line break; empty, with lastError(),
+    /// for a line that does not exist.
+    [[nodiscard]] QString line(int n) const;
+    /// The length of content() in UTF-16 units (a leading byte order mark counts one).
+    [[nodiscard]] int length() const;
+    /// The line and column of `offset` (UTF-16 units of content()); an invalid place,
+    /// with lastError(), for an offset beyond the text, between the CR and the LF of a
+    /// line break, after a high surrogate, or on a leading byte order mark.
+    [[nodiscard]] TLineColumn positionAt(int offset) const;
+    /// The offset of `line`, `column`; -1, with lastError(), for a place beyond the text.
+    [[nodiscard]] int offsetAt(int line, int column) const;
+
+    /// Whether the editor's undo (redo) has a step to take, as the page last reported it
+    /// (Monaco's model.canUndo(), canRedo()); false before the first report and for a
+    /// new document. The page reports with the cursor, at most once a frame.
+    [[nodiscard]] bool isUndoAvailable() const;
+    [[nodiscard]] bool isRedoAvailable() const;
+    /// The primary selection's anchor and active end (the cursor), as the page last
+    /// reported it or as setCursorPosition or setSelection last set it. Columns count
+    /// UTF-16 units: an emoji counts two.
+    [[nodiscard]] TSelectionRange selectionRange() const;
+
+    /// Sets the host keys from QKeySequences of one stroke each (as setHostKeys(const
+    /// QStringList&)); false, with lastError(), for an empty sequence, one of more than
+    /// one stroke or one the editor cannot read, and then the keys stay as they were.
+    bool setHostKeys(const QList<QKeySequence>& keys);
+    /// setHostKeys({QStringLiteral("Ctrl+D"), ...}): the texts' call (a braced list of
+    /// texts would otherwise fit both lists).
+    bool setHostKeys(std::initializer_list<QString> chords) { return setHostKeys(QStringList(chords)); }
+
+    /// Puts the application's `action` in the editor (as addEditorAction with an id of
+    /// the widget's making): its text (mnemonics removed) is the label, its first
+    /// shortcut the key chord, and with `contextMenu` the editor's context menu offers
+    /// it. Running it in the editor (its chord while the editor has the focus, its menu
+    /// entry) triggers the action, as its own shortcut would. The editor follows the
+    /// action: a change of its text or shortcut reaches the editor; while it is disabled
+    /// or hidden the editor does not offer it; when it is destroyed it goes. The widget
+    /// does not own it. False, with lastError(), for a null action or one the editor
+    /// cannot take (empty text, a shortcut of more than two strokes); an action added
+    /// again keeps its place and takes `contextMenu`. The action itself is not added to
+    /// the widget (QWidget::addAction stays Qt's).
+    bool addEditorAction(QAction* action, bool contextMenu = true);
+    /// Takes `action` out of the editor; false, with lastError(), for one not added.
+    bool removeEditorAction(QAction* action);
+
+public slots:
+    /// Opens an edit group: the widget's edits from now on (replaceRange,
+    /// replaceLineRange, replaceContent, insertText) until the matching endUndoAction are
+    /// one step of the page's undo history (QScintilla's beginUndoAction). Groups nest;
+    /// the outermost pair counts. A group lasts until the event loop runs next at the
+    /// latest (also one that sync() or a dialog runs): one left open is closed then, with
+    /// a warning in Qt's log, so that it never takes in the user's later typing. Keys
+    /// the page takes in the instant between two edits of a group may join its step.
+    void beginUndoAction();
+    /// Closes the edit group begun last; false, with lastError(), when none is open.
+    bool endUndoAction();
+
+signals:
+    /// content() changed: the user's edits, the application's (replaceRange, ...,
+    /// undo, redo as the page reports them), and texts handed over (setContent,
+    /// openFile, newFile, closeFile, another document shown). Costs no copy of the text;
+    /// contentChanged(const QString&) carries it, and its text is made only while
+    /// something is connected to it.
+    void textChanged();
+    /// isUndoAvailable() (isRedoAvailable()) changed.
+    void undoAvailable(bool available);
+    void redoAvailable(bool available);
+    /// The primary selection became non-empty (true) or empty (false): what Copy and Cut
+    /// can act on.
+    void copyAvailable(bool available);
+    /// selectionRange() changed.
+    void selectionRangeChanged(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
+
+private:
+    struct EditState;
+    std::unique_ptr<EditState> s;  // what the calls above keep
+    void ConnectEditState();
+    /// Runs `call`, a component call that may refuse its input by throwing a TError:
+    /// false, with the reason in lastError() and Qt's log, when it does; true, and
+    /// lastError() empty, when it does not (widget/WidgetCalls.h).
+    template <class TError = std::logic_error, class TCall>
+    bool Refusing(const char* what, TCall&& call) const;
+    /// Refuses the call `what` for `why`: false, with lastError() and Qt's log.
+    bool Refuse(const char* what, const QString& why) const;
+    /// A call that can refuse succeeded: lastError() is empty.
+    void Succeeded() const;
+    /// content() changed: the text's lines are made again at the next call, textChanged.
+    void ContentReplaced();
+    /// The cursor or the selection was set: the getters hold it before the page answers.
+    void CursorSet(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
+    /// The editor ran the application's action `id`.
+    void EditorActionRan(const QString& id);
+    void CloseUndoGroupLeftOpen(unsigned group);
+    // ---- end of Qt's editing idioms ------------------------------------------------------
+};
+
+/// An edit group for the time of a scope: beginUndoAction() when made, endUndoAction()
+/// when it goes (nothing when the widget went first), so that the widget's edits made
+/// meanwhile are one step of the editor's undo history.
+///
+///     {
+///         KestroQt::TUndoGroup group(*editor);
+///         editor->replaceRange(0, 3, QStringLiteral("int"));
+///         editor->insertText(QStringLiteral(";"));
+///     }   // one Ctrl+Z undoes both
+class TUndoGroup {
+public:
+    explicit TUndoGroup(TKestroEditorWidget& editor);
+    ~TUndoGroup();
+    TUndoGroup(const TUndoGroup&) = delete;
+    TUndoGroup& operator=(const TUndoGroup&) = delete;
+
+private:
+    QPointer<TKestroEditorWidget> fEditor;
 };
 
 }  // namespace KestroQt
