@@ -182,7 +182,8 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
             list.reserve(static_cast<qsizetype>(changes.Changes.size()));
             for (const Kestro::TTextChange& change : changes.Changes)
                 list.append(TTextChange{static_cast<qsizetype>(change.Offset), static_cast<qsizetype>(change.RemovedLength),
-                                        ToQString(change.Text)});
+                                        ToQString(change.Text), change.StartLine, change.StartColumn, change.EndLine,
+                                        change.EndColumn});
             emit documentChanged(list, changes.Version, changes.WholeText);
         });
     }
