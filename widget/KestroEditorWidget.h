@@ -24,8 +24,10 @@
 // insertText, undo, redo), the save point (Modified, modifiedChanged), the document's
 // verified changes (documentChanged), the cursor, selection and view, the editor's own
 // actions and the application's (runAction, addEditorAction, actionTriggered), host keys,
-// and the page's readiness (PageReady, pageReady). The page reports the save point and the
-// changes only once something is connected to modifiedChanged or documentChanged.
+// and the page's readiness (PageReady, pageReady). The page reports the save point from
+// the start, and the changes only once something is connected to documentChanged. What
+// an Edit menu and a language tool wire to, in Qt's idioms (textChanged, undoAvailable,
+// QActions, edit groups, lines and columns, lastError), is the block "Qt's editing idioms".
 #pragma once
 
 // What a program with the widget calls besides it: PrepareWebEngineProcess() before
@@ -182,18 +184,21 @@ public:
     [[nodiscard]] QString selectedContent() const;
     /// The component's version number, 1.01.
     [[nodiscard]] double version() const;
-    /// The primary cursor's line, from 1, as the page last reported it (1 before).
+    /// The primary cursor's line, from 1, as the page last reported it (1 before), or as
+    /// setCursorPosition or setSelection set it: from the moment the call returns.
     [[nodiscard]] int cursorLine() const;
     /// The primary cursor's column, from 1, in UTF-16 units as Monaco counts them: a
-    /// character beyond U+FFFF (an emoji, say) counts two. 1 before the first report.
+    /// character beyond U+FFFF (an emoji, say) counts two. 1 before the first report;
+    /// set at once by setCursorPosition and setSelection, as cursorLine().
     [[nodiscard]] int cursorColumn() const;
     /// The length of the primary selection in UTF-16 units; 0 when nothing is selected.
+    /// Set at once by setCursorPosition (0) and setSelection.
     [[nodiscard]] int selectionLength() const;
 
     /// Whether the document differs from its save point (the text last opened, saved or
-    /// handed over); see the component's Modified(). Once something is connected to
-    /// modifiedChanged, the page follows its undo history: undoing back to the saved text
-    /// makes it false again.
+    /// handed over); see the component's Modified(). The page follows its undo history
+    /// from the start, whether or not anything is connected to modifiedChanged: undoing
+    /// back to the saved text makes it false again (once the page has reported it).
     [[nodiscard]] bool isModified() const;
     /// false: content() becomes the save point; true: modified until the next save point.
     void setModified(bool modified);
@@ -310,8 +315,9 @@ public slots:
     void setReadOnly(bool readOnly);
 
     // The slots below address the editor the user types in (compare mode: the modified
-    // side). Each one that takes a place, an id or a chord gives false, with a warning in
-    // Qt's log that says why, when the editor cannot take it, and then nothing changes.
+    // side). Each one that takes a place, an id or a chord gives false, with lastError()
+    // and a warning in Qt's log that say why, when the editor cannot take it, and then
+    // nothing changes. Each edit that changes content() raises textChanged.
 
     /// Replaces the `length` units from `offset` on (UTF-16 units of content()) with
     /// `text`, as one step of the undo history; content() holds the result at once, and
@@ -337,9 +343,15 @@ public slots:
     /// Puts the clipboard's text in the place of the selection (insertText); nothing in a
     /// read-only editor.
     void paste();
-    /// Puts the cursor at `line`, `column` (from 1) and scrolls it into view.
+    /// Puts the cursor at `line`, `column` (from 1) and scrolls it into view. The cursor
+    /// getters hold the place when the call returns (cursorPositionChanged and the
+    /// selection's signals fire then for what changed); the page's report of the same
+    /// place raises nothing again. A report of the page's that was on its way before the
+    /// call may show the place before it for a moment, until the page's next report.
     bool setCursorPosition(int line, int column);
-    /// Selects from the anchor to the active end (where the cursor goes).
+    /// Selects from the anchor to the active end (where the cursor goes); the getters
+    /// hold it at once, as for setCursorPosition (selectionLength() costs a look-up of
+    /// the text's lines, see lineCount()).
     bool setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
     /// Scrolls `line` into the middle of the view; only when it is outside the view with
     /// `onlyIfOutside`.
@@ -362,7 +374,9 @@ public slots:
 
 signals:
     /// The user changed the text in the page: its whole new text. Texts the application
-    /// hands over (setContent, openFile, ...) raise nothing, as with the component.
+    /// hands over (setContent, openFile, ...) raise nothing, as with the component;
+    /// textChanged() tells of every change, without the text. The text is made a QString
+    /// only while something is connected here.
     void contentChanged(const QString& content);
     /// The page reports the document's (new) language.
     void languageChanged(const QString& language);
@@ -417,7 +431,7 @@ signals:
     void documentChanged(const QList<KestroQt::TTextChange>& changes, qulonglong version, bool wholeText);
 
 protected:
-    /// Starts the page's reports of the save point or of the changes once their signal
+    /// Starts the page's reports of the changes (and of annotations) once their signal
     /// has a receiver.
     void connectNotify(const QMetaMethod& signal) override;
     /// Leaves the host keys' ShortcutOverride events to Qt's shortcuts.

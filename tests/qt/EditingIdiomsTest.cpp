@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantList>
 #include <QWebEngineView>
 
 #include <cstring>
@@ -45,6 +46,11 @@ protected:
         QTest::keyClick(editor.view()->focusProxy(), key, modifiers);
     }
     static void Type(TKestroEditorWidget& editor, const QString& text) { QTest::keyClicks(editor.view()->focusProxy(), text); }
+    /// The point in the view of the page's [x, y] that `expression` gives.
+    static QPoint PagePoint(TKestroEditorWidget& editor, const QString& expression) {
+        const QVariantList xy = Evaluate(editor, expression).toList();
+        return xy.size() == 2 ? QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())) : QPoint();
+    }
     /// Waits until content() is `text` (the page's edits have arrived).
     static ::testing::AssertionResult Holds(TKestroEditorWidget& editor, const QString& text) {
         if (WaitFor([&] { return editor.content() == text; }, 20)) return ::testing::AssertionSuccess();
@@ -140,7 +146,7 @@ TEST_F(EditingIdiomsTest, AnEditGroupIsOneStepAndOneLeftOpenDoesNotTakeTheUsersT
     EXPECT_TRUE(Holds(editor, QStringLiteral("alpha\nbeta\nx")));
 }
 
-TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutInTheEditorAndFollowsItsState) {
+TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutAndItsMenuEntryInTheEditorAndFollowsItsState) {
     TKestroEditorWidget& editor = Shown(QStringLiteral("text\n"));
     auto action = std::make_unique<QAction>(QStringLiteral("&Sort Lines"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
@@ -171,6 +177,32 @@ TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutInTheEditorAndFollowsItsSta
     // Run by its id, as its context-menu entry runs it.
     ASSERT_TRUE(editor.runAction(QString::fromStdU16String(editor.editor().Actions().front().Id)));
     ASSERT_TRUE(WaitFor([&] { return triggered == 5; }, 20));
+    // Its entry in the editor's context menu, opened and clicked with the mouse.
+    const QPoint inText = PagePoint(editor, QStringLiteral("(function () { var p = editor.getScrolledVisiblePosition({ lineNumber: 1, column: 2 });"
+                                                           " var r = editor.getDomNode().getBoundingClientRect();"
+                                                           " return [r.left + p.left, r.top + p.top + p.height / 2]; })()"));
+    QTest::mouseClick(editor.view()->focusProxy(), Qt::RightButton, Qt::NoModifier, inText);
+    // The entry's label in the menu (in a shadow root): its centre, or whether the pointer is on it.
+    const QString label = QStringLiteral(
+        "(function () { var found = null; function walk(root) { root.querySelectorAll('*').forEach(function (e) {"
+        " if (e.shadowRoot) walk(e.shadowRoot);"
+        " if (!found && e.classList.contains('action-label') && e.textContent === 'Sort Lines') found = e; }); }"
+        " walk(document); if (!found) return null; %1 })()");
+    const QString entry = label.arg(QStringLiteral("var r = found.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];"));
+    const QString hovered = label.arg(QStringLiteral("return !!found.closest('.action-item.focused');"));
+    ASSERT_TRUE(WaitFor([&] { return !Evaluate(editor, entry).isNull(); }, 20)) << "no context menu with the action";
+    // The pointer goes over the entry first, as a hand does; the menu takes the button's release.
+    const QPoint onEntry = PagePoint(editor, entry);
+    QTest::mouseMove(editor.view()->focusProxy(), onEntry);
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(editor, hovered) == QVariant(true); }, 20)) << "the entry is not under the pointer";
+    // The menu takes a click only a moment after it shows: clicked until it has taken one.
+    for (int click = 0; click < 20 && triggered == 5; ++click) {
+        if (Evaluate(editor, entry).isNull()) break;  // the menu is gone: the click was taken
+        QTest::mouseClick(editor.view()->focusProxy(), Qt::LeftButton, Qt::NoModifier, onEntry);
+        WaitFor([&] { return triggered == 6; }, 1);
+    }
+    ASSERT_TRUE(WaitFor([&] { return triggered == 6; }, 20)) << triggered;
+    EXPECT_TRUE(Evaluate(editor, entry).isNull()) << "the menu closed";
 
     // Destroyed, it goes from the editor.
     action.reset();
