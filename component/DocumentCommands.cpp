@@ -109,8 +109,10 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
         // The application's copy of the changes (OnEditorTextChanges) still holds the text
         // of the document set aside: the new model's whole text replaces all of it.
         const std::size_t reported = fReportedLength;
+        const TTextPosition reportedEnd = fReportedEnd;
         SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, incoming.Modified);
         fReportedLength = reported;
+        fReportedEnd = reportedEnd;
         ApplyDocumentAnnotations();
         fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }

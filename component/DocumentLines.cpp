@@ -29,6 +29,15 @@ TDocumentLines::TDocumentLines(std::u16string_view text) : fText(text) {
     }
 }
 
+std::size_t TDocumentLines::Start(std::int32_t line) const noexcept {
+    return line < 1 || line > Count() ? 0 : fStarts[static_cast<std::size_t>(line - 1)];
+}
+
+std::int32_t TDocumentLines::LineAt(std::size_t offset) const noexcept {
+    const auto after = std::upper_bound(fStarts.begin(), fStarts.end(), offset);
+    return static_cast<std::int32_t>(after - fStarts.begin());
+}
+
 std::int32_t TDocumentLines::Length(std::int32_t line) const noexcept {
     if (line < 1 || line > Count()) return 0;
     const std::size_t index = static_cast<std::size_t>(line - 1);

@@ -9,6 +9,7 @@
 
 #include "component/TextRange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ public:
     [[nodiscard]] std::int32_t Count() const noexcept { return static_cast<std::int32_t>(fStarts.size()); }
     /// The length of line `line` (from 1, at most Count()) in UTF-16 units.
     [[nodiscard]] std::int32_t Length(std::int32_t line) const noexcept;
+    /// The offset of the first unit of line `line` (from 1, at most Count()); 0 for another.
+    [[nodiscard]] std::size_t Start(std::int32_t line) const noexcept;
+    /// The line that holds `offset` (at most the text's length): the last line starting
+    /// at or before it. Cost: a binary search.
+    [[nodiscard]] std::int32_t LineAt(std::size_t offset) const noexcept;
 
     /// Nothing when `range` lies inside the text: its start before or at its end, each
     /// on a line of the text at a column from 1 to the line's length + 1 (an end column

@@ -543,6 +543,8 @@ private:
     // The application edits from now on: the page's versions matter.
     void StartEditTracking();
     void UpdateDocumentChangesWanted();
+    // The change lists start afresh from `text` (its length and, for a handler, its end).
+    void ReportFrom(std::u16string_view text);
     // The document on show's own state changed: both modified events.
     void SetModifiedState(bool modified);
     // Another document came on show with its own state: OnEditorModifiedChange only.
@@ -640,6 +642,7 @@ private:
     bool fSavePointTracked = false;       // a modified handler has been set: the page reports
     std::uint64_t fSavePoint = 0;         // numbers save points; the page's reports name theirs
     std::size_t fReportedLength = 0;      // the length the change events so far leave
+    TTextPosition fReportedEnd;           // and where that text ends (kept while a change handler is set)
     std::vector<TEditorAction> fActions;
     std::vector<std::u16string> fHostKeys;
     std::u16string fHostKeysJson;

@@ -149,7 +149,7 @@ void TKestroEditor::TransferContent(bool newText) {
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
                                       const std::u16string& language, std::uint64_t savePoint, bool modified) {
-    fReportedLength = content.size();  // the change lists start afresh from the text handed over
+    ReportFrom(content);  // the change lists start afresh from the text handed over
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
         HandOverDocument({Fixed(PageScripts::FileModelBegin), Encoded(content), Fixed(PageScripts::FileModelMiddle),
@@ -173,7 +173,7 @@ void TKestroEditor::SetCompareEditorContent(std::u16string content) {
 void TKestroEditor::SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
                                        const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
                                        bool modified) {
-    fReportedLength = content.size();
+    ReportFrom(content);
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
     HandOverDocument({

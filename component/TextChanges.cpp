@@ -5,11 +5,49 @@
 #include <algorithm>
 
 namespace Kestroeditor {
+namespace {
+
+constexpr char16_t ByteOrderMark = u'\xFEFF';
+
+// Where `text` ends: its last line (a leading byte order mark is no column). One pass.
+TTextPosition EndOf(std::u16string_view text) {
+    if (!text.empty() && text.front() == ByteOrderMark) text.remove_prefix(1);
+    const std::size_t lastBreak = text.find_last_of(u"\r\n");
+    const std::size_t lastLine = lastBreak == std::u16string_view::npos ? 0 : lastBreak + 1;
+    return TTextPosition{LineCount(text), static_cast<std::int32_t>(text.size() - lastLine) + 1};
+}
+
+// Where the text that ended at `end` ends after `change` (whose range is in that text):
+// the text after the change's range moves with the text put in its place. Costs a pass
+// over the inserted text.
+TTextPosition EndAfter(TTextPosition end, const Kestro::TTextChange& change) {
+    const std::u16string_view text = change.Text;
+    std::int32_t breaks = 0;
+    std::size_t lastLine = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
+            ++breaks;
+            lastLine = i + 1;
+        }
+    }
+    const std::int32_t lastLength = static_cast<std::int32_t>(text.size() - lastLine);
+    const TTextPosition inserted = breaks == 0 ? TTextPosition{change.StartLine, change.StartColumn + lastLength}
+                                               : TTextPosition{change.StartLine + breaks, lastLength + 1};
+    if (end.Line == change.EndLine) return TTextPosition{inserted.Line, inserted.Column + end.Column - change.EndColumn};
+    return TTextPosition{end.Line + inserted.Line - change.EndLine, end.Column};
+}
+
+}  // namespace
+
+void TKestroEditor::ReportFrom(std::u16string_view text) {
+    fReportedLength = text.size();
+    fReportedEnd = FOnEditorTextChanges ? EndOf(text) : TTextPosition{};
+}
 
 void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
     const bool had = static_cast<bool>(FOnEditorTextChanges);
     FOnEditorTextChanges = std::move(handler);
-    if (!had && FOnEditorTextChanges) fReportedLength = fContent.size();
+    if (!had && FOnEditorTextChanges) ReportFrom(fContent);
     UpdateDocumentChangesWanted();
 }
 
@@ -33,8 +71,17 @@ void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
         fEdits.VersionNoted(changes.Version);
         FollowChanges(changes);  // before the handler, which may take the texts
         if (changes.WholeText) {
-            if (!changes.Changes.empty()) changes.Changes.front().RemovedLength = fReportedLength;
+            if (!changes.Changes.empty()) {
+                Kestro::TTextChange& whole = changes.Changes.front();
+                whole.RemovedLength = fReportedLength;
+                whole.StartLine = whole.StartColumn = 1;
+                whole.EndLine = fReportedEnd.Line;
+                whole.EndColumn = fReportedEnd.Column;
+                fReportedEnd = EndOf(whole.Text);
+            }
             fReportedLength = 0;
+        } else if (FOnEditorTextChanges) {
+            for (const Kestro::TTextChange& change : changes.Changes) fReportedEnd = EndAfter(fReportedEnd, change);
         }
         for (const Kestro::TTextChange& change : changes.Changes)
             fReportedLength = fReportedLength - std::min(change.RemovedLength, fReportedLength) + change.Text.size();

@@ -208,9 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!copy.HasCurrentCopy() || copy.ContentDue()) Fail();
         } else {
             // A frame no page in step sends; the page then follows the answer, if any.
-            static constexpr char16_t kinds[] = {u'B', u'P', u'E', u'C', u'S', u'T'};
+            static constexpr char16_t kinds[] = {u'B', u'P', u'E', u'C', u'S', u'T', u'R'};
             const std::uint64_t stream = bytes.Byte() % 2 == 0 ? bytes.Below(page.Stream + 3) : 999999999999999u - bytes.Below(4);
-            std::u16string forged = std::u16string(1, kinds[bytes.Below(6)]) + u";" + Number(stream) + u";" + Number(bytes.Below(3)) +
+            std::u16string forged = std::u16string(1, kinds[bytes.Below(7)]) + u";" + Number(stream) + u";" + Number(bytes.Below(3)) +
                                     u";" + Number(bytes.Below(3)) + u";" + Number(bytes.Below(3)) + u";0;;;0";
             const Kestro::TPageChangeStream::TAnswer answer = copy.Receive(Frames({forged}));
             if (answer.NeedsWholeText) {

@@ -17,6 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <cstdlib>
 #include <utility>
 
 namespace KestroQt {
@@ -52,7 +53,6 @@ struct TKestroEditorWidget::Private {
     std::u16string selection;  // the selected text as the last selectedContentChanged told it
     bool lastSaveSynced = true;
     bool pageReady = false;
-    bool followingSavePoint = false;
     bool followingDocumentSavePoints = false;
     bool followingChanges = false;
     QList<QKeyCombination> hostKeys;   // as Qt's key events carry them
@@ -61,7 +61,8 @@ struct TKestroEditorWidget::Private {
     qulonglong shownDocument = 1;          // as shownDocumentChanged last told it
 };
 
-TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
+TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Private>()), s(std::make_unique<EditState>()) {
     UseQtMessageDialogsUnlessChosen();
     InstallQuietWebEngineLog();  // before the first view: Qt WebEngine's start-up notes come with it
 
@@ -75,7 +76,12 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
     d->editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
     Kestroeditor::TKestroEditor& editor = *d->editor;
 
-    editor.SetOnEditorContentChange([this](Kestro::TObject&, const std::u16string& text) { emit contentChanged(ToQString(text)); });
+    editor.SetOnEditorContentChange([this](Kestro::TObject&, const std::u16string& text) {
+        // The text becomes a QString only for a receiver of contentChanged (textChanged takes none).
+        const QPointer<TKestroEditorWidget> alive(this);
+        if (isSignalConnected(QMetaMethod::fromSignal(&TKestroEditorWidget::contentChanged))) emit contentChanged(ToQString(text));
+        if (alive) ContentReplaced();
+    });
     editor.SetOnEditorLanguageChange([this](Kestro::TObject&, std::u16string language) { emit languageChanged(ToQString(language)); });
     editor.SetOnEditorMouseUp([this](Kestro::TObject&, Kestro::TMouseButton button, Kestro::TShiftState shift, std::int32_t x, std::int32_t y) {
         emit mouseUp(ToQtButton(button), ToQtModifiers(shift), x, y);
@@ -99,10 +105,11 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent) : QWidget(parent), d(s
         emit selectedContentChanged(selectedContent());
     });
 
-    editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { emit actionTriggered(ToQString(id)); });
+    editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { EditorActionRan(ToQString(id)); });
     editor.SetOnEditorEditRefused(
         [this](Kestro::TObject&, std::uint64_t, const std::u16string& reason) { emit editRefused(ToQString(reason)); });
     ConnectAnnotations();
+    ConnectEditState();
     // Documents in one editor: the list and the document on show, as last signalled.
     d->documents = documents();
     editor.SetOnEditorDocumentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId) { DocumentsChanged(); });
@@ -162,10 +169,7 @@ bool TKestroEditorWidget::eventFilter(QObject* watched, QEvent* event) {
 void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
     QWidget::connectNotify(signal);
     AnnotationSignalConnected(signal);
-    if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::modifiedChanged) && !d->followingSavePoint) {
-        d->followingSavePoint = true;
-        d->editor->SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { emit modifiedChanged(modified); });
-    } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentModifiedChanged) &&
+    if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentModifiedChanged) &&
                !d->followingDocumentSavePoints) {
         d->followingDocumentSavePoints = true;
         d->editor->SetOnEditorDocumentModifiedChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, bool modified) {
@@ -178,7 +182,8 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
             list.reserve(static_cast<qsizetype>(changes.Changes.size()));
             for (const Kestro::TTextChange& change : changes.Changes)
                 list.append(TTextChange{static_cast<qsizetype>(change.Offset), static_cast<qsizetype>(change.RemovedLength),
-                                        ToQString(change.Text)});
+                                        ToQString(change.Text), change.StartLine, change.StartColumn, change.EndLine,
+                                        change.EndColumn});
             emit documentChanged(list, changes.Version, changes.WholeText);
         });
     }
@@ -187,6 +192,7 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
 TKestroEditorWidget::~TKestroEditorWidget() {
     // The component (with its engine and view) goes first, while the widget is whole.
     d->editor.reset();
+    s.reset();  // before QWidget deletes child actions: their signals must not reach it
 }
 
 QString TKestroEditorWidget::fileName() const { return ToQString(d->editor->FileName()); }
@@ -211,24 +217,24 @@ QString TKestroEditorWidget::theme() const { return ToQString(d->editor->Theme()
 void TKestroEditorWidget::setTheme(const QString& value) { d->editor->SetTheme(ToU16String(value)); }
 
 QString TKestroEditorWidget::content() const { return ToQString(d->editor->Content()); }
-void TKestroEditorWidget::setContent(const QString& value) { d->editor->SetContent(ToU16String(value)); }
+void TKestroEditorWidget::setContent(const QString& value) {
+    d->editor->SetContent(ToU16String(value));
+    ContentReplaced();
+}
 QString TKestroEditorWidget::originalContent() const { return ToQString(d->editor->OriginalContent()); }
 void TKestroEditorWidget::setOriginalContent(const QString& value) { d->editor->SetOriginalContent(ToU16String(value)); }
 QString TKestroEditorWidget::modifiedContent() const { return ToQString(d->editor->ModifiedContent()); }
-void TKestroEditorWidget::setModifiedContent(const QString& value) { d->editor->SetModifiedContent(ToU16String(value)); }
+void TKestroEditorWidget::setModifiedContent(const QString& value) {
+    d->editor->SetModifiedContent(ToU16String(value));
+    ContentReplaced();
+}
 QString TKestroEditorWidget::selectedContent() const { return ToQString(d->editor->SelectedContent()); }
 double TKestroEditorWidget::version() const { return d->editor->Version(); }
 
 QString TKestroEditorWidget::editorOptions() const { return ToQString(d->editor->EditorOptions()); }
 
 bool TKestroEditorWidget::setEditorOptions(const QString& options) {
-    try {
-        d->editor->SetEditorOptions(ToU16String(options));
-        return true;
-    } catch (const Kestroeditor::EEditorOptionsError& error) {
-        qWarning("TKestroEditorWidget: EditorOptions refused, %s", error.what());
-        return false;
-    }
+    return Refusing<Kestroeditor::EEditorOptionsError>("EditorOptions", [&] { d->editor->SetEditorOptions(ToU16String(options)); });
 }
 
 void TKestroEditorWidget::resetEditorOptions() { setEditorOptions(QString()); }
@@ -236,22 +242,52 @@ void TKestroEditorWidget::resetEditorOptions() { setEditorOptions(QString()); }
 int TKestroEditorWidget::cursorLine() const { return d->cursor.Line; }
 int TKestroEditorWidget::cursorColumn() const { return d->cursor.Column; }
 int TKestroEditorWidget::selectionLength() const { return d->cursor.SelectionLength; }
+bool TKestroEditorWidget::isUndoAvailable() const { return d->cursor.CanUndo; }
+bool TKestroEditorWidget::isRedoAvailable() const { return d->cursor.CanRedo; }
+TSelectionRange TKestroEditorWidget::selectionRange() const {
+    return TSelectionRange{{d->cursor.AnchorLine, d->cursor.AnchorColumn}, {d->cursor.Line, d->cursor.Column}};
+}
 
 void TKestroEditorWidget::CursorReported(const TCursorPosition& position) {
     const TCursorPosition before = std::exchange(d->cursor, position);
     const bool moved = before.Line != position.Line || before.Column != position.Column;
     const bool selected = before.SelectionLength != position.SelectionLength;
-    // A handler of the first signal may delete the widget.
+    const bool anchored = before.AnchorLine != position.AnchorLine || before.AnchorColumn != position.AnchorColumn;
+    // A handler of any signal may delete the widget.
     QPointer<TKestroEditorWidget> alive(this);
     if (moved) emit cursorPositionChanged(position.Line, position.Column);
     if (selected && alive) emit selectionLengthChanged(position.SelectionLength);
+    if ((moved || anchored) && alive)
+        emit selectionRangeChanged(position.AnchorLine, position.AnchorColumn, position.Line, position.Column);
+    if ((before.SelectionLength > 0) != (position.SelectionLength > 0) && alive) emit copyAvailable(position.SelectionLength > 0);
+    if (before.CanUndo != position.CanUndo && alive) emit undoAvailable(position.CanUndo);
+    if (before.CanRedo != position.CanRedo && alive) emit redoAvailable(position.CanRedo);
+}
+
+void TKestroEditorWidget::CursorSet(int anchorLine, int anchorColumn, int activeLine, int activeColumn) {
+    // The page has the place (the component checked it on content()); its report of the
+    // same place then raises nothing again.
+    TCursorPosition set = d->cursor;
+    set.Line = activeLine;
+    set.Column = activeColumn;
+    set.AnchorLine = anchorLine;
+    set.AnchorColumn = anchorColumn;
+    const int anchor = offsetAt(anchorLine, anchorColumn);
+    const int active = offsetAt(activeLine, activeColumn);
+    Succeeded();  // the place was accepted, whatever the look-ups above left
+    set.SelectionLength = anchor < 0 || active < 0 ? 0 : std::abs(active - anchor);
+    CursorReported(set);
 }
 
 Kestroeditor::TKestroEditor& TKestroEditorWidget::editor() const noexcept { return *d->editor; }
 TQtWebEngineBrowserEngine& TKestroEditorWidget::engine() const noexcept { return *d->engine; }
 QWebEngineView* TKestroEditorWidget::view() const noexcept { return d->engine->View(); }
 
-bool TKestroEditorWidget::openFile(const QString& path) { return d->editor->OpenFile(ToU16String(path)); }
+bool TKestroEditorWidget::openFile(const QString& path) {
+    if (!d->editor->OpenFile(ToU16String(path))) return false;
+    ContentReplaced();
+    return true;
+}
 bool TKestroEditorWidget::lastSaveSynced() const { return d->lastSaveSynced; }
 
 bool TKestroEditorWidget::sync(int timeoutMs) { return d->engine->SyncAndWait(timeoutMs); }
@@ -307,24 +343,32 @@ bool TKestroEditorWidget::setHostKeys(const QStringList& chords) {
 }
 
 bool TKestroEditorWidget::replaceRange(int offset, int length, const QString& text) {
-    if (offset < 0 || length < 0) {
-        qWarning("TKestroEditorWidget: replaceRange refused, offset %d and length %d must not be negative", offset, length);
-        return false;
-    }
-    return Refusing("replaceRange", [&] {
-        d->editor->ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
+    if (offset < 0 || length < 0)
+        return Refuse("replaceRange", QStringLiteral("offset %1 and length %2 must not be negative").arg(offset).arg(length));
+    std::uint64_t edit = 0;
+    const bool done = Refusing("replaceRange", [&] {
+        edit = d->editor->ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
     });
+    if (edit != 0) ContentReplaced();
+    return done;
 }
 
 bool TKestroEditorWidget::replaceLineRange(int fromLine, int fromColumn, int toLine, int toColumn, const QString& text) {
-    return Refusing("replaceLineRange", [&] {
-        d->editor->ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
-                                ToU16String(text));
+    std::uint64_t edit = 0;
+    const bool done = Refusing("replaceLineRange", [&] {
+        edit = d->editor->ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
+                                       ToU16String(text));
     });
+    if (edit != 0) ContentReplaced();
+    return done;
 }
 
 bool TKestroEditorWidget::replaceContent(const QString& text) {
-    return Refusing("replaceContent", [&] { d->editor->ReplaceContent(ToU16String(text)); });
+    std::u16string replacement = ToU16String(text);
+    const bool same = replacement == d->editor->Content();
+    const bool done = Refusing("replaceContent", [&] { d->editor->ReplaceContent(std::move(replacement)); });
+    if (done && !same) ContentReplaced();
+    return done;
 }
 
 bool TKestroEditorWidget::insertText(const QString& text) {
@@ -348,13 +392,19 @@ void TKestroEditorWidget::paste() {
 }
 
 bool TKestroEditorWidget::setCursorPosition(int line, int column) {
-    return Refusing("setCursorPosition", [&] { d->editor->SetCursorPosition(Kestroeditor::TTextPosition{line, column}); });
+    if (!Refusing("setCursorPosition", [&] { d->editor->SetCursorPosition(Kestroeditor::TTextPosition{line, column}); })) return false;
+    CursorSet(line, column, line, column);
+    return true;
 }
 
 bool TKestroEditorWidget::setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn) {
-    return Refusing("setSelection", [&] {
-        d->editor->SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn}, Kestroeditor::TTextPosition{activeLine, activeColumn});
-    });
+    if (!Refusing("setSelection", [&] {
+            d->editor->SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn},
+                                    Kestroeditor::TTextPosition{activeLine, activeColumn});
+        }))
+        return false;
+    CursorSet(anchorLine, anchorColumn, activeLine, activeColumn);
+    return true;
 }
 
 bool TKestroEditorWidget::revealLine(int line, bool onlyIfOutside) {
@@ -376,7 +426,11 @@ bool TKestroEditorWidget::addEditorAction(const QString& id, const QString& labe
     });
 }
 
-bool TKestroEditorWidget::removeEditorAction(const QString& id) { return d->editor->RemoveAction(ToU16String(id)); }
+bool TKestroEditorWidget::removeEditorAction(const QString& id) {
+    if (!d->editor->RemoveAction(ToU16String(id))) return Refuse("removeEditorAction", QStringLiteral("there is no action \"%1\"").arg(id));
+    Succeeded();
+    return true;
+}
 // Documents in one editor.
 
 qulonglong TKestroEditorWidget::shownDocument() const { return static_cast<qulonglong>(d->editor->ShownDocument()); }
@@ -419,6 +473,8 @@ bool TKestroEditorWidget::saveDocument(qulonglong document, const QString& path)
 
 void TKestroEditorWidget::DocumentsChanged() {
     const QPointer<TKestroEditorWidget> alive(this);  // a handler may delete the widget
+    ContentReplaced();  // content() is the text of the document now on show
+    if (!alive) return;
     QList<qulonglong> now = documents();
     if (now != d->documents) {
         d->documents = std::move(now);
@@ -432,8 +488,14 @@ void TKestroEditorWidget::DocumentsChanged() {
 }
 
 
-void TKestroEditorWidget::closeFile() { d->editor->CloseFile(); }
-void TKestroEditorWidget::newFile(const QString& language) { d->editor->NewFile(ToU16String(language)); }
+void TKestroEditorWidget::closeFile() {
+    d->editor->CloseFile();
+    ContentReplaced();
+}
+void TKestroEditorWidget::newFile(const QString& language) {
+    d->editor->NewFile(ToU16String(language));
+    ContentReplaced();
+}
 void TKestroEditorWidget::setReadOnly(bool readOnly) { d->editor->SetReadOnly(readOnly); }
 
 }  // namespace KestroQt

@@ -24,8 +24,10 @@
 // insertText, undo, redo), the save point (Modified, modifiedChanged), the document's
 // verified changes (documentChanged), the cursor, selection and view, the editor's own
 // actions and the application's (runAction, addEditorAction, actionTriggered), host keys,
-// and the page's readiness (PageReady, pageReady). The page reports the save point and the
-// changes only once something is connected to modifiedChanged or documentChanged.
+// and the page's readiness (PageReady, pageReady). The page reports the save point from
+// the start, and the changes only once something is connected to documentChanged. What
+// an Edit menu and a language tool wire to, in Qt's idioms (textChanged, undoAvailable,
+// QActions, edit groups, lines and columns, lastError), is the block "Qt's editing idioms".
 #pragma once
 
 // What a program with the widget calls besides it: PrepareWebEngineProcess() before
@@ -36,17 +38,23 @@
 // ---- Annotations and assistance
 #include "widget/EditorAnnotations.h"
 // ---- end of annotations and assistance
+#include "widget/EditingTypes.h"
 
 #include <QColor>
+#include <QKeySequence>
 
 #include <QList>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 
+class QAction;
 class QWebEngineView;
 
 namespace Kestroeditor {
@@ -63,11 +71,19 @@ struct TCursorPosition;
 void UseQtMessageDialogsUnlessChosen();
 
 /// One verified change of the document: `removedLength` UTF-16 units of content() from
-/// `offset` on were replaced by `text` (documentChanged).
+/// `offset` on were replaced by `text` (documentChanged). The replaced range also as
+/// lines and columns (from 1, columns in UTF-16 units; component/TextPositions.h) in the
+/// text before the change, as a language server's incremental sync takes it: from
+/// `startLine`, `startColumn` to `endLine`, `endColumn`. A whole text (documentChanged's
+/// `wholeText`) replaces from 1, 1 to the end of what the changes before it left.
 struct TTextChange {
     qsizetype offset = 0;
     qsizetype removedLength = 0;
     QString text;
+    int startLine = 1;
+    int startColumn = 1;
+    int endLine = 1;
+    int endColumn = 1;
 };
 
 class TKestroEditorWidget : public QWidget {
@@ -168,18 +184,21 @@ public:
     [[nodiscard]] QString selectedContent() const;
     /// The component's version number, 1.01.
     [[nodiscard]] double version() const;
-    /// The primary cursor's line, from 1, as the page last reported it (1 before).
+    /// The primary cursor's line, from 1, as the page last reported it (1 before), or as
+    /// setCursorPosition or setSelection set it: from the moment the call returns.
     [[nodiscard]] int cursorLine() const;
     /// The primary cursor's column, from 1, in UTF-16 units as Monaco counts them: a
-    /// character beyond U+FFFF (an emoji, say) counts two. 1 before the first report.
+    /// character beyond U+FFFF (an emoji, say) counts two. 1 before the first report;
+    /// set at once by setCursorPosition and setSelection, as cursorLine().
     [[nodiscard]] int cursorColumn() const;
     /// The length of the primary selection in UTF-16 units; 0 when nothing is selected.
+    /// Set at once by setCursorPosition (0) and setSelection.
     [[nodiscard]] int selectionLength() const;
 
     /// Whether the document differs from its save point (the text last opened, saved or
-    /// handed over); see the component's Modified(). Once something is connected to
-    /// modifiedChanged, the page follows its undo history: undoing back to the saved text
-    /// makes it false again.
+    /// handed over); see the component's Modified(). The page follows its undo history
+    /// from the start, whether or not anything is connected to modifiedChanged: undoing
+    /// back to the saved text makes it false again (once the page has reported it).
     [[nodiscard]] bool isModified() const;
     /// false: content() becomes the save point; true: modified until the next save point.
     void setModified(bool modified);
@@ -304,8 +323,9 @@ public slots:
     void setReadOnly(bool readOnly);
 
     // The slots below address the editor the user types in (compare mode: the modified
-    // side). Each one that takes a place, an id or a chord gives false, with a warning in
-    // Qt's log that says why, when the editor cannot take it, and then nothing changes.
+    // side). Each one that takes a place, an id or a chord gives false, with lastError()
+    // and a warning in Qt's log that say why, when the editor cannot take it, and then
+    // nothing changes. Each edit that changes content() raises textChanged.
 
     /// Replaces the `length` units from `offset` on (UTF-16 units of content()) with
     /// `text`, as one step of the undo history; content() holds the result at once, and
@@ -331,9 +351,15 @@ public slots:
     /// Puts the clipboard's text in the place of the selection (insertText); nothing in a
     /// read-only editor.
     void paste();
-    /// Puts the cursor at `line`, `column` (from 1) and scrolls it into view.
+    /// Puts the cursor at `line`, `column` (from 1) and scrolls it into view. The cursor
+    /// getters hold the place when the call returns (cursorPositionChanged and the
+    /// selection's signals fire then for what changed); the page's report of the same
+    /// place raises nothing again. A report of the page's that was on its way before the
+    /// call may show the place before it for a moment, until the page's next report.
     bool setCursorPosition(int line, int column);
-    /// Selects from the anchor to the active end (where the cursor goes).
+    /// Selects from the anchor to the active end (where the cursor goes); the getters
+    /// hold it at once, as for setCursorPosition (selectionLength() costs a look-up of
+    /// the text's lines, see lineCount()).
     bool setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
     /// Scrolls `line` into the middle of the view; only when it is outside the view with
     /// `onlyIfOutside`.
@@ -356,7 +382,9 @@ public slots:
 
 signals:
     /// The user changed the text in the page: its whole new text. Texts the application
-    /// hands over (setContent, openFile, ...) raise nothing, as with the component.
+    /// hands over (setContent, openFile, ...) raise nothing, as with the component;
+    /// textChanged() tells of every change, without the text. The text is made a QString
+    /// only while something is connected here.
     void contentChanged(const QString& content);
     /// The page reports the document's (new) language.
     void languageChanged(const QString& language);
@@ -411,7 +439,7 @@ signals:
     void documentChanged(const QList<KestroQt::TTextChange>& changes, qulonglong version, bool wholeText);
 
 protected:
-    /// Starts the page's reports of the save point or of the changes once their signal
+    /// Starts the page's reports of the changes (and of annotations) once their signal
     /// has a receiver.
     void connectNotify(const QMetaMethod& signal) override;
     /// Leaves the host keys' ShortcutOverride events to Qt's shortcuts.
@@ -500,6 +528,146 @@ private:
     /// Tells the page to report what an annotation signal needs once it has a receiver.
     void AnnotationSignalConnected(const QMetaMethod& signal);
     // ---- end of annotations and assistance ----------------------------------------------
+
+    // ---- Qt's editing idioms (what an Edit menu and a language tool wire to) ------------
+    // QPlainTextEdit's and QScintilla's calls, on the widget's document: the text as
+    // lines, undo, redo and copy availability, the selection's range, edit groups, host
+    // keys and application commands as QKeySequences and QActions, and one error model.
+    //
+    // Errors: every call below and above that gives false (or an invalid value) for what
+    // it was given keeps why in lastError(), and writes it to Qt's log as before; the same
+    // call clears lastError() when it succeeds. Calls that cannot refuse leave it as it
+    // is. The file calls (openFile, saveFile, ...) give false for a failed read or write
+    // without a reason and leave lastError() alone.
+    Q_PROPERTY(bool UndoAvailable READ isUndoAvailable NOTIFY undoAvailable DESIGNABLE false STORED false)
+    Q_PROPERTY(bool RedoAvailable READ isRedoAvailable NOTIFY redoAvailable DESIGNABLE false STORED false)
+
+public:
+    /// Why the last call that refused refused ("replaceRange: offset 99 is beyond the end
+    /// of the text, 6"); empty when that call succeeded, or before any such call.
+    [[nodiscard]] QString lastError() const;
+
+    // The text of content(). The first call after content() changed takes one pass over
+    // it (a few milliseconds for 10 MiB); later calls cost a look-up until it changes
+    // again. A change made through editor() directly, bypassing the widget, is seen once
+    // content()'s length or storage changes, or after the widget's next change.
+
+    /// The number of lines (an empty text has one).
+    [[nodiscard]] int lineCount() const;
+    /// The text of line `n` (from 1), without its line break; empty, with lastError(),
+    /// for a line that does not exist.
+    [[nodiscard]] QString line(int n) const;
+    /// The length of content() in UTF-16 units (a leading byte order mark counts one).
+    [[nodiscard]] int length() const;
+    /// The line and column of `offset` (UTF-16 units of content()); an invalid place,
+    /// with lastError(), for an offset beyond the text, between the CR and the LF of a
+    /// line break, after a high surrogate, or on a leading byte order mark.
+    [[nodiscard]] TLineColumn positionAt(int offset) const;
+    /// The offset of `line`, `column`; -1, with lastError(), for a place beyond the text.
+    [[nodiscard]] int offsetAt(int line, int column) const;
+
+    /// Whether the editor's undo (redo) has a step to take, as the page last reported it
+    /// (Monaco's model.canUndo(), canRedo()); false before the first report and for a
+    /// new document. The page reports with the cursor, at most once a frame.
+    [[nodiscard]] bool isUndoAvailable() const;
+    [[nodiscard]] bool isRedoAvailable() const;
+    /// The primary selection's anchor and active end (the cursor), as the page last
+    /// reported it or as setCursorPosition or setSelection last set it. Columns count
+    /// UTF-16 units: an emoji counts two.
+    [[nodiscard]] TSelectionRange selectionRange() const;
+
+    /// Sets the host keys from QKeySequences of one stroke each (as setHostKeys(const
+    /// QStringList&)); false, with lastError(), for an empty sequence, one of more than
+    /// one stroke or one the editor cannot read, and then the keys stay as they were.
+    bool setHostKeys(const QList<QKeySequence>& keys);
+    /// setHostKeys({QStringLiteral("Ctrl+D"), ...}): the texts' call (a braced list of
+    /// texts would otherwise fit both lists).
+    bool setHostKeys(std::initializer_list<QString> chords) { return setHostKeys(QStringList(chords)); }
+
+    /// Puts the application's `action` in the editor (as addEditorAction with an id of
+    /// the widget's making): its text (mnemonics removed) is the label, its first
+    /// shortcut the key chord, and with `contextMenu` the editor's context menu offers
+    /// it. Running it in the editor (its chord while the editor has the focus, its menu
+    /// entry) triggers the action, as its own shortcut would. The editor follows the
+    /// action: a change of its text or shortcut reaches the editor; while it is disabled
+    /// or hidden the editor does not offer it; when it is destroyed it goes. The widget
+    /// does not own it. False, with lastError(), for a null action or one the editor
+    /// cannot take (empty text, a shortcut of more than two strokes); an action added
+    /// again keeps its place and takes `contextMenu`. The action itself is not added to
+    /// the widget (QWidget::addAction stays Qt's).
+    bool addEditorAction(QAction* action, bool contextMenu = true);
+    /// Takes `action` out of the editor; false, with lastError(), for one not added.
+    bool removeEditorAction(QAction* action);
+
+public slots:
+    /// Opens an edit group: the widget's edits from now on (replaceRange,
+    /// replaceLineRange, replaceContent, insertText) until the matching endUndoAction are
+    /// one step of the page's undo history (QScintilla's beginUndoAction). Groups nest;
+    /// the outermost pair counts. A group lasts until the event loop runs next at the
+    /// latest (also one that sync() or a dialog runs): one left open is closed then, with
+    /// a warning in Qt's log, so that it never takes in the user's later typing. Keys
+    /// the page takes in the instant between two edits of a group may join its step.
+    void beginUndoAction();
+    /// Closes the edit group begun last; false, with lastError(), when none is open.
+    bool endUndoAction();
+
+signals:
+    /// content() changed: the user's edits, the application's (replaceRange, ...,
+    /// undo, redo as the page reports them), and texts handed over (setContent,
+    /// openFile, newFile, closeFile, another document shown). Costs no copy of the text;
+    /// contentChanged(const QString&) carries it, and its text is made only while
+    /// something is connected to it.
+    void textChanged();
+    /// isUndoAvailable() (isRedoAvailable()) changed.
+    void undoAvailable(bool available);
+    void redoAvailable(bool available);
+    /// The primary selection became non-empty (true) or empty (false): what Copy and Cut
+    /// can act on.
+    void copyAvailable(bool available);
+    /// selectionRange() changed.
+    void selectionRangeChanged(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
+
+private:
+    struct EditState;
+    std::unique_ptr<EditState> s;  // what the calls above keep
+    void ConnectEditState();
+    /// Runs `call`, a component call that may refuse its input by throwing a TError:
+    /// false, with the reason in lastError() and Qt's log, when it does; true, and
+    /// lastError() empty, when it does not (widget/WidgetCalls.h).
+    template <class TError = std::logic_error, class TCall>
+    bool Refusing(const char* what, TCall&& call) const;
+    /// Refuses the call `what` for `why`: false, with lastError() and Qt's log.
+    bool Refuse(const char* what, const QString& why) const;
+    /// A call that can refuse succeeded: lastError() is empty.
+    void Succeeded() const;
+    /// content() changed: the text's lines are made again at the next call, textChanged.
+    void ContentReplaced();
+    /// The cursor or the selection was set: the getters hold it before the page answers.
+    void CursorSet(int anchorLine, int anchorColumn, int activeLine, int activeColumn);
+    /// The editor ran the application's action `id`.
+    void EditorActionRan(const QString& id);
+    void CloseUndoGroupLeftOpen(unsigned group);
+    // ---- end of Qt's editing idioms ------------------------------------------------------
+};
+
+/// An edit group for the time of a scope: beginUndoAction() when made, endUndoAction()
+/// when it goes (nothing when the widget went first), so that the widget's edits made
+/// meanwhile are one step of the editor's undo history.
+///
+///     {
+///         KestroQt::TUndoGroup group(*editor);
+///         editor->replaceRange(0, 3, QStringLiteral("int"));
+///         editor->insertText(QStringLiteral(";"));
+///     }   // one Ctrl+Z undoes both
+class TUndoGroup {
+public:
+    explicit TUndoGroup(TKestroEditorWidget& editor);
+    ~TUndoGroup();
+    TUndoGroup(const TUndoGroup&) = delete;
+    TUndoGroup& operator=(const TUndoGroup&) = delete;
+
+private:
+    QPointer<TKestroEditorWidget> fEditor;
 };
 
 }  // namespace KestroQt

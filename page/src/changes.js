@@ -3,7 +3,7 @@
 // sends only what changed, so its cost does not grow with the document; the host builds
 // the whole-text content and selection messages from its copy.
 //
-// The messages (B, P, T, E, C, S), their fields and frames, the streams they follow, the
+// The messages (B, P, T, E, C and R, S), their fields and frames, the streams they follow, the
 // documents they name and the host's answer are written once, where the host reads them:
 // platform/document/PageChangeStream.h. This file is the page's side of that grammar.
 //
@@ -267,10 +267,13 @@ KestroChangeStream.prototype.contentChanged = function (codeEditor, e) {
     return;
   }
   var changes = e.changes;
-  var text = 'C;' + this.stream + ';' + e.versionId + ';' + model.getValueLength() + ';' + changes.length + ';';
+  // R: each change with its range as lines and columns too, which Monaco has at hand.
+  var text = 'R;' + this.stream + ';' + e.versionId + ';' + model.getValueLength() + ';' + changes.length + ';';
   for (var i = 0; i < changes.length; i++) {
     var change = changes[i];
-    text += change.rangeOffset + ';' + change.rangeLength + ';' + change.text.length + ';' + change.text;
+    var r = change.range;
+    text += change.rangeOffset + ';' + change.rangeLength + ';' + r.startLineNumber + ';' + r.startColumn + ';' +
+      r.endLineNumber + ';' + r.endColumn + ';' + change.text.length + ';' + change.text;
   }
   this.version = e.versionId;
   this.editor = codeEditor;

@@ -1,13 +1,17 @@
 // The cursor position, for a host that takes it through a channel of its own
 // (window.chrome.webview.kestroCursor, offered by the Qt engine): the primary cursor's
-// line and column (from 1; columns count UTF-16 units, as Monaco does) and the length
-// of the primary selection, of the editor the user types in (the single editor, or the
-// modified side of the diff editor). At most one report a frame, and only when one of
-// the three has changed. A host without the channel gets nothing from here, and the
-// page's messages are the same either way.
+// line and column (from 1; columns count UTF-16 units, as Monaco does), the length
+// of the primary selection, where that selection is anchored (line and column), and
+// whether the model can undo and redo (bit 1: undo, bit 2: redo), of the editor the user
+// types in (the single editor, or the modified side of the diff editor). At most one
+// report a frame, and only when one of them has changed. A host without the channel gets
+// nothing from here, and the page's messages are the same either way.
 'use strict';
 
-/** The last position reported, [line, column, selectionLength]; null: none yet. */
+/**
+ * The last report, [line, column, selectionLength, anchorLine, anchorColumn, undoState];
+ * null: none yet.
+ */
 var kestroCursorReported = null;
 /** True while a frame is requested for the next report. */
 var kestroCursorFramePending = false;
@@ -29,11 +33,13 @@ function kestroReportCursor() {
   var position = codeEditor ? codeEditor.getPosition() : null;
   var selection = codeEditor ? codeEditor.getSelection() : null;
   if (!model || !position || !selection) return;
-  var report = [position.lineNumber, position.column, model.getValueLengthInRange(selection)];
+  var undoState = (model.canUndo() ? 1 : 0) | (model.canRedo() ? 2 : 0);
+  var report = [position.lineNumber, position.column, model.getValueLengthInRange(selection),
+    selection.selectionStartLineNumber, selection.selectionStartColumn, undoState];
   var last = kestroCursorReported;
-  if (last && last[0] === report[0] && last[1] === report[1] && last[2] === report[2]) return;
+  if (last && report.every(function (value, i) { return value === last[i]; })) return;
   kestroCursorReported = report;
-  kestroCursorChannel()(report[0], report[1], report[2]);
+  kestroCursorChannel().apply(null, report);
 }
 
 /** Asks for a report at the next frame; a burst of changes gives one report. */
@@ -46,6 +52,8 @@ function kestroCursorMoved() {
 function kestroWatchCursor(codeEditor) {
   codeEditor.onDidChangeCursorSelection(kestroCursorMoved);
   codeEditor.onDidChangeModel(kestroCursorMoved);
+  // An edit away from the cursor (the host's, an undo) changes what can be undone.
+  codeEditor.onDidChangeModelContent(kestroCursorMoved);
   kestroCursorMoved();
   return codeEditor;
 }

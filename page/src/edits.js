@@ -278,21 +278,21 @@ function kestroApplyOwnEdits(codeEditor, model, request) {
   var operations = placed.ranges.map(function (range) {
     return { range: new monaco.Range(range.from[0], range.from[1], range.to[0], range.to[1]), text: range.text };
   });
-  model.pushStackElement();
+  kestroHostUndoStop(model);
   kestroApplyingHostEdit = { model: model, edit: request.edit, changes: given.slice().sort(kestroFromLastPlace), logged: false };
   try {
     model.pushEditOperations(codeEditor.getSelections(), operations, function () { return null; });
   } finally {
     kestroApplyingHostEdit = null;
   }
-  model.pushStackElement();
+  kestroHostUndoStop(model);
   return '';
 }
 
 function kestroInsertAtCursor(codeEditor, text) {
   var selections = codeEditor.getSelections();
   if (!selections || selections.length === 0) return false;
-  codeEditor.pushUndoStop();
+  kestroHostUndoStop(codeEditor.getModel());
   var done = codeEditor.executeEdits('kestro', selections.map(function (selection) {
     return { range: selection, text: text, forceMoveMarkers: true };
   }), function (inverse) {
@@ -301,7 +301,7 @@ function kestroInsertAtCursor(codeEditor, text) {
       return new monaco.Selection(end.lineNumber, end.column, end.lineNumber, end.column);
     });
   });
-  codeEditor.pushUndoStop();
+  kestroHostUndoStop(codeEditor.getModel());
   return done;
 }
 
@@ -354,4 +354,25 @@ function kestroHostEdit(text) {
 function kestroPrepareEdits(monaco) {
   monaco.editor.onDidCreateModel(kestroStartLog);
   kestroWatchTypingEditors(monaco, kestroWatchSavePoint);
+}
+
+// Edit groups: while the host holds one open, its edits (ranges and insertions) are one
+// step of the undo history: the stops between them are left out, and the group's own
+// stops at its start and end keep it apart from the user's typing around it.
+
+/** True while the host's edit group is open. */
+var kestroHostUndoGroupOpen = false;
+
+/** Ends the undo step of `model` before or after a host edit, unless a group is open. */
+function kestroHostUndoStop(model) {
+  if (!kestroHostUndoGroupOpen && model) model.pushStackElement();
+}
+
+/** Opens (`open` true) or closes the host's edit group on the model on show. */
+function kestroHostUndoGroup(open) {
+  var codeEditor = kestroTypingEditor();
+  var model = codeEditor ? codeEditor.getModel() : null;
+  kestroHostUndoGroupOpen = false;
+  kestroHostUndoStop(model);
+  kestroHostUndoGroupOpen = !!open;
 }

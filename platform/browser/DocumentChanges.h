@@ -11,11 +11,20 @@
 
 namespace Kestro {
 
-/// One change: the `RemovedLength` units from `Offset` on were replaced by `Text`.
+/// One change: the `RemovedLength` units from `Offset` on were replaced by `Text`. The
+/// replaced range also as lines and columns of the text before the change (from 1,
+/// columns in UTF-16 units, lines ending at CR LF, CR or LF; a leading byte order mark
+/// is no column, as the editor keeps it apart): from StartLine, StartColumn to EndLine,
+/// EndColumn. A whole text's change has its start at 1, 1 and its end where the changes
+/// before it left the text (set by the control, as RemovedLength is).
 struct TTextChange {
     std::size_t Offset = 0;
     std::size_t RemovedLength = 0;
     std::u16string Text;
+    std::int32_t StartLine = 1;
+    std::int32_t StartColumn = 1;
+    std::int32_t EndLine = 1;
+    std::int32_t EndColumn = 1;
     friend bool operator==(const TTextChange&, const TTextChange&) = default;
 };
 

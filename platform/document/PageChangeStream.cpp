@@ -2,6 +2,7 @@
 
 #include "platform/text/TextEscape.h"
 
+#include <climits>
 #include <utility>
 
 namespace Kestro {
@@ -194,7 +195,8 @@ TPageChangeStream::TAnswer TPageChangeStream::ReceiveMessage(std::u16string_view
         case u'P': return Piece(fields);
         case u'T': return Handed(fields);
         case u'E': return End(fields);
-        case u'C': return Changes(fields);
+        case u'C': return Changes(fields, false);
+        case u'R': return Changes(fields, true);
         case u'S': return Selection(fields);
         default: fSelectionOwed = true; return Drop();
     }
@@ -324,7 +326,7 @@ TPageChangeStream::TAnswer TPageChangeStream::End(std::u16string_view fields) {
     return {};
 }
 
-TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields) {
+TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields, bool ranged) {
     TFieldReader reader(fields);
     std::uint64_t stream = 0, version = 0, lengthAfter = 0, count = 0;
     if (!reader.Number(stream)) return Drop();
@@ -338,12 +340,21 @@ TPageChangeStream::TAnswer TPageChangeStream::Changes(std::u16string_view fields
     const std::size_t mark = fByteOrderMark ? 1 : 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint64_t offset = 0, length = 0, textLength = 0;
+        std::uint64_t range[4] = {1, 1, 1, 1};  // start line, start column, end line, end column
         std::u16string_view text;
-        if (!reader.Number(offset) || !reader.Number(length) || !reader.Number(textLength) || !reader.Units(textLength, text) ||
+        if (!reader.Number(offset) || !reader.Number(length)) return Drop();
+        for (std::uint64_t& place : range)
+            if (ranged && (!reader.Number(place) || place < 1 || place > INT32_MAX)) return Drop();
+        TTextChange change{static_cast<std::size_t>(offset) + mark, static_cast<std::size_t>(length), {},
+                           static_cast<std::int32_t>(range[0]), static_cast<std::int32_t>(range[1]),
+                           static_cast<std::int32_t>(range[2]), static_cast<std::int32_t>(range[3])};
+        if (!reader.Number(textLength) || !reader.Units(textLength, text) ||
             !fText.Replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), text))
             return Drop();
-        if (gather == TDocumentChangesWanted::Changes)
-            applied.Changes.push_back({static_cast<std::size_t>(offset) + mark, static_cast<std::size_t>(length), std::u16string(text)});
+        if (gather == TDocumentChangesWanted::Changes) {
+            change.Text = std::u16string(text);
+            applied.Changes.push_back(std::move(change));
+        }
     }
     if (!reader.AtEnd() || fText.Size() != lengthAfter) return Drop();
     fVersion = version;

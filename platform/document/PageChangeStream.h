@@ -20,6 +20,11 @@
 //        one change event: each change replaces `length` units at `offset` with the
 //        `textLength` units of `text`, applied in the order given; the model is then at
 //        `version` (one more than before) and `lengthAfter` units long
+//   R;stream;version;lengthAfter;count;  then `count` times
+//        offset;length;startLine;startColumn;endLine;endColumn;textLength;text
+//        the same change event, each change with its replaced range also as lines and
+//        columns (from 1, in the text before it, as Monaco gives them), which the applied
+//        changes carry (those of a C event have 1, 1 at both ends: the page sends R)
 //   S;stream;version;start;end   the selection, units [start, end) of the model at `version`
 //
 // One transport message of the page holds one or more of these, each as a frame
@@ -196,7 +201,8 @@ private:
     TAnswer Piece(std::u16string_view fields);
     TAnswer Handed(std::u16string_view fields);
     TAnswer End(std::u16string_view fields);
-    TAnswer Changes(std::u16string_view fields);
+    // A C event, or an R event (`ranged`) whose changes carry their lines and columns.
+    TAnswer Changes(std::u16string_view fields, bool ranged);
     TAnswer Selection(std::u16string_view fields);
     bool TakeSelection(std::size_t start, std::size_t end);
     // Keeps the whole text just made into the copy, as one change event.

@@ -1,8 +1,9 @@
 // The cursor position, from the page to the engine over a channel of the engine's own
 // (not a page message: the component's messages stay as they are). The page calls
-// `window.chrome.webview.kestroCursor(line, column, selectionLength)` at most once a
-// frame, when one of the three has changed (page/src/cursor.js); its page part is
-// scripts/cursor-channel.js. Pages on other engines never see it.
+// `window.chrome.webview.kestroCursor(line, column, selectionLength, anchorLine,
+// anchorColumn, undoState)` at most once a frame, when one of them has changed
+// (page/src/cursor.js); its page part is scripts/cursor-channel.js. Pages on other
+// engines never see it.
 //
 // Invariant: the receiver gets only reports of the navigated page with every value at or
 // above its least, on the GUI thread; it may destroy the engine.
@@ -18,12 +19,18 @@
 namespace KestroQt {
 
 /// Where the primary cursor is: line and column from 1, the column counting UTF-16
-/// units (a character beyond U+FFFF counts two), as Monaco counts them; and the length
-/// of the primary selection in UTF-16 units (0 when nothing is selected).
+/// units (a character beyond U+FFFF counts two), as Monaco counts them; the length of
+/// the primary selection in UTF-16 units (0 when nothing is selected) and where it is
+/// anchored (the end that stays when the cursor moves with Shift; the cursor itself when
+/// nothing is selected); and whether the model on show can undo and redo a step.
 struct TCursorPosition {
     int Line = 1;
     int Column = 1;
     int SelectionLength = 0;
+    int AnchorLine = 1;
+    int AnchorColumn = 1;
+    bool CanUndo = false;
+    bool CanRedo = false;
     friend bool operator==(const TCursorPosition&, const TCursorPosition&) = default;
 };
 
@@ -45,9 +52,10 @@ public:
     [[nodiscard]] QString PageScript() const override { return QStringLiteral("cursor-channel.js"); }
     [[nodiscard]] QString PageFunction() const override { return QStringLiteral("kestroCursorChannel"); }
 
-    /// The page reports where the cursor is. Values below their least (line or column
-    /// below 1, a negative length) are not reports and are dropped.
-    Q_INVOKABLE void report(int line, int column, int selectionLength);
+    /// The page reports where the cursor is; `undoState` has bit 1 set when the model can
+    /// undo, bit 2 when it can redo. Values below their least (a line or column below 1,
+    /// a negative length, an undo state outside 0 to 3) are not reports and are dropped.
+    Q_INVOKABLE void report(int line, int column, int selectionLength, int anchorLine, int anchorColumn, int undoState);
 
 private:
     TReceiver fReceiver;

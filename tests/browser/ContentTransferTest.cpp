@@ -167,7 +167,7 @@ TEST_P(ContentRoundTripTest, AModelOfATextHandedOverOutOfBandIsNamedNotSentBackA
     EXPECT_TRUE(SameText(editor.Content(), expected));
     EXPECT_TRUE(SameText(PageString(shown + u".getModel().getValue(monaco.editor.EndOfLinePreference.TextDefined, true)"), expected));
     // The edit went as a change (after the selection that set the cursor), not as a text.
-    EXPECT_TRUE(Evaluate(u"kestroTestKinds").toString().contains(QRegularExpression(QStringLiteral("^BTES*C")))) << Evaluate(u"kestroTestKinds").toString().toStdString();
+    EXPECT_TRUE(Evaluate(u"kestroTestKinds").toString().contains(QRegularExpression(QStringLiteral("^BTES*R")))) << Evaluate(u"kestroTestKinds").toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, ContentRoundTripTest,

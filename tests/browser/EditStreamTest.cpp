@@ -227,12 +227,12 @@ TEST_F(EditStreamTest, FaultsInTheChangeStreamAreRepairedByAWholeTextAndNoWrongC
         var transmit = kestroChangeStream.transmit;
         window.kestroTestFault = '';
         kestroChangeStream.transmit = function (text) {
-          if (text.charAt(0) === 'C' && window.kestroTestFault !== '') {
+          if (text.charAt(0) === 'R' && window.kestroTestFault !== '') {
             var fault = window.kestroTestFault;
             window.kestroTestFault = '';
             if (fault === 'drop') return;
-            if (fault === 'length') text = text.replace(/^C;(\d+);(\d+);(\d+);/, function (m, s, v, l) { return 'C;' + s + ';' + v + ';' + (Number(l) + 1) + ';'; });
-            if (fault === 'garbage') text = 'C;' + text.substring(2).replace(/;/, ';x');
+            if (fault === 'length') text = text.replace(/^R;(\d+);(\d+);(\d+);/, function (m, s, v, l) { return 'R;' + s + ';' + v + ';' + (Number(l) + 1) + ';'; });
+            if (fault === 'garbage') text = 'R;' + text.substring(2).replace(/;/, ';x');
           }
           return transmit.call(this, text);
         };

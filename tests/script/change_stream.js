@@ -33,11 +33,19 @@ class StubModel {
     let given = false;
     return { read: () => { if (given) return null; given = true; return this.text; } };
   }
+  // The line and column of `offset`, as Monaco counts them (lines end at CR LF, CR or LF).
+  placeOf(offset) {
+    const lines = this.text.slice(0, offset).split(/\r\n|\r|\n/);
+    return { lineNumber: lines.length, column: lines[lines.length - 1].length + 1 };
+  }
   // One edit, as Monaco reports it to onDidChangeModelContent.
   edit(offset, length, text) {
+    const start = this.placeOf(offset);
+    const end = this.placeOf(offset + length);
+    const range = { startLineNumber: start.lineNumber, startColumn: start.column, endLineNumber: end.lineNumber, endColumn: end.column };
     this.text = this.text.slice(0, offset) + text + this.text.slice(offset + length);
     this.version += 1;
-    return { versionId: this.version, changes: [{ rangeOffset: offset, rangeLength: length, text }] };
+    return { versionId: this.version, changes: [{ range, rangeOffset: offset, rangeLength: length, text }] };
   }
 }
 
@@ -150,8 +158,8 @@ test('an edit of the model a transfer replaces keeps its own stream, and the new
   show(world, new StubModel('int b;\n'), 2);
   await world.nextTurn();
   const messages = world.frames();
-  const changeAt = messages.findIndex((m) => m.startsWith('C;'));
-  assert.equal(messages[changeAt], 'C;1;2;8;1;0;0;1;X');
+  const changeAt = messages.findIndex((m) => m.startsWith('R;'));
+  assert.equal(messages[changeAt], 'R;1;2;8;1;0;0;1;1;1;1;1;X');
   const lastBegin = fieldsOf(messages.filter((m) => m.startsWith('B;')).at(-1));
   assert.deepEqual(lastBegin.slice(0, 3), ['B', '2', '2']);
   assert.ok(messages.indexOf(messages.filter((m) => m.startsWith('B;')).at(-1)) > changeAt);
@@ -259,7 +267,7 @@ test('a model set aside while its whole text goes finishes it, and the changes b
   const firstText = messages.filter((m) => m.startsWith('P;1;')).map((m) => m.slice(4)).join('');
   assert.equal(firstText, 'abcdefgh');
   const end = messages.indexOf('E;1');
-  const change = messages.indexOf('C;1;2;9;1;8;0;1;!');
+  const change = messages.indexOf('R;1;2;9;1;8;0;1;9;1;9;1;!');
   const nextBegin = messages.findIndex((m) => m.startsWith('B;2;'));
   assert.ok(end >= 0 && end < change && change < nextBegin, messages.join(' | '));
   // The next model goes whole under its own number, with the edit in it.

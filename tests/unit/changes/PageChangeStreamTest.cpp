@@ -344,6 +344,23 @@ TEST(PageChangeStream, GatheredChangesAreThoseAppliedToTheCurrentCopyInOrder) {
     EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"n!?"));
 }
 
+TEST(PageChangeStream, RangedChangesCarryTheirLinesAndColumnsAndABrokenRangeDropsTheCopy) {
+    using Kestro::TDocumentChanges;
+    TStreamFixture f(u"ab\r\ncd", /*bom=*/true);
+    f.Stream.SetGatherChanges(Kestro::TDocumentChangesWanted::Changes);
+    // "b\r\nc" (line 1, column 2 to line 2, column 2) becomes "X\nY"; the offsets count
+    // the byte order mark, the columns do not.
+    f.Send(u"R;1;11;5;1;1;4;1;2;2;2;3;X\nY");
+    EXPECT_EQ(f.Stream.TakeAppliedChanges(), (std::vector<TDocumentChanges>{{11, false, {{2, 4, u"X\nY", 1, 2, 2, 2}}}}));
+    EXPECT_EQ(f.Stream.TakeContentMessage(), ContentMessageOf(u"\uFEFFaX\nYd"));
+    EXPECT_FALSE(TStreamFixture(u"ab").Send(u"R;1;11;3;1;0;0;1;1;1;1;1;!").NeedsWholeText);
+    // A line of 0, a missing field, a column that is no number.
+    for (const char16_t* broken : {u"R;1;11;3;1;0;0;0;1;1;1;1;!", u"R;1;11;3;1;0;0;1;1;1;1;!", u"R;1;11;3;1;0;0;1;x;1;1;1;!"}) {
+        TStreamFixture g(u"ab");
+        EXPECT_TRUE(g.Send(broken).NeedsWholeText) << U8(broken);
+    }
+}
+
 TEST(GapText, RandomReplacementsMatchAPlainString) {
     std::mt19937 random(7);
     Kestro::TGapText text;

@@ -55,4 +55,43 @@ TEST_F(TextChangesTest, ReplayedFromContentTheEventsGiveTheTextAndAWholeTextRemo
     EXPECT_EQ(seen.back().Changes[0].RemovedLength, editor.Content().size());
 }
 
+TEST_F(TextChangesTest, AWholeTextRunsFromTheStartToWhereTheEventsLeftTheText) {
+    const std::u16string shown = u"\uFEFFab\ncd";
+    auto& editor = Showing(shown);
+    std::vector<Kestro::TTextChange> wholes;
+    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) {
+        if (changes.WholeText) wholes.push_back(changes.Changes.front());
+    });
+    struct TCase {
+        const char* What;
+        std::vector<Kestro::TTextChange> Changes;  // one event on the shown text (lines and columns of the text before each)
+        std::int32_t EndLine, EndColumn;           // where the text it leaves ends
+    };
+    const std::vector<TCase> cases = {
+        {"as shown: the mark is no column", {}, 2, 3},
+        {"lines put in on the last line", {{5, 0, u"X\nY", 2, 2, 2, 2}}, 3, 3},
+        {"a line break taken out", {{2, 3, u"", 1, 2, 2, 2}}, 1, 3},
+        {"the last unit taken out", {{5, 1, u"", 2, 2, 2, 3}}, 2, 2},
+        {"CR LF and a lone CR at the end, then a pair at the start", {{6, 0, u"\r\n\r", 2, 3, 2, 3}, {1, 0, u"\U0001F600", 1, 1, 1, 1}}, 4, 1},
+    };
+    std::uint64_t version = 10;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Page().SimulateDocumentChanges({++version, true, {{0, 0, shown}}});  // each case starts from the shown text
+        if (!c.Changes.empty()) Page().SimulateDocumentChanges({++version, false, c.Changes});
+        Page().SimulateDocumentChanges({++version, true, {{0, 0, u"next"}}});
+        ASSERT_FALSE(wholes.empty());
+        EXPECT_EQ(wholes.back().StartLine, 1);
+        EXPECT_EQ(wholes.back().StartColumn, 1);
+        EXPECT_EQ(wholes.back().EndLine, c.EndLine);
+        EXPECT_EQ(wholes.back().EndColumn, c.EndColumn);
+    }
+    // A handler set afresh starts from Content().
+    editor.SetOnEditorTextChanges({});
+    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { wholes.push_back(changes.Changes.front()); });
+    Page().SimulateDocumentChanges({++version, true, {{0, 0, u"x"}}});
+    EXPECT_EQ(wholes.back().EndLine, 2);
+    EXPECT_EQ(wholes.back().EndColumn, 3);
+}
+
 }  // namespace
