@@ -33,7 +33,7 @@ bool TCompletionAnswer::answer(const QList<TCompletionEntry>& items) {
         entry.Documentation = ToU16String(item.documentation);
     }
     bool sent = false;
-    return Refusing<Kestroeditor::EAnnotationError>("a completion answer", [&] { sent = fReply.Answer(converted); }) && sent;
+    return RefusingWithWarning<Kestroeditor::EAnnotationError>("a completion answer", [&] { sent = fReply.Answer(converted); }) && sent;
 }
 
 THoverAnswer::THoverAnswer(Kestroeditor::THoverReply reply) : fReply(std::move(reply)), fQuery(QueryOf(fReply.Request())) {}
@@ -43,7 +43,7 @@ bool THoverAnswer::answer(const QStringList& markdown, std::optional<TTextRange>
     for (const QString& paragraph : markdown) hover.Contents.push_back(ToU16String(paragraph));
     hover.Range = range;
     bool sent = false;
-    return Refusing<Kestroeditor::EAnnotationError>("a hover answer", [&] { sent = fReply.Answer(hover); }) && sent;
+    return RefusingWithWarning<Kestroeditor::EAnnotationError>("a hover answer", [&] { sent = fReply.Answer(hover); }) && sent;
 }
 
 }  // namespace KestroQt

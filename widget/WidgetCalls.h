@@ -85,4 +85,18 @@ bool TKestroEditorWidget::Refusing(const char* what, TCall&& call) const {
     }
 }
 
+// For the widget's helpers that are not the widget (the assist answers): runs `call`;
+// false, with the reason in Qt's log, when it refuses what it was given by throwing a
+// TError. The widget's own calls use its member Refusing, which also keeps lastError().
+template <class TError = std::logic_error, class TCall>
+bool RefusingWithWarning(const char* what, TCall&& call) {
+    try {
+        call();
+        return true;
+    } catch (const TError& error) {
+        qWarning("TKestroEditorWidget: %s refused, %s", what, error.what());
+        return false;
+    }
+}
+
 }  // namespace KestroQt
