@@ -2,7 +2,8 @@
 # Installs what building, testing and running KestroEditor needs on Debian 12:
 # compilers and build tools, Qt 6 WebEngine, the test and benchmark libraries, the
 # MinGW-w64 cross compiler and Wine for the Windows build of the core and its tests, and
-# Node.js with npm for the editor page's Monaco library. Safe to run again.
+# Node.js with npm for the editor page's Monaco library; Xvfb, D-Bus and AT-SPI for the
+# accessibility test. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   libqscintilla2-qt6-dev libgl-dev
   libxkbcommon-dev  # Qt 6 Gui's CMake package looks for XKB; without it every configure says it is missing
   fonts-dejavu-core
+  # The accessibility test: a virtual X server, a D-Bus session, the accessibility bus and
+  # the AT-SPI client that reads the editor as a screen reader does
+  xvfb dbus-x11 at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64-posix wine64 googletest
 )
 

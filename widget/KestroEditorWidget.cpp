@@ -1,5 +1,6 @@
 #include "widget/KestroEditorWidget.h"
 #include "widget/WidgetCalls.h"
+#include "widget/WidgetAccessibility.h"
 
 #include "component/KestroEditor.h"
 #include "platform/object/Dialogs.h"
@@ -134,6 +135,11 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
         }
     });
     WatchReadiness();
+    a = std::make_unique<TWidgetAccessibility>(*this);
+}
+
+void TKestroEditorWidget::AccessibleNamesChanged() {
+    if (a) a->Refresh();
 }
 
 void TKestroEditorWidget::WatchReadiness() {
@@ -190,21 +196,30 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
 }
 
 TKestroEditorWidget::~TKestroEditorWidget() {
-    // The component (with its engine and view) goes first, while the widget is whole.
+    // The component (with its engine and view) goes first, while the widget is whole; its
+    // accessibility before it, since it reads both.
+    a.reset();
     d->editor.reset();
     s.reset();  // before QWidget deletes child actions: their signals must not reach it
 }
 
 QString TKestroEditorWidget::fileName() const { return ToQString(d->editor->FileName()); }
-void TKestroEditorWidget::setFileName(const QString& value) { d->editor->SetFileName(ToU16String(value)); }
+void TKestroEditorWidget::setFileName(const QString& value) {
+    d->editor->SetFileName(ToU16String(value));
+    AccessibleNamesChanged();
+}
 QString TKestroEditorWidget::originalFileName() const { return ToQString(d->editor->OriginalFileName()); }
-void TKestroEditorWidget::setOriginalFileName(const QString& value) { d->editor->SetOriginalFileName(ToU16String(value)); }
+void TKestroEditorWidget::setOriginalFileName(const QString& value) {
+    d->editor->SetOriginalFileName(ToU16String(value));
+    AccessibleNamesChanged();
+}
 
 TKestroEditorWidget::TEditorMode TKestroEditorWidget::mode() const {
     return d->editor->Mode() == Kestroeditor::emCompare ? emCompare : emEditor;
 }
 void TKestroEditorWidget::setMode(TEditorMode value) {
     d->editor->SetMode(value == emCompare ? Kestroeditor::emCompare : Kestroeditor::emEditor);
+    AccessibleNamesChanged();
 }
 
 bool TKestroEditorWidget::inlineCompare() const { return d->editor->InlineCompare(); }
@@ -285,6 +300,7 @@ QWebEngineView* TKestroEditorWidget::view() const noexcept { return d->engine->V
 
 bool TKestroEditorWidget::openFile(const QString& path) {
     if (!d->editor->OpenFile(ToU16String(path))) return false;
+    AccessibleNamesChanged();
     ContentReplaced();
     return true;
 }
@@ -315,6 +331,7 @@ bool TKestroEditorWidget::saveFile(const QString& path) {
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     // The component lets a failed read of the original through; a slot called from a
     // menu or a signal has nobody to catch it, so it becomes a plain failure here.
+    AccessibleNamesChanged();
     try {
         return d->editor->CompareFile(ToU16String(originalPath));
     } catch (...) {
@@ -490,10 +507,12 @@ void TKestroEditorWidget::DocumentsChanged() {
 
 void TKestroEditorWidget::closeFile() {
     d->editor->CloseFile();
+    AccessibleNamesChanged();
     ContentReplaced();
 }
 void TKestroEditorWidget::newFile(const QString& language) {
     d->editor->NewFile(ToU16String(language));
+    AccessibleNamesChanged();
     ContentReplaced();
 }
 void TKestroEditorWidget::setReadOnly(bool readOnly) { d->editor->SetReadOnly(readOnly); }

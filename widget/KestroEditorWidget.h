@@ -64,6 +64,7 @@ class TKestroEditor;
 namespace KestroQt {
 
 class TQtWebEngineBrowserEngine;
+class TWidgetAccessibility;
 struct TCursorPosition;
 
 /// Routes the component's dialogs to Qt message boxes, unless the process has already
@@ -648,6 +649,17 @@ private:
     void EditorActionRan(const QString& id);
     void CloseUndoGroupLeftOpen(unsigned group);
     // ---- end of Qt's editing idioms ------------------------------------------------------
+
+    // ---- Accessibility (widget/WidgetAccessibility.h) ----------------------------------
+    // The widget's accessible name is the document's file name (", modified" while it is;
+    // in compare mode "Original: <file>, Modified: <file>"), its description the editor
+    // and the language. While an assistive technology is active (or the process chose
+    // TAccessibility::On in PrepareWebEngineProcess), the editor in the page is readable
+    // too: Monaco's accessibility support, the editors named after their documents,
+    // another document, mode or a restored page announced, and the focus back in the
+    // editor's text when a menu or dialog closes. With none, nothing reaches the page.
+    std::unique_ptr<TWidgetAccessibility> a;
+    void AccessibleNamesChanged();
 };
 
 /// An edit group for the time of a scope: beginUndoAction() when made, endUndoAction()

@@ -32,6 +32,7 @@ if (typeof require !== 'function' || typeof require.config !== 'function') {
     kestroPrepareCursor(window.monaco);
     kestroPrepareEdits(window.monaco);
     kestroPrepareDocuments(window.monaco);
+    kestroPrepareAccessibility(window.monaco);
     kestroAnnounceReady();
   }, function (error) {
     var missing = error && (error.moduleId || (error.requireModules && error.requireModules.join(', ')));

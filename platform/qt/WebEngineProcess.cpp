@@ -8,13 +8,15 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <string>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 namespace KestroQt {
 
-void PrepareWebEngineProcess(TRendererSharing sharing) {
+void PrepareWebEngineProcess(TRendererSharing sharing, TAccessibility accessibility) {
 #ifndef _WIN32
     // Chromium's sandbox cannot start for root; for every other user it stays on. Windows
     // has no such case: there the sandbox always stays on.
@@ -36,6 +38,11 @@ void PrepareWebEngineProcess(TRendererSharing sharing) {
     const bool processModelChosen = all.contains("--process-per-site") || all.contains("--process-per-tab") ||
                                     all.contains("--single-process") || all.contains("--site-per-process");
     if (sharing == TRendererSharing::OneForAllEditors && !processModelChosen) add("--process-per-site");
+    // Accessibility for assistive technologies: Chromium's tree follows Qt's (or is forced).
+    SetAccessibilityChoice(accessibility);
+    std::string flags = all.toStdString();
+    AddAccessibilityFlags(accessibility, flags);
+    all = QByteArray::fromStdString(flags);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Long texts reach the page by the engine's own scheme instead of the script parser.

@@ -4,6 +4,8 @@
 //     QApplication app(argc, argv);
 #pragma once
 
+#include "platform/qt/Accessibility.h"
+
 namespace KestroQt {
 
 /// How the editors of a process share Chromium's renderer processes.
@@ -26,7 +28,12 @@ enum class TRendererSharing {
 /// Registers the engine's scheme for long texts (TextScheme.h). With
 /// OneForAllEditors, the pages of the process share a renderer (Chromium's
 /// --process-per-site, for every page of the process, unless the flags the process
-/// already has choose a process model of their own).
-void PrepareWebEngineProcess(TRendererSharing sharing = TRendererSharing::OneForAllEditors);
+/// already has choose a process model of their own). Accessibility (Accessibility.h):
+/// with Automatic, Chromium's renderer accessibility and Monaco's accessibility support
+/// come on while an assistive technology is active, from its start or later; On and Off
+/// force them (a renderer flag of the process's own, --force-renderer-accessibility or
+/// --disable-renderer-accessibility, wins).
+void PrepareWebEngineProcess(TRendererSharing sharing = TRendererSharing::OneForAllEditors,
+                             TAccessibility accessibility = TAccessibility::Automatic);
 
 }  // namespace KestroQt
