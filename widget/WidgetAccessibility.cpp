@@ -162,8 +162,12 @@ bool TWidgetAccessibility::eventFilter(QObject* watched, QEvent* event) {
     if (fOn && watched == fFocusWatched && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
         // The view has the focus back (a menu or a dialog closed, the window came back):
-        // the page's text area takes it, and with it the screen reader.
-        RunScript(QStringLiteral("kestroFocusTypingText()"));
+        // the page's text area takes it again, and the screen reader with it (Qt told it
+        // of the view only).
+        // After the view's own handling of the event: the renderer then has the focus.
+        QTimer::singleShot(0, this, [this] {
+            if (fOn) RunScript(QStringLiteral("kestroFocusTypingText()"));
+        });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -79,10 +79,25 @@ function kestroAnnounce(text) {
 /**
  * Gives the focus back to the text of the editor the user types in, so that a screen
  * reader lands in the text again (after a menu or a dialog of the application closed).
+ * Chromium tells assistive technologies of a focus only when it moves between two of its
+ * accessibility updates: a text that still has the page's focus is left, and entered
+ * again once the page has drawn a frame without it.
  */
 function kestroFocusTypingText() {
   var codeEditor = typeof kestroTypingEditor === 'function' ? kestroTypingEditor() : null;
-  if (codeEditor) codeEditor.focus();
+  if (!codeEditor) return;
+  var active = document.activeElement;
+  var node = codeEditor.getDomNode();
+  if (!active || !node || !node.contains(active) || typeof active.blur !== 'function') {
+    codeEditor.focus();
+    return;
+  }
+  active.blur();
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () {
+      if (document.activeElement === document.body || document.activeElement === null) codeEditor.focus();
+    });
+  });
 }
 
 /** The editors the host creates take the accessibility state as they are made. */
