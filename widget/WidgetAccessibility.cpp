@@ -143,7 +143,7 @@ void TWidgetAccessibility::Announce(const QString& text) {
     // screen readers in the document.
     QAccessibleEvent event(&fWidget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
-    if (fOn) RunScript(QStringLiteral("kestroAnnounce(%1)").arg(Literal(text)));
+    if (fOn) RunScript(QStringLiteral("kestroAnnounce(%1)").arg(Literal(Literal(text))));
 }
 
 void TWidgetAccessibility::WatchFocus() {
