@@ -41,6 +41,8 @@ void TDocumentTabs::SetLabel(qulonglong document, const QString& name, bool modi
     if (index < 0) return;
     setTabText(index, modified ? name + QLatin1Char('*') : name);
     setTabToolTip(index, path);
+    // A screen reader says the state in words, not the star, and the full path after it.
+    setAccessibleTabName(index, modified ? name + QStringLiteral(", modified") : name);
 }
 
 qulonglong TDocumentTabs::Neighbour(int step) const {

@@ -13,6 +13,8 @@ QLabel* AddField(QStatusBar& bar, const QString& name, const QString& toolTip) {
     label->setObjectName(name);
     label->setContentsMargins(6, 0, 6, 0);
     label->setToolTip(toolTip);
+    // Its name is what it shows ("Ln 3, Col 7"); what the field is for, for a screen reader.
+    label->setAccessibleDescription(toolTip);
     bar.addPermanentWidget(label);
     return label;
 }

@@ -6,6 +6,9 @@
 //   kestroSetAccessibility('{"on":true,"pageSize":n,"label":"...","original":"...","modified":"..."}')
 //   kestroAnnounce('"text"')
 //   kestroFocusTypingText()
+//
+// While on, each editor has an accessibility help on Alt+F1 and Ctrl+F1 (the standalone
+// Monaco library has none of its own): its keys, said in the live region.
 'use strict';
 
 var kestroAccessibility = {
@@ -22,6 +25,41 @@ function kestroAccessibleOptions(label) {
   return { accessibilitySupport: 'on', accessibilityPageSize: kestroAccessibility.pageSize, ariaLabel: label };
 }
 
+/** What the editor's accessibility help (Alt+F1, Ctrl+F1) says about `codeEditor`. */
+function kestroAccessibilityHelpText(codeEditor) {
+  var label = codeEditor.getOption(monaco.editor.EditorOption.ariaLabel);
+  return 'Accessibility help. ' + (label ? label + '. ' : '') +
+    'Up and Down read the lines, Ctrl+Home and Ctrl+End go to the start and the end. ' +
+    'F1 lists every command of the editor. Ctrl+M makes Tab move the focus out of the editor. ' +
+    'Ctrl+F finds, Ctrl+H replaces, Ctrl+G goes to a line, F8 goes to the next problem, ' +
+    'Ctrl+Space completes. Escape closes this help.';
+}
+
+/** The accessibility help on Alt+F1 and Ctrl+F1 of `codeEditor`, once. */
+function kestroAddAccessibilityHelp(codeEditor) {
+  if (codeEditor.kestroAccessibilityHelp) return;
+  codeEditor.kestroAccessibilityHelp = codeEditor.addAction({
+    id: 'kestro.accessibilityHelp',
+    label: 'Accessibility Help',
+    keybindings: [monaco.KeyMod.Alt | monaco.KeyCode.F1, monaco.KeyMod.CtrlCmd | monaco.KeyCode.F1],
+    run: function () { kestroAnnounce(JSON.stringify(kestroAccessibilityHelpText(codeEditor))); }
+  });
+}
+
+function kestroRemoveAccessibilityHelp(codeEditor) {
+  if (!codeEditor.kestroAccessibilityHelp) return;
+  codeEditor.kestroAccessibilityHelp.dispose();
+  codeEditor.kestroAccessibilityHelp = null;
+}
+
+/** The editors on show: the single editor, or both sides of the diff editor. */
+function kestroEditorsOnShow() {
+  var editors = [];
+  if (typeof editor !== 'undefined' && editor != null) editors.push(editor);
+  if (typeof diffeditor !== 'undefined' && diffeditor != null) editors.push(diffeditor.getOriginalEditor(), diffeditor.getModifiedEditor());
+  return editors;
+}
+
 /** Applies the accessibility state to the editors on show. */
 function kestroApplyAccessibility() {
   var state = kestroAccessibility;
@@ -32,6 +70,7 @@ function kestroApplyAccessibility() {
     diffeditor.getOriginalEditor().updateOptions(kestroAccessibleOptions(state.original));
     diffeditor.getModifiedEditor().updateOptions(kestroAccessibleOptions(state.modified));
   }
+  kestroEditorsOnShow().forEach(kestroAddAccessibilityHelp);
 }
 
 /**
@@ -51,8 +90,10 @@ function kestroSetAccessibility(text) {
   if (state.on) {
     kestroApplyAccessibility();
   } else if (wasOn) {
-    if (typeof editor !== 'undefined' && editor != null) editor.updateOptions({ accessibilitySupport: 'auto' });
-    if (typeof diffeditor !== 'undefined' && diffeditor != null) diffeditor.updateOptions({ accessibilitySupport: 'auto' });
+    kestroEditorsOnShow().forEach(function (codeEditor) {
+      codeEditor.updateOptions({ accessibilitySupport: 'auto' });
+      kestroRemoveAccessibilityHelp(codeEditor);
+    });
   }
 }
 
@@ -106,7 +147,9 @@ function kestroPrepareAccessibility(monaco) {
   monaco.editor.create = function (element, options, override) {
     var args = Array.prototype.slice.call(arguments);
     if (kestroAccessibility.on) args[1] = Object.assign({}, options || {}, kestroAccessibleOptions(kestroAccessibility.label));
-    return create.apply(this, args);
+    var codeEditor = create.apply(this, args);
+    if (kestroAccessibility.on) kestroAddAccessibilityHelp(codeEditor);
+    return codeEditor;
   };
   var createDiffEditor = monaco.editor.createDiffEditor;
   monaco.editor.createDiffEditor = function (element, options, override) {
@@ -117,7 +160,11 @@ function kestroPrepareAccessibility(monaco) {
         { originalAriaLabel: state.original, modifiedAriaLabel: state.modified });
     }
     var diff = createDiffEditor.apply(this, args);
-    if (state.on) diff.getOriginalEditor().updateOptions({ ariaLabel: state.original });
+    if (state.on) {
+      diff.getOriginalEditor().updateOptions({ ariaLabel: state.original });
+      kestroAddAccessibilityHelp(diff.getOriginalEditor());
+      kestroAddAccessibilityHelp(diff.getModifiedEditor());
+    }
     return diff;
   };
 }

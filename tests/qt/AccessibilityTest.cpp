@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -160,6 +161,19 @@ TEST_F(AccessibilityTest, OnTheEditorsAreReadableNamedAfterTheirDocumentsAndSwit
     EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getOption(monaco.editor.EditorOption.ariaLabel)"), u"first.cpp"));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getDomNode().querySelector('textarea').getAttribute('aria-label')"),
                           u"first.cpp"));
+
+    // Alt+F1 and Ctrl+F1 reach the editor: its accessibility help is said.
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::ControlModifier}) {
+        Evaluate(editor, QStringLiteral("kestroAnnounce('\"\"')"));
+        editor.focusEditor();
+        ASSERT_TRUE(WaitFor([&] { return Evaluate(editor, QStringLiteral("editor.hasTextFocus()")) == QVariant(true); }, 20));
+        QTest::keyClick(editor.view()->focusProxy(), Qt::Key_F1, modifier);
+        EXPECT_TRUE(WaitFor([&] {
+            return Evaluate(editor, QStringLiteral("document.querySelector('.kestro-announcement').textContent"))
+                .toString()
+                .startsWith(QStringLiteral("Accessibility help. first.cpp."));
+        }, 20)) << modifier;
+    }
 
     // Typing makes it modified: the name says so.
     Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'type', { text: 'X' });"));
