@@ -32,6 +32,7 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +59,26 @@ QString WriteSource(const QTemporaryDir& folder, const QString& name, const std:
     if (!file.open(QIODevice::WriteOnly) || file.write(KestroQt::ToQString(text).toUtf8()) != static_cast<qint64>(text.size()))
         throw std::runtime_error("cannot write " + path.toStdString());
     return path;
+}
+
+// The key presses as a screen reader has them: Qt's accessibility active (Chromium's
+// accessibility tree follows it, PrepareWebEngineProcess lets it on Linux) and Monaco's
+// accessibility support on in the page, as the widget turns them on; off again after.
+TKeyFigures MeasureAccessibleKeys(TEditorSession& session, int repetitions) {
+    QAccessible::setActive(true);
+    session.Evaluate(u"kestroSetAccessibility('{\"on\":true,\"pageSize\":20}'); editor.getOption(monaco.editor.EditorOption.accessibilitySupport)");
+    Settle(std::chrono::milliseconds(500));  // the renderer's first tree of the page
+    TKeyFigures figures;
+    try {
+        figures = MeasureKeys(session, repetitions);
+    } catch (...) {
+        session.Evaluate(u"kestroSetAccessibility('{\"on\":false}')");
+        QAccessible::setActive(false);
+        throw;
+    }
+    session.Evaluate(u"kestroSetAccessibility('{\"on\":false}')");
+    QAccessible::setActive(false);
+    return figures;
 }
 
 // Runs one section; a failure is noted and the run goes on with the next section.
@@ -223,6 +244,8 @@ int main(int argc, char** argv) {
         Section(results, "OpenFile, small document",
                 [&] { results.Small.Open = MeasureOpen(session, smallPath, small.size(), options.OpenSmall); });
         Section(results, "key presses, small document", [&] { results.Small.Keys = MeasureKeys(session, options.KeysSmall); });
+        Section(results, "key presses with accessibility on, small document",
+                [&] { results.Small.AccessibleKeys = MeasureAccessibleKeys(session, options.KeysSmall); });
         Section(results, "completion from the application, small document",
                 [&] { results.Completion = MeasureCompletion(session, options.CompletionItems, options.Completions); });
         Section(results, "OpenFile, large document",

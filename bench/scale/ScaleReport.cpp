@@ -197,6 +197,15 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Goal(out, "key to OnEditorContentChange / QScintilla key + text(), " + SizeName(figures->Size), Ratio(ratio),
              limit(limits.Key), known, met(ratio, limits.Key));
     }
+    {
+        // What a screen reader's user pays: the same keys with the accessibility on.
+        const TSizeFigures& small = results.Small;
+        const bool known = small.Keys && small.AccessibleKeys && small.Keys->KeyToEvent.Count() > 0 &&
+                           small.AccessibleKeys->KeyToEvent.Count() > 0;
+        const double ratio = known ? small.AccessibleKeys->KeyToEvent.Median() / small.Keys->KeyToEvent.Median() : NAN;
+        Goal(out, "key to OnEditorContentChange with accessibility on / off, " + SizeName(small.Size), Ratio(ratio), limit(1.3),
+             known, met(ratio, 1.3));
+    }
     for (const auto& [figures, limits] : sizes) {
         const bool known = figures->Open && figures->Native;
         const double ratio = known ? figures->Open->UntilShown.Median() / figures->Native->SetText.Median() : NAN;

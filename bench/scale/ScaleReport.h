@@ -20,6 +20,9 @@ struct TSizeFigures {
     std::size_t Size = 0;
     std::optional<TOpenFigures> Open;
     std::optional<TKeyFigures> Keys;
+    /// The same key presses with Chromium's accessibility tree and Monaco's accessibility
+    /// support on, as a screen reader has them (measured on the small document only).
+    std::optional<TKeyFigures> AccessibleKeys;
     std::optional<TQScintillaFigures> Native;
 };
 
