@@ -27,8 +27,16 @@ void Forward(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(&Handle);
 }
 
+// A page's text field: the application's own widgets (a QPlainTextEdit with a long text,
+// say) tell their changes in full and are left alone, at no cost; so is a field too long
+// to compare on every event.
+constexpr int LongestField = 1 << 20;
+
 bool IsTextField(QAccessibleInterface* field) {
-    return field != nullptr && field->isValid() && field->role() == QAccessible::EditableText && field->textInterface() != nullptr;
+    if (field == nullptr || !field->isValid() || field->role() != QAccessible::EditableText || field->textInterface() == nullptr)
+        return false;
+    const QObject* object = field->object();
+    return (object == nullptr || !object->isWidgetType()) && field->textInterface()->characterCount() <= LongestField;
 }
 
 QString TextOf(QAccessibleInterface* field) {

@@ -11,8 +11,9 @@
 // Process-wide: the first one installs Qt's accessibility update handler (chaining to one
 // installed before), the last one to go removes it. Costs nothing while no assistive
 // technology is active (Qt sends no events then); while one is, one read of the focused
-// field's text (Monaco's field: the page of lines around the cursor) per event of it. GUI
-// thread only.
+// field's text (Monaco's field: the page of lines around the cursor) per event of it.
+// Fields of the application's own widgets, and fields longer than a million units, are
+// left as they are. GUI thread only.
 #pragma once
 
 #include <QString>

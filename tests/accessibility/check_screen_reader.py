@@ -170,28 +170,30 @@ def check_editor(session, keyboard, example_path, page_folder, home, source):
         session.wait_for('the caret\'s line is the first line', lambda: line_at_caret(text) == lines[0])
         passed('the caret\'s line is read: "%s"' % lines[0])
 
-        session.events.clear()
-        keyboard.key(KEY_DOWN)
-        moved = session.event('a caret event after Down',
-                              lambda e: e.type == 'object:text-caret-moved' and e.source == text)
-        line = text.queryText().getTextAtOffset(moved.detail1, pyatspi.TEXT_BOUNDARY_LINE_START)[0].rstrip('\n')
-        if line != lines[1]:
-            fail('the line at the caret event is "%s", not the second line "%s"' % (line, lines[1]))
-        passed('Down raises a caret event on the new line: "%s"' % line)
+        # Real keys race the page: each step is done on three lines in turn.
+        for step in range(1, 4):
+            session.events.clear()
+            keyboard.key(KEY_DOWN)
+            moved = session.event('a caret event after Down to line %d' % (step + 1),
+                                  lambda e: e.type == 'object:text-caret-moved' and e.source == text)
+            line = text.queryText().getTextAtOffset(moved.detail1, pyatspi.TEXT_BOUNDARY_LINE_START)[0].rstrip('\n')
+            if line != lines[step]:
+                fail('the line at the caret event is "%s", not line %d "%s"' % (line, step + 1, lines[step]))
+            passed('Down raises a caret event on the new line: "%s"' % line)
 
-        session.events.clear()
-        keyboard.key(ord('q'))
-        inserted = session.event('a text-changed:insert event for the typed "q"',
-                                 lambda e: e.type == 'object:text-changed:insert' and e.any_data == 'q')
-        passed('typing "q" raises text-changed:insert "q" at %d' % inserted.detail1)
-        session.wait_for('the name says "modified"', lambda: text.name == name + ', modified')
+            session.events.clear()
+            keyboard.key(ord('q'))
+            inserted = session.event('a text-changed:insert event for the typed "q"',
+                                     lambda e: e.type == 'object:text-changed:insert' and e.any_data == 'q')
+            passed('typing "q" raises text-changed:insert "q" at %d' % inserted.detail1)
+            session.wait_for('the name says "modified"', lambda: text.name == name + ', modified')
+
+            session.events.clear()
+            keyboard.key(KEY_BACKSPACE)
+            session.event('a text-changed:delete event for the deleted "q"',
+                          lambda e: e.type == 'object:text-changed:delete' and e.any_data == 'q')
+            passed('Backspace raises text-changed:delete "q"')
         passed('the name follows the save point: "%s"' % text.name)
-
-        session.events.clear()
-        keyboard.key(KEY_BACKSPACE)
-        session.event('a text-changed:delete event for the deleted "q"',
-                      lambda e: e.type == 'object:text-changed:delete' and e.any_data == 'q')
-        passed('Backspace raises text-changed:delete "q"')
 
         # A menu of the window opened (with the pointer) and closed with Escape: the focus
         # is back in the text, and the screen reader is told so.
