@@ -78,9 +78,11 @@ void AddAccessibilityFlags(TAccessibility choice, std::string& flags) {
 // or delete what it likes.
 struct TAccessibilityWatch::Observer : QAccessible::ActivationObserver {
     explicit Observer(std::function<void(bool)> changed) : Changed(std::move(changed)), Last(AssistiveTechnologyActive()) {}
-    void accessibilityActiveChanged(bool) override {
-        QTimer::singleShot(0, &Context, [this] {
-            const bool now = AssistiveTechnologyActive();
+    void accessibilityActiveChanged(bool active) override {
+        // Qt's state as reported (the platform's flag may be read back only later).
+        QTimer::singleShot(0, &Context, [this, active] {
+            const TAccessibility choice = AccessibilityChoice();
+            const bool now = choice == TAccessibility::Automatic ? active || SystemScreenReader() : choice == TAccessibility::On;
             if (now == Last) return;
             Last = now;
             Changed(now);

@@ -147,6 +147,23 @@ TEST_F(AccessibilityTest, WithoutAssistiveTechnologyNothingReachesThePageAndTheR
         << editor.accessibleName().toStdString();
 }
 
+TEST_F(AccessibilityTest, AnAssistiveTechnologyThatStartsLaterIsFollowedWithoutARestart) {
+    auto& editor = Create();
+    ASSERT_TRUE(editor.openFile(WriteFile("later.cpp", "int later;\n")));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int later;\n"));
+    ASSERT_FALSE(PageIsOn(editor));
+    for (int round = 0; round < 2; ++round) {  // on, off, and on again
+        SCOPED_TRACE(round);
+        QAccessible::setActive(true);  // as Qt's bridge does when the bus says a screen reader started
+        EXPECT_TRUE(WaitFor([&] { return PageIsOn(editor); }, 20));
+        EXPECT_EQ(Support(editor, QStringLiteral("editor")), 2);
+        EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getOption(monaco.editor.EditorOption.ariaLabel)"), u"later.cpp"));
+        QAccessible::setActive(false);
+        EXPECT_TRUE(WaitFor([&] { return !PageIsOn(editor); }, 20));
+        EXPECT_NE(Support(editor, QStringLiteral("editor")), 2);
+    }
+}
+
 TEST_F(AccessibilityTest, OnTheEditorsAreReadableNamedAfterTheirDocumentsAndSwitchesAreAnnounced) {
     KestroQt::SetAccessibilityChoice(TAccessibility::On);
     auto& editor = Create();
