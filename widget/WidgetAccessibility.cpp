@@ -122,6 +122,7 @@ void TWidgetAccessibility::RefreshNow() {
         view->setAccessibleName(fNames.Editor);
         view->setAccessibleDescription(fNames.Description);
     }
+    if (fFocusWatched) fFocusWatched->setAccessibleName(fNames.Editor);
     const QString file = fWidget.fileName();
     const bool modeChanged = compare != fCompare;
     const bool otherDocument = std::exchange(fSwitched, false) || file != fFile || before.Original != fNames.Original;

@@ -201,7 +201,9 @@ TEST_F(AccessibilityTest, OnTheEditorsAreReadableNamedAfterTheirDocumentsAndSwit
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const qulonglong second = round == 0 ? editor.openDocument(b) : 2;
-        if (round == 1) ASSERT_TRUE(editor.showDocument(second));
+        if (round == 1) {
+            ASSERT_TRUE(editor.showDocument(second));
+        }
         EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getOption(monaco.editor.EditorOption.ariaLabel)"), u"second.cpp"));
         EXPECT_TRUE(PageShows(editor, QStringLiteral("document.querySelector('.kestro-announcement').textContent"), u"second.cpp"));
         ASSERT_TRUE(editor.showDocument(1));
