@@ -1,0 +1,277 @@
+// The language client against real servers (Debian's clangd and pylsp, skipped when one is
+// missing) on small projects the tests write, and against a scripted fake server that
+// misbehaves: malformed frames, floods, late answers.
+#include "language/LanguageClient.h"
+#include "tests/qt/WidgetTestSupport.h"
+
+#include "component/KestroEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+namespace KestroQtTest {
+namespace {
+
+using KestroQt::TKestroEditorWidget;
+using KestroQt::TLanguageClient;
+using KestroQt::TLanguageServer;
+
+/// The messages of the editor's diagnostics of `owner` on show, as the component holds them.
+QStringList DiagnosticMessages(TKestroEditorWidget& editor, const QString& owner) {
+    QStringList messages;
+    const auto& all = editor.editor().Diagnostics();
+    const auto found = all.find(owner.toStdU16String());
+    if (found == all.end()) return messages;
+    for (const auto& diagnostic : found->second) messages.append(QString::fromStdU16String(diagnostic.Message));
+    return messages;
+}
+
+/// Types `text` at line, column through the page, as keys do.
+void TypeAt(TKestroEditorWidget& editor, int line, int column, const QString& text) {
+    Evaluate(editor, QStringLiteral("editor.focus(); editor.setPosition({ lineNumber: %1, column: %2 });"
+                                    " editor.trigger('keyboard', 'type', { text: %3 });")
+                         .arg(line)
+                         .arg(column)
+                         .arg(QStringLiteral("'%1'").arg(text)));
+}
+
+bool WaitReady(TLanguageClient& client, int seconds = 60) {
+    return WaitFor([&] { return client.state() == TLanguageServer::Ready || client.state() == TLanguageServer::Indexing; }, seconds);
+}
+
+class LanguageClientTest : public WidgetTest {
+protected:
+    /// Skips the test when `program` is not installed.
+    static bool Missing(const char* program) { return QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
+
+    /// A C++ project: compile_commands.json and three files that use one function.
+    QString WriteCppProject() {
+        const QString root = QString::fromStdString(Folder.Path().string());
+        WriteFile("shapes.h", "#pragma once\nstruct Point { int x; int y; };\nint area(Point p);\n");
+        WriteFile("shapes.cpp", "#include \"shapes.h\"\nint area(Point p) { return p.x * p.y; }\n");
+        WriteFile("main.cpp", "#include \"shapes.h\"\nint main() {\n    Point p{2, 3};\n    return area(p);\n}\n");
+        QString commands = QStringLiteral("[");
+        for (const char* file : {"shapes.cpp", "main.cpp"}) {
+            if (commands.size() > 1) commands += QLatin1Char(',');
+            commands += QStringLiteral("{\"directory\":\"%1\",\"command\":\"clang++ -std=c++17 -c %2\",\"file\":\"%1/%2\"}")
+                            .arg(root, QString::fromLatin1(file));
+        }
+        commands += QLatin1Char(']');
+        WriteFile("compile_commands.json", commands.toStdString());
+        return root;
+    }
+    QString PathOf(const char* name) const { return QString::fromStdString((Folder.Path() / name).string()); }
+};
+
+TEST_F(LanguageClientTest, ClangdDiagnosticsArriveForAnErrorAndGoWhenFixed) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
+    for (int round = 0; round < 2; ++round) {
+        TypeAt(editor, 4, 16, QStringLiteral("q"));   // area(pq): an unknown name
+        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("pq")); }))
+            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+        Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'deleteLeft', {});"));
+        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).isEmpty(); }))
+            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(editor.sync());
+    EXPECT_EQ(editor.content(), QStringLiteral("#include \"shapes.h\"\nint main() {\n    Point p{2, 3};\n    return area(p);\n}\n"));
+}
+
+TEST_F(LanguageClientTest, ClangdCompletesAMemberAndHoversAFunction) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    TypeAt(editor, 3, 19, QStringLiteral("\\n    p."));
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                 " function (e) { return e.textContent.trim(); }).sort().join()"),
+                          u"x,y"));
+
+    // Hover on `area` in `return area(p);` (now line 5).
+    ASSERT_TRUE(editor.sync());
+    const QString text = editor.content();
+    ASSERT_TRUE(text.contains(QStringLiteral("return area(p)")));
+    Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'hideSuggestWidget', {}); editor.setPosition({ lineNumber: 5, column: 13 });"
+                                    " editor.trigger('test', 'editor.action.showHover', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("(function () { var h = document.querySelector('.monaco-hover:not(.hidden) .monaco-hover-content');"
+                                                 " return h && h.textContent.indexOf('int area(Point p)') >= 0 ? 'shown' : ''; })()"),
+                          u"shown"));
+}
+
+TEST_F(LanguageClientTest, ClangdGoesToADefinitionInAnotherFileAndRenamesAcrossThreeDocumentsThenUndoes) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    const qulonglong header = editor.openDocument(PathOf("shapes.h"));
+    const qulonglong source = editor.openDocument(PathOf("shapes.cpp"));
+    const qulonglong main = editor.openDocument(PathOf("main.cpp"));
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, header) && client.serves(editor, source) && client.serves(editor, main); }));
+
+    // F12's call on `area` in main.cpp goes to shapes.cpp's definition.
+    ASSERT_TRUE(editor.setCursorPosition(4, 13));
+    std::optional<bool> found;
+    ASSERT_TRUE(client.goToDefinition(editor, [&](bool f) { found = f; }));
+    ASSERT_TRUE(WaitFor([&] { return found.has_value(); }));
+    ASSERT_TRUE(*found) << client.lastError().toStdString();
+    EXPECT_EQ(editor.shownDocument(), source);
+    EXPECT_EQ(editor.cursorLine(), 2);
+    EXPECT_EQ(editor.cursorColumn(), 5);
+
+    // Rename `area` everywhere, then undo in each document.
+    std::optional<bool> renamed;
+    ASSERT_TRUE(client.rename(editor, QStringLiteral("surface"), [&](bool applied) { renamed = applied; }));
+    ASSERT_TRUE(WaitFor([&] { return renamed.has_value(); }));
+    ASSERT_TRUE(*renamed) << client.lastError().toStdString();
+    EXPECT_EQ(editor.shownDocument(), source);
+    for (const qulonglong document : {header, source, main}) {
+        EXPECT_TRUE(editor.documentContent(document).contains(QStringLiteral("surface(")));
+        EXPECT_FALSE(editor.documentContent(document).contains(QStringLiteral("area(")));
+    }
+    for (const qulonglong document : {header, source, main}) {
+        ASSERT_TRUE(editor.showDocument(document));
+        ASSERT_TRUE(PageShows(editor, QStringLiteral("String(editor.getValue().indexOf('surface(') >= 0)"), u"true"));
+        editor.undo();
+        ASSERT_TRUE(PageShows(editor, QStringLiteral("String(editor.getValue().indexOf('area(') >= 0 && editor.getValue().indexOf('surface') < 0)"), u"true"));
+    }
+}
+
+TEST_F(LanguageClientTest, ClangdFormatsTheDocumentAsOneUndoStep) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    const QString ugly = QStringLiteral("int   f( int a ){return a+1;}\n");
+    WriteFile("ugly.cpp", ugly.toStdString());
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("ugly.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    std::optional<bool> formatted;
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    ASSERT_TRUE(client.formatDocument(editor, [&](bool applied) { formatted = applied; }));
+    ASSERT_TRUE(WaitFor([&] { return formatted.has_value(); }));
+    ASSERT_TRUE(*formatted) << client.lastError().toStdString();
+    EXPECT_EQ(editor.content(), QStringLiteral("int f(int a) { return a + 1; }\n"));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int f(int a) { return a + 1; }\n"));
+    editor.undo();
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), ugly.toStdU16String()));
+}
+
+TEST_F(LanguageClientTest, ClangdKilledWhileADocumentIsEditedIsRestartedWithEveryDocument) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    QSignalSpy ready(&client.server(), &TLanguageServer::initialized);
+    for (int round = 0; round < 2; ++round) {
+        const qint64 pid = client.server().processId();
+        ASSERT_GT(pid, 0);
+        ::kill(pid_t(pid), SIGKILL);
+        TypeAt(editor, 4, 16 + round, QStringLiteral("z"));   // typed while the server is gone
+        ASSERT_TRUE(WaitFor([&] { return ready.count() == round + 1; }));
+        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(
+                                      round == 0 ? QStringLiteral("pz") : QStringLiteral("pzz")); }))
+            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_NE(client.server().processId(), 0);
+}
+
+TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
+    if (Missing("pylsp")) GTEST_SKIP() << "pylsp is not installed (scripts/install-prerequisites.sh installs python3-pylsp)";
+    const QString root = QString::fromStdString(Folder.Path().string());
+    WriteFile("helpers.py", "def greeting(name):\n    return 'Hello ' + name\n");
+    WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("pylsp")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    TypeAt(editor, 3, 31, QStringLiteral("\\nprint(undefined_name)"));
+    ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("undefined_name")); }))
+        << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    TypeAt(editor, 4, 22, QStringLiteral("\\nhelpers.gr"));
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                 " function (e) { return e.textContent.trim(); }).join()"),
+                          u"greeting"));
+}
+
+TEST_F(LanguageClientTest, AMissingServerGivesOneClearStateAndTheEditorWorksOn) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("no-such-language-server")}, QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    EXPECT_EQ(client.state(), TLanguageServer::NotInstalled);
+    EXPECT_TRUE(client.server().problem().contains(QStringLiteral("no-such-language-server")));
+    ASSERT_NE(editor.openDocument(WriteFile("a.cpp", "int a;\n")), 0u);
+    EXPECT_FALSE(client.goToDefinition(editor));
+    EXPECT_FALSE(client.lastError().isEmpty());
+    TypeAt(editor, 1, 1, QStringLiteral("x"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"xint a;\n"));
+}
+
+/// The fake server of the tests (FakeLanguageServer.cpp) in `mode`, recording what it gets.
+class FakeServerTest : public LanguageClientTest {
+protected:
+    QStringList Command(const char* mode) const {
+        return {QStringLiteral(KESTRO_FAKE_LANGUAGE_SERVER), QString::fromLatin1(mode), PathOf("received.txt")};
+    }
+    QString Received() const {
+        QFile file(PathOf("received.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(FakeServerTest, MalformedFramesFloodsAndLateAnswersNeitherHangNorLoseKeys) {
+    for (const char* mode : {"malformed", "flood", "late"}) {
+        SCOPED_TRACE(mode);
+        TKestroEditorWidget& editor = Create();
+        TLanguageClient client(Command(mode), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+        client.attach(editor);
+        ASSERT_NE(editor.openDocument(WriteFile(std::string(mode) + ".cpp", "int a;\n")), 0u);
+        ASSERT_TRUE(WaitReady(client, 20));
+        // Completion requests while typing: each key asks, the next supersedes the last.
+        for (int i = 0; i < 5; ++i) {
+            TypeAt(editor, 1, 7 + 2 * i, QStringLiteral("a."));
+            Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+            QTest::qWait(50);
+        }
+        EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;a.a.a.a.a.\n"));
+        ASSERT_TRUE(editor.sync());
+        EXPECT_EQ(editor.content(), QStringLiteral("int a;a.a.a.a.a.\n"));
+        // The server heard every change as a range, never the text whole after didOpen.
+        ASSERT_TRUE(WaitFor([&] { return Received().count(QStringLiteral("textDocument/didChange")) >= 5; }, 20));
+        EXPECT_FALSE(Received().contains(QStringLiteral("\"contentChanges\":[{\"text\"")));
+        if (std::string(mode) == "late") EXPECT_TRUE(Received().contains(QStringLiteral("$/cancelRequest")));
+        if (std::string(mode) == "flood") {
+            EXPECT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).size() > 0; }, 20));
+            EXPECT_LE(DiagnosticMessages(editor, client.owner()).size(), qsizetype(Kestroeditor::MostDiagnosticsPerOwner));
+        }
+        if (std::string(mode) == "malformed") EXPECT_GT(client.server().skippedFrames(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace KestroQtTest
