@@ -170,12 +170,13 @@ void TLanguageClient::Open(TEditor& attached, qulonglong document, const QString
     opened.uri = uri;
     opened.languageId = languageId;
     opened.version = std::max(opened.version, 1);
+    opened.wholeText = attached.editor->documentContent(document);
     fServer->notify(QStringLiteral("textDocument/didOpen"),
                     QJsonObject{{QStringLiteral("textDocument"),
                                  QJsonObject{{QStringLiteral("uri"), uri},
                                              {QStringLiteral("languageId"), languageId},
                                              {QStringLiteral("version"), opened.version},
-                                             {QStringLiteral("text"), attached.editor->documentContent(document)}}}});
+                                             {QStringLiteral("text"), opened.wholeText}}}});
     ShowDiagnostics(attached, document);
 }
 
@@ -209,16 +210,18 @@ void TLanguageClient::Changed(TEditor& attached, const QList<TTextChange>& chang
         // A document shown again hands over its text whole: only news goes to the server.
         const auto setAside = attached.setAside.find(shown);
         const QString text = changes.isEmpty() ? QString() : changes.last().text;
-        if (setAside != attached.setAside.end() && *setAside == text) {
-            attached.setAside.erase(setAside);
+        const bool known = (setAside != attached.setAside.end() && *setAside == text) ||
+                           (!document->wholeText.isNull() && document->wholeText == text);
+        attached.setAside.remove(shown);
+        if (known) {
             document->version = std::max<int>(document->version, int(version));
             return;
         }
-        attached.setAside.remove(shown);
         // The file behind the document may have changed too (openFile).
         Reconcile(attached);
         document = Shown(attached);
-        if (document) SendWholeText(attached, shown, attached.editor->documentContent(shown), version);
+        // content() takes the change after this signal: the change holds the text.
+        if (document) SendWholeText(attached, shown, text, version);
         return;
     }
     CancelPositional(*document);
@@ -229,6 +232,7 @@ void TLanguageClient::Changed(TEditor& attached, const QList<TTextChange>& chang
                                           {QStringLiteral("text"), change.text}});
     }
     document->version = std::max(document->version + 1, int(version));
+    document->wholeText = QString();
     fServer->notify(QStringLiteral("textDocument/didChange"),
                     QJsonObject{{QStringLiteral("textDocument"),
                                  QJsonObject{{QStringLiteral("uri"), document->uri}, {QStringLiteral("version"), document->version}}},
@@ -240,6 +244,7 @@ void TLanguageClient::SendWholeText(TEditor& attached, qulonglong document, cons
     if (found == attached.documents.end()) return;
     CancelPositional(*found);
     found->version = std::max(found->version + 1, int(version));
+    found->wholeText = text;
     fServer->notify(QStringLiteral("textDocument/didChange"),
                     QJsonObject{{QStringLiteral("textDocument"),
                                  QJsonObject{{QStringLiteral("uri"), found->uri}, {QStringLiteral("version"), found->version}}},

@@ -158,6 +158,10 @@ private:
     void Complete(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
     void Hover(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
     bool Refuse(const QString& why);
+    /// Waits until the server has been told of every key the page has taken (the page
+    /// reports its changes a little after them, and may ask for completion first); the
+    /// editor's entry again, or null when it went meanwhile.
+    TEditor* Synced(TEditor& attached);
     /// A request about the document on show that typing in it cancels.
     int Positional(TEditor& attached, const QString& method, QJsonObject params, TLanguageServer::TAnswerHandler handler);
     void CancelPositional(TDocument& document);

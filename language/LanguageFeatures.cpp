@@ -82,6 +82,13 @@ TLspSymbol SymbolOf(const QJsonObject& object) {
 
 }  // namespace
 
+TLanguageClient::TEditor* TLanguageClient::Synced(TEditor& attached) {
+    QPointer<TKestroEditorWidget> editor = attached.editor;
+    if (!editor) return nullptr;
+    editor->sync(1000);
+    return editor ? Find(*editor) : nullptr;
+}
+
 bool TLanguageClient::Refuse(const QString& why) {
     fLastError = why;
     return false;
@@ -122,8 +129,29 @@ void TLanguageClient::PublishDiagnostics(const QJsonObject& params) {
 void TLanguageClient::ShowDiagnostics(TEditor& attached, qulonglong document) {
     if (!attached.editor || attached.editor->shownDocument() != document) return;
     const auto found = attached.documents.find(document);
-    const QList<TDiagnosticItem> items = found == attached.documents.end() ? QList<TDiagnosticItem>() : fDiagnostics.value(found->uri);
-    attached.editor->setDiagnostics(fOwner, items);
+    QList<TDiagnosticItem> items = found == attached.documents.end() ? QList<TDiagnosticItem>() : fDiagnostics.value(found->uri);
+    // The server's places are in the text it was last told of, and some servers end a
+    // range past its line: each is kept within the editor's text, which refuses a list
+    // with a place outside it.
+    TKestroEditorWidget& editor = *attached.editor;
+    const int lineCount = editor.lineCount();
+    QHash<int, int> lineEnds;
+    const auto clamp = [&](std::int32_t& line, std::int32_t& column) {
+        line = std::clamp<std::int32_t>(line, 1, lineCount);
+        auto end = lineEnds.find(line);
+        if (end == lineEnds.end()) end = lineEnds.insert(line, int(editor.line(line).size()) + 1);
+        column = std::clamp<std::int32_t>(column, 1, *end);
+    };
+    for (TDiagnosticItem& item : items) {
+        clamp(item.range.StartLine, item.range.StartColumn);
+        clamp(item.range.EndLine, item.range.EndColumn);
+        if (item.range.EndLine < item.range.StartLine ||
+            (item.range.EndLine == item.range.StartLine && item.range.EndColumn < item.range.StartColumn)) {
+            item.range.EndLine = item.range.StartLine;
+            item.range.EndColumn = item.range.StartColumn;
+        }
+    }
+    if (!editor.setDiagnostics(fOwner, items)) qWarning("%s: diagnostics refused: %s", qPrintable(fOwner), qPrintable(editor.lastError()));
 }
 
 void TLanguageClient::SetSources(TEditor& attached) {
@@ -146,8 +174,11 @@ void TLanguageClient::SetSources(TEditor& attached) {
     }
 }
 
-void TLanguageClient::Complete(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer) {
-    TDocument* document = attached.editor ? Shown(attached) : nullptr;
+void TLanguageClient::Complete(TEditor& editorEntry, const TAssistQuery& query, TCompletionAnswer answer) {
+    TEditor* synced = Synced(editorEntry);
+    if (!synced || !answer.isPending()) return;
+    TEditor& attached = *synced;
+    TDocument* document = Shown(attached);
     if (!document) {
         answer.answer({});
         return;
@@ -186,8 +217,11 @@ void TLanguageClient::Complete(TEditor& attached, const TAssistQuery& query, TCo
     });
 }
 
-void TLanguageClient::Hover(TEditor& attached, const TAssistQuery& query, THoverAnswer answer) {
-    TDocument* document = attached.editor ? Shown(attached) : nullptr;
+void TLanguageClient::Hover(TEditor& editorEntry, const TAssistQuery& query, THoverAnswer answer) {
+    TEditor* synced = Synced(editorEntry);
+    if (!synced || !answer.isPending()) return;
+    TEditor& attached = *synced;
+    TDocument* document = Shown(attached);
     if (!document) {
         answer.answer({});
         return;
@@ -365,8 +399,11 @@ void TLanguageClient::AddActions(TEditor& attached) {
                                         }));
 }
 
-void TLanguageClient::ActionRan(TEditor& attached, const QString& id) {
-    if (!attached.editor || !Shown(attached)) return;
+void TLanguageClient::ActionRan(TEditor& editorEntry, const QString& id) {
+    if (!editorEntry.editor || !Shown(editorEntry)) return;
+    TEditor* synced = Synced(editorEntry);
+    if (!synced || !Shown(*synced)) return;
+    TEditor& attached = *synced;
     TKestroEditorWidget& editor = *attached.editor;
     if (id == GoToDefinitionId) goToDefinition(editor);
     else if (id == GoToDeclarationId) goToDefinition(editor, {}, true);

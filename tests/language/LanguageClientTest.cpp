@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <csignal>
 
@@ -31,13 +32,17 @@ QStringList DiagnosticMessages(TKestroEditorWidget& editor, const QString& owner
     return messages;
 }
 
-/// Types `text` at line, column through the page, as keys do.
+/// Types `text` at line, column with real keys ("\n": Return, which indents as the
+/// editor does).
 void TypeAt(TKestroEditorWidget& editor, int line, int column, const QString& text) {
-    Evaluate(editor, QStringLiteral("editor.focus(); editor.setPosition({ lineNumber: %1, column: %2 });"
-                                    " editor.trigger('keyboard', 'type', { text: %3 });")
-                         .arg(line)
-                         .arg(column)
-                         .arg(QStringLiteral("'%1'").arg(text)));
+    ASSERT_TRUE(editor.setCursorPosition(line, column));
+    editor.focusEditor();
+    Evaluate(editor, QStringLiteral("editor.focus();"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Return);
+        if (!lines[i].isEmpty()) QTest::keyClicks(editor.view()->focusProxy(), lines[i]);
+    }
 }
 
 bool WaitReady(TLanguageClient& client, int seconds = 60) {
@@ -78,10 +83,10 @@ TEST_F(LanguageClientTest, ClangdDiagnosticsArriveForAnErrorAndGoWhenFixed) {
     ASSERT_TRUE(WaitReady(client));
     ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
     for (int round = 0; round < 2; ++round) {
-        TypeAt(editor, 4, 16, QStringLiteral("q"));   // area(pq): an unknown name
+        TypeAt(editor, 4, 18, QStringLiteral("q"));   // area(pq): an unknown name
         ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("pq")); }))
             << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
-        Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'deleteLeft', {});"));
+        QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Backspace);
         ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).isEmpty(); }))
             << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
     }
@@ -95,23 +100,22 @@ TEST_F(LanguageClientTest, ClangdCompletesAMemberAndHoversAFunction) {
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("clangd")}, root);
     client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));   // the first answer waits for the file's first parse
     ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
     ASSERT_TRUE(WaitReady(client));
-    TypeAt(editor, 3, 19, QStringLiteral("\\n    p."));
+    // Hover on `area` in `return area(p);`.
+    Evaluate(editor, QStringLiteral("editor.setPosition({ lineNumber: 4, column: 13 });"
+                                    " editor.trigger('test', 'editor.action.showHover', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(Array.prototype.map.call(document.querySelectorAll('.monaco-hover-content .markdown-hover'),"
+                                                 " function (e) { return e.textContent; }).join().indexOf('int area(Point p)') >= 0)"),
+                          u"true"));
+
+    // A member after `.`.
+    TypeAt(editor, 3, 19, QStringLiteral("\np."));
     Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
                                                  " function (e) { return e.textContent.trim(); }).sort().join()"),
                           u"x,y"));
-
-    // Hover on `area` in `return area(p);` (now line 5).
-    ASSERT_TRUE(editor.sync());
-    const QString text = editor.content();
-    ASSERT_TRUE(text.contains(QStringLiteral("return area(p)")));
-    Evaluate(editor, QStringLiteral("editor.trigger('keyboard', 'hideSuggestWidget', {}); editor.setPosition({ lineNumber: 5, column: 13 });"
-                                    " editor.trigger('test', 'editor.action.showHover', {});"));
-    EXPECT_TRUE(PageShows(editor, QStringLiteral("(function () { var h = document.querySelector('.monaco-hover:not(.hidden) .monaco-hover-content');"
-                                                 " return h && h.textContent.indexOf('int area(Point p)') >= 0 ? 'shown' : ''; })()"),
-                          u"shown"));
 }
 
 TEST_F(LanguageClientTest, ClangdGoesToADefinitionInAnotherFileAndRenamesAcrossThreeDocumentsThenUndoes) {
@@ -128,6 +132,7 @@ TEST_F(LanguageClientTest, ClangdGoesToADefinitionInAnotherFileAndRenamesAcrossT
     ASSERT_TRUE(WaitFor([&] { return client.serves(editor, header) && client.serves(editor, source) && client.serves(editor, main); }));
 
     // F12's call on `area` in main.cpp goes to shapes.cpp's definition.
+    ASSERT_TRUE(editor.sync());
     ASSERT_TRUE(editor.setCursorPosition(4, 13));
     std::optional<bool> found;
     ASSERT_TRUE(client.goToDefinition(editor, [&](bool f) { found = f; }));
@@ -189,7 +194,7 @@ TEST_F(LanguageClientTest, ClangdKilledWhileADocumentIsEditedIsRestartedWithEver
         const qint64 pid = client.server().processId();
         ASSERT_GT(pid, 0);
         ::kill(pid_t(pid), SIGKILL);
-        TypeAt(editor, 4, 16 + round, QStringLiteral("z"));   // typed while the server is gone
+        TypeAt(editor, 4, 18 + round, QStringLiteral("z"));   // typed while the server is gone
         ASSERT_TRUE(WaitFor([&] { return ready.count() == round + 1; }));
         ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(
                                       round == 0 ? QStringLiteral("pz") : QStringLiteral("pzz")); }))
@@ -206,17 +211,18 @@ TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("pylsp")}, root);
     client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));
     ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
     ASSERT_TRUE(WaitReady(client));
     ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
-    TypeAt(editor, 3, 31, QStringLiteral("\\nprint(undefined_name)"));
+    TypeAt(editor, 3, 31, QStringLiteral("\nprint(undefined_name)"));
     ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("undefined_name")); }))
         << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
-    TypeAt(editor, 4, 22, QStringLiteral("\\nhelpers.gr"));
+    TypeAt(editor, 4, 22, QStringLiteral("\nhelpers.gr"));
     Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
                                                  " function (e) { return e.textContent.trim(); }).join()"),
-                          u"greeting"));
+                          u"greeting(name)"));
 }
 
 TEST_F(LanguageClientTest, AMissingServerGivesOneClearStateAndTheEditorWorksOn) {
@@ -236,10 +242,11 @@ TEST_F(LanguageClientTest, AMissingServerGivesOneClearStateAndTheEditorWorksOn) 
 class FakeServerTest : public LanguageClientTest {
 protected:
     QStringList Command(const char* mode) const {
-        return {QStringLiteral(KESTRO_FAKE_LANGUAGE_SERVER), QString::fromLatin1(mode), PathOf("received.txt")};
+        return {QStringLiteral(KESTRO_FAKE_LANGUAGE_SERVER), QString::fromLatin1(mode), Log(mode)};
     }
-    QString Received() const {
-        QFile file(PathOf("received.txt"));
+    QString Log(const char* mode) const { return PathOf("received-") + QString::fromLatin1(mode) + QStringLiteral(".txt"); }
+    QString Received(const char* mode) const {
+        QFile file(Log(mode));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
@@ -262,9 +269,9 @@ TEST_F(FakeServerTest, MalformedFramesFloodsAndLateAnswersNeitherHangNorLoseKeys
         ASSERT_TRUE(editor.sync());
         EXPECT_EQ(editor.content(), QStringLiteral("int a;a.a.a.a.a.\n"));
         // The server heard every change as a range, never the text whole after didOpen.
-        ASSERT_TRUE(WaitFor([&] { return Received().count(QStringLiteral("textDocument/didChange")) >= 5; }, 20));
-        EXPECT_FALSE(Received().contains(QStringLiteral("\"contentChanges\":[{\"text\"")));
-        if (std::string(mode) == "late") EXPECT_TRUE(Received().contains(QStringLiteral("$/cancelRequest")));
+        ASSERT_TRUE(WaitFor([&] { return Received(mode).count(QStringLiteral("textDocument/didChange")) >= 5; }, 20));
+        EXPECT_FALSE(Received(mode).contains(QStringLiteral("\"contentChanges\":[{\"text\""))) << Received(mode).toStdString();
+        if (std::string(mode) == "late") EXPECT_TRUE(Received(mode).contains(QStringLiteral("$/cancelRequest")));
         if (std::string(mode) == "flood") {
             EXPECT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).size() > 0; }, 20));
             EXPECT_LE(DiagnosticMessages(editor, client.owner()).size(), qsizetype(Kestroeditor::MostDiagnosticsPerOwner));
