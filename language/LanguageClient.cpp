@@ -45,6 +45,8 @@ TLanguageClient::TLanguageClient(QStringList command, QString rootFolder, QStrin
 }
 
 TLanguageClient::~TLanguageClient() {
+    // No signal of the client's from here on: its receivers may be going too.
+    fServer->disconnect(this);
     for (auto& attached : fEditors) {
         for (const auto& connection : attached->connections) disconnect(connection);
     }
