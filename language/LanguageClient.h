@@ -157,17 +157,21 @@ private:
     void SetSources(TEditor& attached);
     void Complete(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
     void Hover(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
+    void CompleteNow(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
+    void HoverNow(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
     bool Refuse(const QString& why);
-    /// Waits until the server has been told of every key the page has taken (the page
-    /// reports its changes a little after them, and may ask for completion first); the
-    /// editor's entry again, or null when it went meanwhile.
-    TEditor* Synced(TEditor& attached);
+    /// Runs `then` once the server has been told of every key the page has taken: the page
+    /// reports its changes a little after them and may ask for completion first. From the
+    /// event loop's next turn (a sync cannot run inside the page's message), after a sync;
+    /// nothing when the editor went meanwhile.
+    void AfterSync(TEditor& attached, std::function<void(TEditor& attached)> then);
     /// A request about the document on show that typing in it cancels.
     int Positional(TEditor& attached, const QString& method, QJsonObject params, TLanguageServer::TAnswerHandler handler);
     void CancelPositional(TDocument& document);
     void Reveal(TKestroEditorWidget& editor, const TLspLocation& location);
     void AddActions(TEditor& attached);
     void ActionRan(TEditor& attached, const QString& id);
+    void ActionNow(TEditor& attached, const QString& id);
 
     // Edits (WorkspaceEdits.cpp)
     bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits);

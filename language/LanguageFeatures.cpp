@@ -82,11 +82,15 @@ TLspSymbol SymbolOf(const QJsonObject& object) {
 
 }  // namespace
 
-TLanguageClient::TEditor* TLanguageClient::Synced(TEditor& attached) {
+void TLanguageClient::AfterSync(TEditor& attached, std::function<void(TEditor&)> then) {
     QPointer<TKestroEditorWidget> editor = attached.editor;
-    if (!editor) return nullptr;
-    editor->sync(1000);
-    return editor ? Find(*editor) : nullptr;
+    if (!editor) return;
+    QTimer::singleShot(0, this, [this, editor, then = std::move(then)] {
+        if (!editor) return;
+        editor->sync(1000);
+        if (!editor) return;
+        if (TEditor* attached = Find(*editor)) then(*attached);
+    });
 }
 
 bool TLanguageClient::Refuse(const QString& why) {
@@ -175,9 +179,12 @@ void TLanguageClient::SetSources(TEditor& attached) {
 }
 
 void TLanguageClient::Complete(TEditor& editorEntry, const TAssistQuery& query, TCompletionAnswer answer) {
-    TEditor* synced = Synced(editorEntry);
-    if (!synced || !answer.isPending()) return;
-    TEditor& attached = *synced;
+    AfterSync(editorEntry, [this, query, answer](TEditor& attached) mutable {
+        if (answer.isPending()) CompleteNow(attached, query, std::move(answer));
+    });
+}
+
+void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer) {
     TDocument* document = Shown(attached);
     if (!document) {
         answer.answer({});
@@ -218,9 +225,12 @@ void TLanguageClient::Complete(TEditor& editorEntry, const TAssistQuery& query, 
 }
 
 void TLanguageClient::Hover(TEditor& editorEntry, const TAssistQuery& query, THoverAnswer answer) {
-    TEditor* synced = Synced(editorEntry);
-    if (!synced || !answer.isPending()) return;
-    TEditor& attached = *synced;
+    AfterSync(editorEntry, [this, query, answer](TEditor& attached) mutable {
+        if (answer.isPending()) HoverNow(attached, query, std::move(answer));
+    });
+}
+
+void TLanguageClient::HoverNow(TEditor& attached, const TAssistQuery& query, THoverAnswer answer) {
     TDocument* document = Shown(attached);
     if (!document) {
         answer.answer({});
@@ -401,9 +411,11 @@ void TLanguageClient::AddActions(TEditor& attached) {
 
 void TLanguageClient::ActionRan(TEditor& editorEntry, const QString& id) {
     if (!editorEntry.editor || !Shown(editorEntry)) return;
-    TEditor* synced = Synced(editorEntry);
-    if (!synced || !Shown(*synced)) return;
-    TEditor& attached = *synced;
+    AfterSync(editorEntry, [this, id](TEditor& attached) { ActionNow(attached, id); });
+}
+
+void TLanguageClient::ActionNow(TEditor& attached, const QString& id) {
+    if (!Shown(attached)) return;
     TKestroEditorWidget& editor = *attached.editor;
     if (id == GoToDefinitionId) goToDefinition(editor);
     else if (id == GoToDeclarationId) goToDefinition(editor, {}, true);

@@ -4,6 +4,7 @@
 //   flood      a publishDiagnostics of 200,000 diagnostics and a completion of 100,000 items
 //   late       answers each request 2 s late (the client has cancelled it by then)
 //   silent     never answers anything after initialize
+//   diagnostics  a publishDiagnostics of 1,000 diagnostics (one a line) after each didChange
 // Everything it receives is appended to the file named by its second argument, one
 // message a line, so that a test can read what the client sent.
 #include "language/JsonRpcFraming.h"
@@ -56,6 +57,19 @@ int main(int argc, char** argv) {
             const QJsonValue id = message->value("id");
             if (method == "exit") return 0;
             if (id.isUndefined()) {
+                if (method == "textDocument/didChange" && mode == "diagnostics") {
+                    QJsonArray diagnostics;
+                    for (int i = 0; i < 1000; ++i) {
+                        diagnostics.append(QJsonObject{{"range", QJsonObject{{"start", QJsonObject{{"line", i}, {"character", 0}}},
+                                                                             {"end", QJsonObject{{"line", i}, {"character", 3}}}}},
+                                                       {"severity", 2},
+                                                       {"message", QString("diagnostic %1").arg(i)}});
+                    }
+                    const QString uri = message->value("params").toObject().value("textDocument").toObject().value("uri").toString();
+                    Write(KestroQt::Frame(QJsonObject{{"jsonrpc", "2.0"},
+                                                      {"method", "textDocument/publishDiagnostics"},
+                                                      {"params", QJsonObject{{"uri", uri}, {"diagnostics", diagnostics}}}}));
+                }
                 if (method == "textDocument/didOpen" && mode == "flood") {
                     QJsonArray diagnostics;
                     for (int i = 0; i < 200000; ++i) {
