@@ -152,6 +152,9 @@ private:
     [[nodiscard]] QString LanguageIdOf(const TKestroEditorWidget& editor, qulonglong document) const;
     TEditor* Find(const TKestroEditorWidget& editor) const;
     TDocument* Shown(TEditor& attached) const;
+    /// The document `document` of `editor` as the client keeps it; null when the editor
+    /// went, was detached or the document is no longer served (for answers that come late).
+    TDocument* DocumentOf(const QPointer<TKestroEditorWidget>& editor, qulonglong document) const;
 
     // Features (LanguageFeatures.cpp)
     void SetSources(TEditor& attached);

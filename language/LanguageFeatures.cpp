@@ -93,6 +93,13 @@ void TLanguageClient::AfterSync(TEditor& attached, std::function<void(TEditor&)>
     });
 }
 
+TLanguageClient::TDocument* TLanguageClient::DocumentOf(const QPointer<TKestroEditorWidget>& editor, qulonglong document) const {
+    TEditor* attached = editor ? Find(*editor) : nullptr;
+    if (!attached) return nullptr;
+    const auto found = attached->documents.find(document);
+    return found == attached->documents.end() ? nullptr : &*found;
+}
+
 bool TLanguageClient::Refuse(const QString& why) {
     fLastError = why;
     return false;
@@ -198,9 +205,9 @@ void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, 
                              {QStringLiteral("position"), PositionOf({query.line, query.column})},
                              {QStringLiteral("context"), context}};
     const qulonglong number = attached.shown;
-    TEditor* which = &attached;
-    const int id = fServer->request(QStringLiteral("textDocument/completion"), params, [which, number, answer](const TLanguageServer::TAnswer& reply) mutable {
-        if (const auto found = which->documents.find(number); found != which->documents.end()) found->completion = 0;
+    const QPointer<TKestroEditorWidget> editor = attached.editor;
+    const int id = fServer->request(QStringLiteral("textDocument/completion"), params, [this, editor, number, answer](const TLanguageServer::TAnswer& reply) mutable {
+        if (TDocument* asked = DocumentOf(editor, number)) asked->completion = 0;
         const QJsonValue result = reply.result;
         const QJsonArray items = result.isArray() ? result.toArray() : result.toObject().value(QStringLiteral("items")).toArray();
         QList<TCompletionEntry> entries;
@@ -218,9 +225,11 @@ void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, 
     });
     if (id == 0) return;   // answered already (no server)
     document->completion = id;
-    answer.onCancelled([this, which, number, id] {
-        fServer->cancel(id);
-        if (const auto found = which->documents.find(number); found != which->documents.end() && found->completion == id) found->completion = 0;
+    // The editor may give the request up after the client is gone.
+    answer.onCancelled([self = QPointer<TLanguageClient>(this), editor, number, id] {
+        if (!self) return;
+        self->fServer->cancel(id);
+        if (TDocument* asked = self->DocumentOf(editor, number); asked && asked->completion == id) asked->completion = 0;
     });
 }
 
@@ -252,17 +261,21 @@ void TLanguageClient::HoverNow(TEditor& attached, const TAssistQuery& query, THo
         }
         answer.answer(markdown, range);
     });
-    if (id != 0) answer.onCancelled([this, id] { fServer->cancel(id); });
+    if (id != 0) {
+        answer.onCancelled([self = QPointer<TLanguageClient>(this), id] {
+            if (self) self->fServer->cancel(id);
+        });
+    }
 }
 
 int TLanguageClient::Positional(TEditor& attached, const QString& method, QJsonObject params, TLanguageServer::TAnswerHandler handler) {
     TDocument* document = Shown(attached);
     if (!document) return 0;
     const qulonglong number = attached.shown;
-    TEditor* which = &attached;
+    const QPointer<TKestroEditorWidget> editor = attached.editor;
     auto id = std::make_shared<int>(0);
-    *id = fServer->request(method, params, [which, number, id, handler = std::move(handler)](const TLanguageServer::TAnswer& reply) {
-        if (const auto found = which->documents.find(number); found != which->documents.end()) found->positional.remove(*id);
+    *id = fServer->request(method, params, [this, editor, number, id, handler = std::move(handler)](const TLanguageServer::TAnswer& reply) {
+        if (TDocument* asked = DocumentOf(editor, number)) asked->positional.remove(*id);
         if (handler) handler(reply);
     });
     if (*id != 0) document->positional.insert(*id);
@@ -357,11 +370,12 @@ bool TLanguageClient::formatRange(TKestroEditorWidget& editor, TLspPlace from, T
                        {QStringLiteral("options"), QJsonObject{{QStringLiteral("tabSize"), 4}, {QStringLiteral("insertSpaces"), true}}}};
     if (!whole) params.insert(QStringLiteral("range"), RangeOf(from, to));
     const qulonglong number = attached->shown;
-    TEditor* which = attached;
+    const QPointer<TKestroEditorWidget> target = &editor;
     return Positional(*attached, whole ? QStringLiteral("textDocument/formatting") : QStringLiteral("textDocument/rangeFormatting"), params,
-                      [this, which, number, done](const TLanguageServer::TAnswer& reply) {
+                      [this, target, number, done](const TLanguageServer::TAnswer& reply) {
                           const QList<TLspEdit> edits = EditsOf(reply.result);
-                          const bool applied = reply.ok() && ApplyToDocument(*which, number, edits);
+                          TEditor* attached = target ? Find(*target) : nullptr;
+                          const bool applied = reply.ok() && attached && ApplyToDocument(*attached, number, edits);
                           if (!reply.ok()) fLastError = reply.error.value(QStringLiteral("message")).toString();
                           if (done) done(applied);
                       }) != 0 ||

@@ -280,5 +280,23 @@ TEST_F(FakeServerTest, MalformedFramesFloodsAndLateAnswersNeitherHangNorLoseKeys
     }
 }
 
+TEST_F(FakeServerTest, AnAnswerThatComesAfterItsEditorWentIsDropped) {
+    auto client = std::make_unique<TLanguageClient>(Command("late"), QString::fromStdString(Folder.Path().string()), QStringList{QStringLiteral("cpp")});
+    int outcomes = 0;   // each request's outcome comes once, also for an editor that is gone
+    for (int round = 0; round < 3; ++round) {
+        TKestroEditorWidget& editor = Create();   // the editor of the round before goes
+        client->attach(editor);
+        ASSERT_NE(editor.openDocument(WriteFile("late.cpp", "int a;\n")), 0u);
+        ASSERT_TRUE(WaitReady(*client, 20));
+        ASSERT_TRUE(WaitFor([&] { return client->serves(editor, editor.shownDocument()); }, 20));
+        ASSERT_TRUE(client->goToDefinition(editor, [&](bool found) { outcomes += found ? 100 : 1; }));
+        ASSERT_TRUE(client->formatDocument(editor, [&](bool applied) { outcomes += applied ? 100 : 1; }));
+    }
+    Create();
+    // The server answers one request every 2 s, late, for editors that are gone.
+    ASSERT_TRUE(WaitFor([&] { return outcomes == 6; }, 30)) << outcomes;
+    client.reset();   // shutdown and exit with nothing attached
+}
+
 }  // namespace
 }  // namespace KestroQtTest
