@@ -3,6 +3,7 @@
 //   malformed  garbage and broken frames before each answer
 //   flood      a publishDiagnostics of 200,000 diagnostics and a completion of 100,000 items
 //   late       answers each request 2 s late (the client has cancelled it by then)
+//   (every mode) a rename answers with an edit for a version the client never sent
 //   silent     never answers anything after initialize
 //   diagnostics  a publishDiagnostics of 1,000 diagnostics (one a line) after each didChange
 // Everything it receives is appended to the file named by its second argument, one
@@ -102,7 +103,17 @@ int main(int argc, char** argv) {
                 Write("}");
             }
             if (mode == "late") std::this_thread::sleep_for(std::chrono::seconds(2));
-            if (method == "textDocument/completion") {
+            if (method == "textDocument/rename") {
+                // An edit computed on a version the client never had.
+                const QJsonObject params = message->value("params").toObject();
+                const QString uri = params.value("textDocument").toObject().value("uri").toString();
+                const QJsonObject edit{{"range", QJsonObject{{"start", QJsonObject{{"line", 0}, {"character", 4}}},
+                                                            {"end", QJsonObject{{"line", 0}, {"character", 5}}}}},
+                                       {"newText", params.value("newName")}};
+                Answer(id, QJsonObject{{"documentChanges", QJsonArray{QJsonObject{
+                                                               {"textDocument", QJsonObject{{"uri", uri}, {"version", 999}}},
+                                                               {"edits", QJsonArray{edit}}}}}});
+            } else if (method == "textDocument/completion") {
                 QJsonArray items;
                 const int count = mode == "flood" ? 100000 : 3;
                 for (int i = 0; i < count; ++i) items.append(QJsonObject{{"label", QString("item%1").arg(i)}});

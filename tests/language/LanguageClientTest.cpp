@@ -160,7 +160,7 @@ TEST_F(LanguageClientTest, ClangdGoesToADefinitionInAnotherFileAndRenamesAcrossT
     }
 }
 
-TEST_F(LanguageClientTest, ClangdFormatsTheDocumentAsOneUndoStep) {
+TEST_F(LanguageClientTest, ClangdFormatsTheDocumentAsOneUndoStepAndGivesItsOutline) {
     if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
     const QString root = WriteCppProject();
     const QString ugly = QStringLiteral("int   f( int a ){return a+1;}\n");
@@ -179,6 +179,15 @@ TEST_F(LanguageClientTest, ClangdFormatsTheDocumentAsOneUndoStep) {
     ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int f(int a) { return a + 1; }\n"));
     editor.undo();
     EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), ugly.toStdU16String()));
+
+    // The outline: the one function, where it is.
+    std::optional<QList<KestroQt::TLspSymbol>> symbols;
+    ASSERT_TRUE(client.documentSymbols(editor, [&](const QList<KestroQt::TLspSymbol>& found) { symbols = found; }));
+    ASSERT_TRUE(WaitFor([&] { return symbols.has_value(); }));
+    ASSERT_EQ(symbols->size(), 1);
+    EXPECT_EQ(symbols->at(0).name, QStringLiteral("f"));
+    EXPECT_EQ(symbols->at(0).kind, 12);   // Function
+    EXPECT_EQ(symbols->at(0).start.line, 1);
 }
 
 TEST_F(LanguageClientTest, ClangdKilledWhileADocumentIsEditedIsRestartedWithEveryDocument) {
@@ -296,6 +305,24 @@ TEST_F(FakeServerTest, AnAnswerThatComesAfterItsEditorWentIsDropped) {
     // The server answers one request every 2 s, late, for editors that are gone.
     ASSERT_TRUE(WaitFor([&] { return outcomes == 6; }, 30)) << outcomes;
     client.reset();   // shutdown and exit with nothing attached
+}
+
+TEST_F(FakeServerTest, ARenameForAnotherVersionIsRefusedWithNothingChanged) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("malformed"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(WriteFile("stale.cpp", "int a;\n")), 0u);
+    ASSERT_TRUE(WaitReady(client, 20));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }, 20));
+    QSignalSpy refused(&client, &TLanguageClient::editRefused);
+    std::optional<bool> applied;
+    ASSERT_TRUE(client.rename(editor, QStringLiteral("b"), [&](bool done) { applied = done; }));
+    ASSERT_TRUE(WaitFor([&] { return applied.has_value(); }, 20));
+    EXPECT_FALSE(*applied);
+    EXPECT_TRUE(client.lastError().contains(QStringLiteral("version 999"))) << client.lastError().toStdString();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(editor.content(), QStringLiteral("int a;\n"));
+    EXPECT_FALSE(client.rename(editor, QStringLiteral(" ")));
 }
 
 }  // namespace
