@@ -131,13 +131,19 @@ TEST_F(LanguageClientTest, ClangdGoesToADefinitionInAnotherFileAndRenamesAcrossT
     ASSERT_TRUE(WaitReady(client));
     ASSERT_TRUE(WaitFor([&] { return client.serves(editor, header) && client.serves(editor, source) && client.serves(editor, main); }));
 
-    // F12's call on `area` in main.cpp goes to shapes.cpp's definition.
-    ASSERT_TRUE(editor.sync());
-    ASSERT_TRUE(editor.setCursorPosition(4, 13));
+    // F12's call on `area` in main.cpp goes to shapes.cpp's definition. Until clangd has
+    // parsed shapes.cpp it knows only the header's declaration: asked again until then.
     std::optional<bool> found;
-    ASSERT_TRUE(client.goToDefinition(editor, [&](bool f) { found = f; }));
-    ASSERT_TRUE(WaitFor([&] { return found.has_value(); }));
-    ASSERT_TRUE(*found) << client.lastError().toStdString();
+    for (int attempt = 0; attempt < 40 && editor.shownDocument() != source; ++attempt) {
+        ASSERT_TRUE(editor.showDocument(main));
+        ASSERT_TRUE(editor.sync());
+        ASSERT_TRUE(editor.setCursorPosition(4, 13));
+        found.reset();
+        ASSERT_TRUE(client.goToDefinition(editor, [&](bool f) { found = f; }));
+        ASSERT_TRUE(WaitFor([&] { return found.has_value(); }));
+        ASSERT_TRUE(*found) << client.lastError().toStdString();
+        if (editor.shownDocument() != source) QTest::qWait(250);
+    }
     EXPECT_EQ(editor.shownDocument(), source);
     EXPECT_EQ(editor.cursorLine(), 2);
     EXPECT_EQ(editor.cursorColumn(), 5);
