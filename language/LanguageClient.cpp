@@ -235,6 +235,7 @@ void TLanguageClient::Changed(TEditor& attached, const QList<TTextChange>& chang
     }
     document->version = std::max(document->version + 1, int(version));
     document->wholeText = QString();
+    ++document->changesSent;
     fServer->notify(QStringLiteral("textDocument/didChange"),
                     QJsonObject{{QStringLiteral("textDocument"),
                                  QJsonObject{{QStringLiteral("uri"), document->uri}, {QStringLiteral("version"), document->version}}},
@@ -247,6 +248,7 @@ void TLanguageClient::SendWholeText(TEditor& attached, qulonglong document, cons
     CancelPositional(*found);
     found->version = std::max(found->version + 1, int(version));
     found->wholeText = text;
+    ++found->changesSent;
     fServer->notify(QStringLiteral("textDocument/didChange"),
                     QJsonObject{{QStringLiteral("textDocument"),
                                  QJsonObject{{QStringLiteral("uri"), found->uri}, {QStringLiteral("version"), found->version}}},

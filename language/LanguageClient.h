@@ -179,6 +179,15 @@ private:
     // Edits (WorkspaceEdits.cpp)
     bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits);
     bool ApplyWorkspaceEdit(const QJsonObject& edit);
+    /// After host edits: the server gets the text of each edited document the editor did
+    /// not report a change of (after a sync).
+    void HostEditsMade();
+    struct THostEdit {
+        QPointer<TKestroEditorWidget> editor;
+        qulonglong document = 0;
+        unsigned changesSent = 0;
+    };
+    QList<THostEdit> fHostEdits;
 
     std::unique_ptr<TLanguageServer> fServer;
     QStringList fLanguages;
@@ -188,7 +197,6 @@ private:
     std::vector<std::unique_ptr<TEditor>> fEditors;
     /// The server's last diagnostics of each document URI, shown with the document.
     QHash<QString, QList<TDiagnosticItem>> fDiagnostics;
-    bool fApplyingEdits = false;
 };
 
 }  // namespace KestroQt

@@ -17,6 +17,8 @@ struct TLanguageClient::TDocument {
     /// Requests about this document that typing in it makes stale (hover, definition, ...).
     QSet<int> positional;
     int completion = 0;   ///< the completion request in flight (0: none)
+    /// Changes sent to the server, to tell whether the editor reported a host edit.
+    unsigned changesSent = 0;
     /// The whole text the server was last given (didOpen, or a change of the whole text),
     /// while no change has followed it: a whole text the editor hands over again that
     /// equals it is not sent again. A shared copy of the editor's.

@@ -376,6 +376,7 @@ bool TLanguageClient::formatRange(TKestroEditorWidget& editor, TLspPlace from, T
                           const QList<TLspEdit> edits = EditsOf(reply.result);
                           TEditor* attached = target ? Find(*target) : nullptr;
                           const bool applied = reply.ok() && attached && ApplyToDocument(*attached, number, edits);
+                          HostEditsMade();
                           if (!reply.ok()) fLastError = reply.error.value(QStringLiteral("message")).toString();
                           if (done) done(applied);
                       }) != 0 ||

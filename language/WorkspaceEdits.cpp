@@ -42,7 +42,29 @@ bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, co
     }
     if (document != shown) editor.showDocument(shown);
     if (!applied) fLastError = editor.lastError();
+    if (const auto found = attached.documents.find(document); found != attached.documents.end()) {
+        fHostEdits.append(THostEdit{attached.editor, document, found->changesSent});
+    }
     return applied;
+}
+
+void TLanguageClient::HostEditsMade() {
+    // The editor reports a host edit as a change of its document only while its copy of
+    // the page's text is sure; otherwise the page's text comes whole later, at the next
+    // key. After a sync every report has come: a document that got none is given its text.
+    QList<THostEdit> edits = std::move(fHostEdits);
+    fHostEdits.clear();
+    QList<QPointer<TKestroEditorWidget>> synced;
+    for (const THostEdit& edit : edits) {
+        if (!edit.editor || synced.contains(edit.editor)) continue;
+        synced.append(edit.editor);
+        edit.editor->sync(2000);
+    }
+    for (const THostEdit& edit : edits) {
+        TDocument* document = DocumentOf(edit.editor, edit.document);
+        if (!document || document->changesSent != edit.changesSent) continue;
+        if (TEditor* attached = Find(*edit.editor)) SendWholeText(*attached, edit.document, edit.editor->documentContent(edit.document), 0);
+    }
 }
 
 bool TLanguageClient::rename(TKestroEditorWidget& editor, const QString& newName, std::function<void(bool)> done) {
@@ -130,7 +152,6 @@ bool TLanguageClient::ApplyWorkspaceEdit(const QJsonObject& edit) {
         targets.append(holders);
     }
     bool applied = true;
-    fApplyingEdits = true;
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!targets[i].isEmpty()) {
             // A file open in several documents: each takes the edit (the editor keeps them apart).
@@ -144,7 +165,7 @@ bool TLanguageClient::ApplyWorkspaceEdit(const QJsonObject& edit) {
             applied = false;
         }
     }
-    fApplyingEdits = false;
+    HostEditsMade();
     return applied;
 }
 

@@ -6,7 +6,10 @@
 //                                    editor (the page's request until the client answers
 //                                    it) and straight to the server
 //   publishDiagnostics, 1,000      - the notification read until the page holds the markers
-// Prints medians and the Goals lines. Rename is not measured here.
+//   rename in 3 open documents     - clangd's rename answer straight, and the client's rename
+//                                    until every document holds the name and the page
+//                                    on show has drawn it (one frame counted)
+// Prints medians and the Goals lines.
 #include "language/LanguageClient.h"
 #include "platform/files/ShellFolders.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
@@ -23,9 +26,12 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <QJsonObject>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -195,6 +201,74 @@ double DiagnosticsDrawn(const QString& folder) {
     return Median(drawn);
 }
 
+struct TRenameResult {
+    double client = -1, straight = -1;
+};
+
+TRenameResult Rename(const QString& root) {
+    if (QStandardPaths::findExecutable(QStringLiteral("clangd")).isEmpty()) return {};
+    const QString folder = root + QStringLiteral("/rename");
+    QDir().mkpath(folder);
+    const QString header = WriteFile(folder + QStringLiteral("/api.h"), "#pragma once\nint alpha(int v);\n");
+    const QString source = WriteFile(folder + QStringLiteral("/api.cpp"), "#include \"api.h\"\nint alpha(int v) { return v; }\n");
+    const QString user = WriteFile(folder + QStringLiteral("/user.cpp"), "#include \"api.h\"\nint main() { return alpha(1) + alpha(2); }\n");
+    QString commands = QStringLiteral("[");
+    for (const char* file : {"api.cpp", "user.cpp"}) {
+        if (commands.size() > 1) commands += QLatin1Char(',');
+        commands += QStringLiteral("{\"directory\":\"%1\",\"command\":\"clang++ -c %2\",\"file\":\"%2\"}").arg(folder, QString::fromLatin1(file));
+    }
+    WriteFile(folder + QStringLiteral("/compile_commands.json"), (commands + QLatin1Char(']')).toUtf8());
+    auto editor = NewEditor();
+    TLanguageClient client({QStringLiteral("clangd")}, folder);
+    client.attach(*editor);
+    editor->openDocument(header);
+    editor->openDocument(source);
+    const qulonglong shown = editor->openDocument(user);
+    WaitUntil([&] { return client.state() == TLanguageServer::Ready && client.serves(*editor, shown); });
+    editor->sync(10000);
+    // A first rename request parses the files; not counted.
+    const QJsonObject params{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), KestroQt::UriOfPath(user)}}},
+                             {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), 1}, {QStringLiteral("character"), 21}}}};
+    // Until clangd has parsed the file, it finds no symbol there.
+    for (int attempt = 0; attempt < 120; ++attempt) {
+        QJsonObject asked = params;
+        asked.insert(QStringLiteral("newName"), QStringLiteral("omega"));
+        std::optional<bool> ok;
+        client.server().request(QStringLiteral("textDocument/rename"), asked, [&](const TLanguageServer::TAnswer& answer) { ok = answer.ok(); });
+        WaitUntil([&] { return ok.has_value(); });
+        if (*ok) break;
+        QTest::qWait(250);
+    }
+    std::vector<double> straight, throughClient;
+    QString name = QStringLiteral("alpha");
+    for (int i = 0; i < 11; ++i) {
+        const QString next = i % 2 ? QStringLiteral("alpha") : QStringLiteral("omega");
+        QJsonObject asked = params;
+        asked.insert(QStringLiteral("newName"), next);
+        bool answered = false;
+        QElapsedTimer timer;
+        timer.start();
+        client.server().request(QStringLiteral("textDocument/rename"), asked, [&](const TLanguageServer::TAnswer&) { answered = true; });
+        WaitUntil([&] { return answered; });
+        if (i > 0) straight.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        editor->setCursorPosition(2, 22);
+        std::optional<bool> applied;
+        timer.restart();
+        client.rename(*editor, next, [&](bool done) { applied = done; });
+        WaitUntil([&] { return applied.has_value(); });
+        if (!applied.value_or(false)) {
+            std::printf("rename refused: %s\n", qPrintable(client.lastError()));
+            break;
+        }
+        WaitUntil([&] { return Evaluate(*editor, QStringLiteral("editor.getValue().indexOf('%1(') >= 0").arg(next)) == QVariant(true); });
+        if (i > 0) throughClient.push_back(double(timer.nsecsElapsed()) / 1e6 + 16.7);
+        editor->sync(10000);
+        name = next;
+    }
+    return {Median(throughClient), Median(straight)};
+}
+
 void Goal(const char* name, double value, double goal, const char* unit) {
     if (value < 0) std::printf("  %-58s not measured\n", name);
     else std::printf("  %-58s %8.2f %s (goal <= %.2f %s): %s\n", name, value, unit, goal, unit, value <= goal ? "met" : "NOT met");
@@ -218,12 +292,17 @@ int main(int argc, char** argv) {
     const double diagnostics = DiagnosticsDrawn(root);
     std::printf("publishDiagnostics of 1,000 diagnostics until drawn: median %.2f ms (one frame of 16.7 ms included)\n", diagnostics);
 
+    const TRenameResult rename = Rename(root);
+    std::printf("rename in 3 open documents: through the client until shown %.2f ms (a frame included), the server's answer %.2f ms\n",
+                rename.client, rename.straight);
+
     std::printf("\nGoals (this run):\n");
     Goal("key to didChange sent, 10 MiB", key.total, 2.0, "ms");
     Goal("  the client's share of it", key.client, 2.0, "ms");
     Goal("completion through the editor / straight to clangd", completion.editor > 0 && completion.straight > 0 ? completion.editor / completion.straight : -1,
          1.2, "x");
     Goal("publishDiagnostics of 1,000 diagnostics until drawn", diagnostics, 50.0, "ms");
-    Goal("rename in 3 open documents / the server's answer + a frame", -1, 1.5, "x");
+    Goal("rename in 3 open documents / (the server's answer + a frame)",
+         rename.client > 0 && rename.straight > 0 ? rename.client / (rename.straight + 16.7) : -1, 1.5, "x");
     return 0;
 }

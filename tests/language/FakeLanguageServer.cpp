@@ -3,15 +3,20 @@
 //   malformed  garbage and broken frames before each answer
 //   flood      a publishDiagnostics of 200,000 diagnostics and a completion of 100,000 items
 //   late       answers each request 2 s late (the client has cancelled it by then)
-//   (every mode) a rename answers with an edit for a version the client never sent
+//   (every mode) a rename answers with an edit for a version the client never sent;
+//                in mode "rename" with an edit of every open document (no versions)
+//   (every mode) keeps each document's text from didOpen and didChange, and answers a
+//                request "kestro/text" with the text of its `uri`
 //   silent     never answers anything after initialize
 //   diagnostics  a publishDiagnostics of 1,000 diagnostics (one a line) after each didChange
 // Everything it receives is appended to the file named by its second argument, one
 // message a line, so that a test can read what the client sent.
 #include "language/JsonRpcFraming.h"
+#include "language/LspText.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
     QFile received(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/dev/null"));
     received.open(QIODevice::Append);
     KestroQt::TFrameReader reader;
+    QHash<QString, QString> texts;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(0, buffer, sizeof buffer);
@@ -57,6 +63,36 @@ int main(int argc, char** argv) {
             const QString method = message->value("method").toString();
             const QJsonValue id = message->value("id");
             if (method == "exit") return 0;
+            const QJsonObject params = message->value("params").toObject();
+            const QString documentUri = params.value("textDocument").toObject().value("uri").toString();
+            if (method == "textDocument/didOpen") texts.insert(documentUri, params.value("textDocument").toObject().value("text").toString());
+            if (method == "textDocument/didChange") {
+                for (const QJsonValue& change : params.value("contentChanges").toArray()) {
+                    const QJsonObject object = change.toObject();
+                    if (!object.contains("range")) {
+                        texts.insert(documentUri, object.value("text").toString());
+                        continue;
+                    }
+                    texts.insert(documentUri, KestroQt::Applied(texts.value(documentUri),
+                                                                KestroQt::EditsOf(QJsonArray{QJsonObject{{"range", object.value("range")},
+                                                                                                         {"newText", object.value("text")}}})));
+                }
+            }
+            if (method == "textDocument/didClose") texts.remove(documentUri);
+            if (method == "kestro/text") {
+                Answer(id, texts.value(params.value("uri").toString()));
+                continue;
+            }
+            if (method == "textDocument/rename" && mode == "rename") {
+                QJsonObject changes;
+                for (auto text = texts.begin(); text != texts.end(); ++text) {
+                    changes.insert(text.key(), QJsonArray{QJsonObject{{"range", QJsonObject{{"start", QJsonObject{{"line", 0}, {"character", 4}}},
+                                                                                             {"end", QJsonObject{{"line", 0}, {"character", 5}}}}},
+                                                                      {"newText", params.value("newName")}}});
+                }
+                Answer(id, QJsonObject{{"changes", changes}});
+                continue;
+            }
             if (id.isUndefined()) {
                 if (method == "textDocument/didChange" && mode == "diagnostics") {
                     QJsonArray diagnostics;

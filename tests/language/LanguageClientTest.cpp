@@ -331,5 +331,41 @@ TEST_F(FakeServerTest, ARenameForAnotherVersionIsRefusedWithNothingChanged) {
     EXPECT_FALSE(client.rename(editor, QStringLiteral(" ")));
 }
 
+TEST_F(FakeServerTest, TheServersCopyOfEveryDocumentStaysTheEditorsThroughRenamesKeysAndSwitches) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("rename"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    const QList<qulonglong> documents{editor.openDocument(WriteFile("one.cpp", "int a = 1;\nint b;\n")),
+                                      editor.openDocument(WriteFile("two.cpp", "int a = 2;\n")),
+                                      editor.openDocument(WriteFile("three.cpp", "int a = 3;\n"))};
+    ASSERT_TRUE(WaitReady(client, 20));
+    const auto serverText = [&](qulonglong document) {
+        std::optional<QString> text;
+        client.server().request(QStringLiteral("kestro/text"),
+                                QJsonObject{{QStringLiteral("uri"), KestroQt::UriOfPath(editor.documentFileName(document))}},
+                                [&](const TLanguageServer::TAnswer& answer) { text = answer.result.toString(); });
+        WaitFor([&] { return text.has_value(); }, 20);
+        return text.value_or(QStringLiteral("(no answer)"));
+    };
+    const auto agree = [&] {
+        EXPECT_TRUE(editor.sync());
+        QTest::qWait(200);   // late edits of documents set aside
+        for (const qulonglong document : documents) EXPECT_EQ(serverText(document), editor.documentContent(document)) << document << Received("rename").toStdString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        const QString name = QStringLiteral("n%1").arg(round);
+        std::optional<bool> applied;
+        ASSERT_TRUE(client.rename(editor, name, [&](bool done) { applied = done; }));
+        ASSERT_TRUE(WaitFor([&] { return applied.has_value(); }, 20));
+        ASSERT_TRUE(*applied) << client.lastError().toStdString();
+        for (const qulonglong document : documents) EXPECT_TRUE(editor.documentContent(document).startsWith(QStringLiteral("int ") + name)) << document;
+        agree();
+        TypeAt(editor, 2, 1, QStringLiteral("// typed\n"));
+        ASSERT_TRUE(editor.showDocument(documents[round]));
+        TypeAt(editor, 2, 1, QStringLiteral("x"));
+        agree();
+    }
+}
+
 }  // namespace
 }  // namespace KestroQtTest
