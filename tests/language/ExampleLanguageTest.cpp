@@ -47,11 +47,16 @@ TEST_F(ExampleLanguageTest, ClangdsStateShowsAndGoCommandsNavigateAndListReferen
     ASSERT_TRUE(WaitFor([&] { return QFileInfo(window.Editor().fileName()) == QFileInfo(shapes); })) << window.Editor().fileName().toStdString();
     EXPECT_EQ(window.Editor().cursorLine(), 2);
 
-    Command(QStringLiteral("Find References\tShift+F12")).trigger();
+    // The references of `area` from main.cpp, which clangd has parsed from the start: its
+    // two calls and the header's declaration, in the bottom panel.
     auto* panel = window.findChild<QDockWidget*>(QStringLiteral("referencesPanel"));
     ASSERT_NE(panel, nullptr);
     auto* list = panel->findChild<QListWidget*>();
-    ASSERT_TRUE(WaitFor([&] { return list->count() >= 2; })) << list->count();
+    ASSERT_TRUE(window.OpenPath(main));
+    ASSERT_TRUE(window.Editor().sync());
+    ASSERT_TRUE(window.Editor().setCursorPosition(2, 23));
+    Command(QStringLiteral("Find References\tShift+F12")).trigger();
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 3; })) << list->count();
     EXPECT_TRUE(panel->isVisible());
 }
 
