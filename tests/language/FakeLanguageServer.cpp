@@ -86,9 +86,16 @@ int main(int argc, char** argv) {
             if (method == "textDocument/rename" && mode == "rename") {
                 QJsonObject changes;
                 for (auto text = texts.begin(); text != texts.end(); ++text) {
-                    changes.insert(text.key(), QJsonArray{QJsonObject{{"range", QJsonObject{{"start", QJsonObject{{"line", 0}, {"character", 4}}},
-                                                                                             {"end", QJsonObject{{"line", 0}, {"character", 5}}}}},
-                                                                      {"newText", params.value("newName")}}});
+                    QJsonArray edits{QJsonObject{{"range", QJsonObject{{"start", QJsonObject{{"line", 0}, {"character", 4}}},
+                                                                       {"end", QJsonObject{{"line", 0}, {"character", 5}}}}},
+                                                 {"newText", params.value("newName")}}};
+                    // The document asked about gets a second edit further on its first line.
+                    if (text.key() == documentUri) {
+                        edits.append(QJsonObject{{"range", QJsonObject{{"start", QJsonObject{{"line", 0}, {"character", 8}}},
+                                                                       {"end", QJsonObject{{"line", 0}, {"character", 8}}}}},
+                                                 {"newText", "+"}});
+                    }
+                    changes.insert(text.key(), edits);
                 }
                 Answer(id, QJsonObject{{"changes", changes}});
                 continue;
