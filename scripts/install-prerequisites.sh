@@ -13,6 +13,7 @@ packages=(
   libxkbcommon-dev  # Qt 6 Gui's CMake package looks for XKB; without it every configure says it is missing
   fonts-dejavu-core
   g++-mingw-w64-x86-64-posix wine64 googletest
+  clangd python3-pylsp python3-pyflakes  # the language servers the language client is tested against (pyflakes: pylsp's diagnostics)
 )
 
 missing=()
