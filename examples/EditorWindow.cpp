@@ -9,6 +9,7 @@
 #include "EventLog.h"
 #include "FileDrops.h"
 #include "FileProblems.h"
+#include "LanguageServers.h"
 #include "PageActions.h"
 #include "RecentFiles.h"
 #include "StatusPanel.h"
@@ -84,6 +85,11 @@ TEditorWindow::TEditorWindow(QWidget* parent)
 }
 
 TEditorWindow::~TEditorWindow() = default;
+
+TLanguageServers& TEditorWindow::UseLanguageServers() {
+    if (!fLanguageServers) fLanguageServers = new TLanguageServers(*this, *fEditor);
+    return *fLanguageServers;
+}
 
 bool TEditorWindow::OpenPath(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();

@@ -37,6 +37,7 @@ class TDiskWatcher;
 class TDocumentTabs;
 class TWhitespaceProblems;
 class TEventLog;
+class TLanguageServers;
 class TRecentFiles;
 class TStatusPanel;
 
@@ -95,6 +96,10 @@ public:
     [[nodiscard]] const TViewChoices& ViewChoices() const noexcept { return fChoices; }
     /// The files opened or saved last, newest first (File > Open Recent).
     [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return *fRecent; }
+    /// Attaches the language servers found on the machine (clangd, pylsp) to the editor,
+    /// with the Go menu, the references panel and their state in the status bar
+    /// (LanguageServers.h). Once; the window's own C++ completion gives way to clangd's.
+    TLanguageServers& UseLanguageServers();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -227,6 +232,7 @@ private:
     TDocumentTabs* fTabs = nullptr;
 
     KestroQt::TKestroEditorWidget* fEditor;
+    TLanguageServers* fLanguageServers = nullptr;
     TDiskWatcher* fWatcher;
     TStatusPanel* fStatus;
     QSettings* fSettings;

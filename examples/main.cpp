@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
     if (screenshot) window.resize(1100, 700);
     window.show();
 
-    // The files of the last session come back (not for a picture, which shows a first run).
+    // The language servers on the machine, and the files of the last session (not for a
+    // picture, which shows a first run).
+    if (!screenshot) window.UseLanguageServers();
     if (!screenshot) window.RestoreSession();
     const QStringList files = parser.positionalArguments();
     bool ok = true;

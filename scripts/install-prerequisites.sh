@@ -17,6 +17,7 @@ packages=(
   # the AT-SPI client that reads the editor as a screen reader does
   xvfb dbus-x11 at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64-posix wine64 googletest
+  clangd python3-pylsp python3-pyflakes  # the language servers the language client is tested against (pyflakes: pylsp's diagnostics)
 )
 
 missing=()

@@ -48,13 +48,15 @@ if(NOT sources OR cmake_block STREQUAL "")
   message(FATAL_ERROR "${README}: no C++ examples, or no CMake block with find_package(KestroEditor)")
 endif()
 
-# The README's CMake lines build the first example as `app`; the others link the same.
+# The README's CMake lines build the first example as `app`; the others link the same
+# (the language client too, when the package has it).
 list(POP_FRONT sources first)
 set(project "cmake_minimum_required(VERSION 3.25)\nproject(KestroEditorReadmeExamples LANGUAGES CXX)\n")
 string(APPEND project "add_executable(app ${first}.cpp)\n${cmake_block}")
 foreach(source IN LISTS sources)
   string(APPEND project "add_executable(${source} ${source}.cpp)\n")
-  string(APPEND project "target_link_libraries(${source} PRIVATE KestroEditor::KestroEditorQt)\n")
+  string(APPEND project "target_link_libraries(${source} PRIVATE KestroEditor::KestroEditorQt "
+                        "$<TARGET_NAME_IF_EXISTS:KestroEditor::KestroLanguageClient>)\n")
 endforeach()
 file(WRITE ${WORK}/src/CMakeLists.txt "${project}")
 

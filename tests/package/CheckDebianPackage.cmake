@@ -84,6 +84,7 @@ set(expected
   ${APPDATA}/Monaco/monaco-editor/package.json)
 if(WITH_QT)
   list(APPEND expected ${PREFIX}/${LIBDIR}/libKestroEditorQt.so.1 ${PREFIX}/${LIBDIR}/libKestroEditorQt.so
+       ${PREFIX}/${LIBDIR}/libKestroLanguageClient.so.1 ${PREFIX}/include/KestroEditor/language/LanguageClient.h
        ${PREFIX}/include/KestroEditor/widget/KestroEditorWidget.h
        ${PREFIX}/include/KestroEditor/platform/qt/QtWebEngineBrowserEngine.h)
 endif()
@@ -117,11 +118,12 @@ foreach(path IN LISTS files)
   endif()
 endforeach()
 
-# The shlibs of the two libraries, and of nothing else (the Designer plugin is no library).
+# The shlibs of the libraries, and of nothing else (the Designer plugin is no library).
 run(${DPKG_DEB} --info ${debs} shlibs)
 set(shlibs "libKestroEditorPack 1 kestroeditor (= ${VERSION})\n")
 if(WITH_QT)
   string(APPEND shlibs "libKestroEditorQt 1 kestroeditor (= ${VERSION})\n")
+  string(APPEND shlibs "libKestroLanguageClient 1 kestroeditor (= ${VERSION})\n")
 endif()
 if(NOT output STREQUAL shlibs)
   fail("the shlibs file holds:\n${output}")

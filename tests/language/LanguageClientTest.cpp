@@ -1,0 +1,371 @@
+// The language client against real servers (Debian's clangd and pylsp, skipped when one is
+// missing) on small projects the tests write, and against a scripted fake server that
+// misbehaves: malformed frames, floods, late answers.
+#include "language/LanguageClient.h"
+#include "tests/qt/WidgetTestSupport.h"
+
+#include "component/KestroEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <csignal>
+
+namespace KestroQtTest {
+namespace {
+
+using KestroQt::TKestroEditorWidget;
+using KestroQt::TLanguageClient;
+using KestroQt::TLanguageServer;
+
+/// The messages of the editor's diagnostics of `owner` on show, as the component holds them.
+QStringList DiagnosticMessages(TKestroEditorWidget& editor, const QString& owner) {
+    QStringList messages;
+    const auto& all = editor.editor().Diagnostics();
+    const auto found = all.find(owner.toStdU16String());
+    if (found == all.end()) return messages;
+    for (const auto& diagnostic : found->second) messages.append(QString::fromStdU16String(diagnostic.Message));
+    return messages;
+}
+
+/// Types `text` at line, column with real keys ("\n": Return, which indents as the
+/// editor does).
+void TypeAt(TKestroEditorWidget& editor, int line, int column, const QString& text) {
+    ASSERT_TRUE(editor.setCursorPosition(line, column));
+    editor.focusEditor();
+    Evaluate(editor, QStringLiteral("editor.focus();"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Return);
+        if (!lines[i].isEmpty()) QTest::keyClicks(editor.view()->focusProxy(), lines[i]);
+    }
+}
+
+bool WaitReady(TLanguageClient& client, int seconds = 60) {
+    return WaitFor([&] { return client.state() == TLanguageServer::Ready || client.state() == TLanguageServer::Indexing; }, seconds);
+}
+
+class LanguageClientTest : public WidgetTest {
+protected:
+    /// Skips the test when `program` is not installed.
+    static bool Missing(const char* program) { return QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
+
+    /// A C++ project: compile_commands.json and three files that use one function.
+    QString WriteCppProject() {
+        const QString root = QString::fromStdString(Folder.Path().string());
+        WriteFile("shapes.h", "#pragma once\nstruct Point { int x; int y; };\nint area(Point p);\n");
+        WriteFile("shapes.cpp", "#include \"shapes.h\"\nint area(Point p) { return p.x * p.y; }\n");
+        WriteFile("main.cpp", "#include \"shapes.h\"\nint main() {\n    Point p{2, 3};\n    return area(p);\n}\n");
+        QString commands = QStringLiteral("[");
+        for (const char* file : {"shapes.cpp", "main.cpp"}) {
+            if (commands.size() > 1) commands += QLatin1Char(',');
+            commands += QStringLiteral("{\"directory\":\"%1\",\"command\":\"clang++ -std=c++17 -c %2\",\"file\":\"%1/%2\"}")
+                            .arg(root, QString::fromLatin1(file));
+        }
+        commands += QLatin1Char(']');
+        WriteFile("compile_commands.json", commands.toStdString());
+        return root;
+    }
+    QString PathOf(const char* name) const { return QString::fromStdString((Folder.Path() / name).string()); }
+};
+
+TEST_F(LanguageClientTest, ClangdDiagnosticsArriveForAnErrorAndGoWhenFixed) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
+    for (int round = 0; round < 2; ++round) {
+        TypeAt(editor, 4, 18, QStringLiteral("q"));   // area(pq): an unknown name
+        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("pq")); }))
+            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+        QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Backspace);
+        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).isEmpty(); }))
+            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(editor.sync());
+    EXPECT_EQ(editor.content(), QStringLiteral("#include \"shapes.h\"\nint main() {\n    Point p{2, 3};\n    return area(p);\n}\n"));
+}
+
+TEST_F(LanguageClientTest, ClangdCompletesAMemberAndHoversAFunction) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));   // the first answer waits for the file's first parse
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    // Hover on `area` in `return area(p);`.
+    Evaluate(editor, QStringLiteral("editor.setPosition({ lineNumber: 4, column: 13 });"
+                                    " editor.trigger('test', 'editor.action.showHover', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(Array.prototype.map.call(document.querySelectorAll('.monaco-hover-content .markdown-hover'),"
+                                                 " function (e) { return e.textContent; }).join().indexOf('int area(Point p)') >= 0)"),
+                          u"true"));
+
+    // A member after `.`.
+    TypeAt(editor, 3, 19, QStringLiteral("\np."));
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                 " function (e) { return e.textContent.trim(); }).sort().join()"),
+                          u"x,y"));
+}
+
+TEST_F(LanguageClientTest, ClangdGoesToADefinitionInAnotherFileAndRenamesAcrossThreeDocumentsThenUndoes) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    const qulonglong header = editor.openDocument(PathOf("shapes.h"));
+    const qulonglong source = editor.openDocument(PathOf("shapes.cpp"));
+    const qulonglong main = editor.openDocument(PathOf("main.cpp"));
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, header) && client.serves(editor, source) && client.serves(editor, main); }));
+
+    // F12's call on `area` in main.cpp goes to shapes.cpp's definition. Until clangd has
+    // parsed shapes.cpp it knows only the header's declaration: asked again until then.
+    std::optional<bool> found;
+    for (int attempt = 0; attempt < 40 && editor.shownDocument() != source; ++attempt) {
+        ASSERT_TRUE(editor.showDocument(main));
+        ASSERT_TRUE(editor.sync());
+        ASSERT_TRUE(editor.setCursorPosition(4, 13));
+        found.reset();
+        ASSERT_TRUE(client.goToDefinition(editor, [&](bool f) { found = f; }));
+        ASSERT_TRUE(WaitFor([&] { return found.has_value(); }));
+        ASSERT_TRUE(*found) << client.lastError().toStdString();
+        if (editor.shownDocument() != source) QTest::qWait(250);
+    }
+    EXPECT_EQ(editor.shownDocument(), source);
+    EXPECT_EQ(editor.cursorLine(), 2);
+    EXPECT_EQ(editor.cursorColumn(), 5);
+
+    // Rename `area` everywhere, then undo in each document.
+    std::optional<bool> renamed;
+    ASSERT_TRUE(client.rename(editor, QStringLiteral("surface"), [&](bool applied) { renamed = applied; }));
+    ASSERT_TRUE(WaitFor([&] { return renamed.has_value(); }));
+    ASSERT_TRUE(*renamed) << client.lastError().toStdString();
+    EXPECT_EQ(editor.shownDocument(), source);
+    for (const qulonglong document : {header, source, main}) {
+        EXPECT_TRUE(editor.documentContent(document).contains(QStringLiteral("surface(")));
+        EXPECT_FALSE(editor.documentContent(document).contains(QStringLiteral("area(")));
+    }
+    for (const qulonglong document : {header, source, main}) {
+        ASSERT_TRUE(editor.showDocument(document));
+        ASSERT_TRUE(PageShows(editor, QStringLiteral("String(editor.getValue().indexOf('surface(') >= 0)"), u"true"));
+        editor.undo();
+        ASSERT_TRUE(PageShows(editor, QStringLiteral("String(editor.getValue().indexOf('area(') >= 0 && editor.getValue().indexOf('surface') < 0)"), u"true"));
+    }
+}
+
+TEST_F(LanguageClientTest, ClangdFormatsTheDocumentAsOneUndoStepAndGivesItsOutline) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    const QString ugly = QStringLiteral("int   f( int a ){return a+1;}\n");
+    WriteFile("ugly.cpp", ugly.toStdString());
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("ugly.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    std::optional<bool> formatted;
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    ASSERT_TRUE(client.formatDocument(editor, [&](bool applied) { formatted = applied; }));
+    ASSERT_TRUE(WaitFor([&] { return formatted.has_value(); }));
+    ASSERT_TRUE(*formatted) << client.lastError().toStdString();
+    EXPECT_EQ(editor.content(), QStringLiteral("int f(int a) { return a + 1; }\n"));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int f(int a) { return a + 1; }\n"));
+    editor.undo();
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), ugly.toStdU16String()));
+
+    // The outline: the one function, where it is.
+    std::optional<QList<KestroQt::TLspSymbol>> symbols;
+    ASSERT_TRUE(client.documentSymbols(editor, [&](const QList<KestroQt::TLspSymbol>& found) { symbols = found; }));
+    ASSERT_TRUE(WaitFor([&] { return symbols.has_value(); }));
+    ASSERT_EQ(symbols->size(), 1);
+    EXPECT_EQ(symbols->at(0).name, QStringLiteral("f"));
+    EXPECT_EQ(symbols->at(0).kind, 12);   // Function
+    EXPECT_EQ(symbols->at(0).start.line, 1);
+}
+
+TEST_F(LanguageClientTest, ClangdKilledWhileADocumentIsEditedIsRestartedWithEveryDocument) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    QSignalSpy ready(&client.server(), &TLanguageServer::initialized);
+    for (int round = 0; round < 2; ++round) {
+        const qint64 pid = client.server().processId();
+        ASSERT_GT(pid, 0);
+        ::kill(pid_t(pid), SIGKILL);
+        TypeAt(editor, 4, 18 + round, QStringLiteral("z"));   // typed while the server is gone
+        ASSERT_TRUE(WaitFor([&] { return ready.count() == round + 1; }));
+        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(
+                                      round == 0 ? QStringLiteral("pz") : QStringLiteral("pzz")); }))
+            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_NE(client.server().processId(), 0);
+}
+
+TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
+    if (Missing("pylsp")) GTEST_SKIP() << "pylsp is not installed (scripts/install-prerequisites.sh installs python3-pylsp)";
+    const QString root = QString::fromStdString(Folder.Path().string());
+    WriteFile("helpers.py", "def greeting(name):\n    return 'Hello ' + name\n");
+    WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("pylsp")}, root);
+    client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));
+    ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    TypeAt(editor, 3, 31, QStringLiteral("\nprint(undefined_name)"));
+    ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("undefined_name")); }))
+        << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    TypeAt(editor, 4, 22, QStringLiteral("\nhelpers.gr"));
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                 " function (e) { return e.textContent.trim(); }).join()"),
+                          u"greeting(name)"));
+}
+
+TEST_F(LanguageClientTest, AMissingServerGivesOneClearStateAndTheEditorWorksOn) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("no-such-language-server")}, QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    EXPECT_EQ(client.state(), TLanguageServer::NotInstalled);
+    EXPECT_TRUE(client.server().problem().contains(QStringLiteral("no-such-language-server")));
+    ASSERT_NE(editor.openDocument(WriteFile("a.cpp", "int a;\n")), 0u);
+    EXPECT_FALSE(client.goToDefinition(editor));
+    EXPECT_FALSE(client.lastError().isEmpty());
+    TypeAt(editor, 1, 1, QStringLiteral("x"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"xint a;\n"));
+}
+
+/// The fake server of the tests (FakeLanguageServer.cpp) in `mode`, recording what it gets.
+class FakeServerTest : public LanguageClientTest {
+protected:
+    QStringList Command(const char* mode) const {
+        return {QStringLiteral(KESTRO_FAKE_LANGUAGE_SERVER), QString::fromLatin1(mode), Log(mode)};
+    }
+    QString Log(const char* mode) const { return PathOf("received-") + QString::fromLatin1(mode) + QStringLiteral(".txt"); }
+    QString Received(const char* mode) const {
+        QFile file(Log(mode));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(FakeServerTest, MalformedFramesFloodsAndLateAnswersNeitherHangNorLoseKeys) {
+    for (const char* mode : {"malformed", "flood", "late"}) {
+        SCOPED_TRACE(mode);
+        TKestroEditorWidget& editor = Create();
+        TLanguageClient client(Command(mode), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+        client.attach(editor);
+        ASSERT_NE(editor.openDocument(WriteFile(std::string(mode) + ".cpp", "int a;\n")), 0u);
+        ASSERT_TRUE(WaitReady(client, 20));
+        // Completion requests while typing: each key asks, the next supersedes the last.
+        for (int i = 0; i < 5; ++i) {
+            TypeAt(editor, 1, 7 + 2 * i, QStringLiteral("a."));
+            Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+            QTest::qWait(50);
+        }
+        EXPECT_TRUE(PageShows(editor, QStringLiteral("editor.getValue()"), u"int a;a.a.a.a.a.\n"));
+        ASSERT_TRUE(editor.sync());
+        EXPECT_EQ(editor.content(), QStringLiteral("int a;a.a.a.a.a.\n"));
+        // The server heard every change as a range, never the text whole after didOpen.
+        ASSERT_TRUE(WaitFor([&] { return Received(mode).count(QStringLiteral("textDocument/didChange")) >= 5; }, 20));
+        EXPECT_FALSE(Received(mode).contains(QStringLiteral("\"contentChanges\":[{\"text\""))) << Received(mode).toStdString();
+        if (std::string(mode) == "late") EXPECT_TRUE(Received(mode).contains(QStringLiteral("$/cancelRequest")));
+        if (std::string(mode) == "flood") {
+            EXPECT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).size() > 0; }, 20));
+            EXPECT_LE(DiagnosticMessages(editor, client.owner()).size(), qsizetype(Kestroeditor::MostDiagnosticsPerOwner));
+        }
+        if (std::string(mode) == "malformed") EXPECT_GT(client.server().skippedFrames(), 0u);
+    }
+}
+
+TEST_F(FakeServerTest, AnAnswerThatComesAfterItsEditorWentIsDropped) {
+    auto client = std::make_unique<TLanguageClient>(Command("late"), QString::fromStdString(Folder.Path().string()), QStringList{QStringLiteral("cpp")});
+    int outcomes = 0;   // each request's outcome comes once, also for an editor that is gone
+    for (int round = 0; round < 3; ++round) {
+        TKestroEditorWidget& editor = Create();   // the editor of the round before goes
+        client->attach(editor);
+        ASSERT_NE(editor.openDocument(WriteFile("late.cpp", "int a;\n")), 0u);
+        ASSERT_TRUE(WaitReady(*client, 20));
+        ASSERT_TRUE(WaitFor([&] { return client->serves(editor, editor.shownDocument()); }, 20));
+        ASSERT_TRUE(client->goToDefinition(editor, [&](bool found) { outcomes += found ? 100 : 1; }));
+        ASSERT_TRUE(client->formatDocument(editor, [&](bool applied) { outcomes += applied ? 100 : 1; }));
+    }
+    Create();
+    // The server answers one request every 2 s, late, for editors that are gone.
+    ASSERT_TRUE(WaitFor([&] { return outcomes == 6; }, 30)) << outcomes;
+    client.reset();   // shutdown and exit with nothing attached
+}
+
+TEST_F(FakeServerTest, ARenameForAnotherVersionIsRefusedWithNothingChanged) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("malformed"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(WriteFile("stale.cpp", "int a;\n")), 0u);
+    ASSERT_TRUE(WaitReady(client, 20));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }, 20));
+    QSignalSpy refused(&client, &TLanguageClient::editRefused);
+    std::optional<bool> applied;
+    ASSERT_TRUE(client.rename(editor, QStringLiteral("b"), [&](bool done) { applied = done; }));
+    ASSERT_TRUE(WaitFor([&] { return applied.has_value(); }, 20));
+    EXPECT_FALSE(*applied);
+    EXPECT_TRUE(client.lastError().contains(QStringLiteral("version 999"))) << client.lastError().toStdString();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(editor.content(), QStringLiteral("int a;\n"));
+    EXPECT_FALSE(client.rename(editor, QStringLiteral(" ")));
+}
+
+TEST_F(FakeServerTest, TheServersCopyOfEveryDocumentStaysTheEditorsThroughRenamesKeysAndSwitches) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("rename"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    const QList<qulonglong> documents{editor.openDocument(WriteFile("one.cpp", "int a = 1;\nint b;\n")),
+                                      editor.openDocument(WriteFile("two.cpp", "int a = 2;\n")),
+                                      editor.openDocument(WriteFile("three.cpp", "int a = 3;\n"))};
+    ASSERT_TRUE(WaitReady(client, 20));
+    const auto serverText = [&](qulonglong document) {
+        std::optional<QString> text;
+        client.server().request(QStringLiteral("kestro/text"),
+                                QJsonObject{{QStringLiteral("uri"), KestroQt::UriOfPath(editor.documentFileName(document))}},
+                                [&](const TLanguageServer::TAnswer& answer) { text = answer.result.toString(); });
+        WaitFor([&] { return text.has_value(); }, 20);
+        return text.value_or(QStringLiteral("(no answer)"));
+    };
+    const auto agree = [&] {
+        EXPECT_TRUE(editor.sync());
+        QTest::qWait(200);   // late edits of documents set aside
+        for (const qulonglong document : documents) EXPECT_EQ(serverText(document), editor.documentContent(document)) << document << Received("rename").toStdString();
+    };
+    for (int round = 0; round < 3; ++round) {
+        const QString name = QStringLiteral("n%1").arg(round);
+        std::optional<bool> applied;
+        ASSERT_TRUE(client.rename(editor, name, [&](bool done) { applied = done; }));
+        ASSERT_TRUE(WaitFor([&] { return applied.has_value(); }, 20));
+        ASSERT_TRUE(*applied) << client.lastError().toStdString();
+        for (const qulonglong document : documents) EXPECT_TRUE(editor.documentContent(document).startsWith(QStringLiteral("int ") + name)) << document;
+        agree();
+        TypeAt(editor, 2, 1, QStringLiteral("// typed\n"));
+        ASSERT_TRUE(editor.showDocument(documents[round]));
+        TypeAt(editor, 2, 1, QStringLiteral("x"));
+        agree();
+    }
+}
+
+}  // namespace
+}  // namespace KestroQtTest
