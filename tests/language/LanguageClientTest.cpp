@@ -286,12 +286,16 @@ TEST_F(FakeServerTest, MalformedFramesFloodsAndLateAnswersNeitherHangNorLoseKeys
         // The server heard every change as a range, never the text whole after didOpen.
         ASSERT_TRUE(WaitFor([&] { return Received(mode).count(QStringLiteral("textDocument/didChange")) >= 5; }, 20));
         EXPECT_FALSE(Received(mode).contains(QStringLiteral("\"contentChanges\":[{\"text\""))) << Received(mode).toStdString();
-        if (std::string(mode) == "late") EXPECT_TRUE(Received(mode).contains(QStringLiteral("$/cancelRequest")));
+        if (std::string(mode) == "late") {
+            EXPECT_TRUE(Received(mode).contains(QStringLiteral("$/cancelRequest")));
+        }
         if (std::string(mode) == "flood") {
             EXPECT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).size() > 0; }, 20));
             EXPECT_LE(DiagnosticMessages(editor, client.owner()).size(), qsizetype(Kestroeditor::MostDiagnosticsPerOwner));
         }
-        if (std::string(mode) == "malformed") EXPECT_GT(client.server().skippedFrames(), 0u);
+        if (std::string(mode) == "malformed") {
+            EXPECT_GT(client.server().skippedFrames(), 0u);
+        }
     }
 }
 
