@@ -53,16 +53,6 @@ struct TAnnotationState {
     // The page's.
     std::map<std::u16string, TMarkStyle> MarkKinds;            // defined by the application
     std::map<std::u16string, THighlightStyle> HighlightKinds;  // defined by the application
-    struct TThemeDefinition {
-        std::u16string Name;
-        std::u16string Text;
-        // The text before the last definition, which the page goes back to when it
-        // refuses this one; none after a restored page (which was given Text only).
-        std::optional<std::u16string> Previous;
-    };
-    std::vector<TThemeDefinition> Themes;  // in the order first defined
-    bool CustomThemes = false;             // a theme was defined: the page reports on themes
-    std::uint64_t ThemeRequest = 0;        // the number of the last theme choice sent
     struct TCompletionEntry {
         TCompletionHandler Handler;
         std::u16string TriggerCharacters;

@@ -53,10 +53,7 @@ void TKestroEditor::ApplyViewAnnotations() {
 void TKestroEditor::ApplyPageAnnotations() {
     for (const auto& [kind, style] : fAnnotations.MarkKinds) SendMarkKind(kind, style);
     for (const auto& [kind, style] : fAnnotations.HighlightKinds) SendHighlightKind(kind, style);
-    for (auto& theme : fAnnotations.Themes) {
-        theme.Previous.reset();  // the new page is given this text alone
-        SendThemeDefinition(theme.Name, theme.Text);
-    }
+    fThemes.ApplyToPage();
     if (fAnnotations.AssistTimeout != DefaultAssistTimeout) SendAssistTimeout();
     for (const auto& [language, entry] : fAnnotations.Completion)
         SendAssistRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
@@ -109,7 +106,7 @@ bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
         return true;
     }
     if (kind == Scripts::ThemeFailedKind) {
-        if (fAnnotations.CustomThemes) ThemeFailed(fields);
+        ThemeFailed(fields);
         return true;
     }
     if (kind == Scripts::DifferencesKind) {

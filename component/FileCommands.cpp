@@ -1,6 +1,8 @@
 // File commands: open, save and compare text files.
 #include "component/KestroEditor.h"
 
+#include "component/ContractTexts_p.h"
+
 #include "platform/files/FileServices.h"
 #include "platform/files/Paths.h"
 
@@ -70,6 +72,6 @@ bool TKestroEditor::CompareFile(std::u16string strOriginalFileName) {
     return true;
 }
 
-std::u16string TKestroEditor::CutFileName(std::u16string_view path) { return Kestro::CutFileName(path); }
+std::u16string TKestroEditor::CutFileName(std::u16string_view path) { return ContractTexts::CutFileName(path); }
 
 }  // namespace Kestroeditor

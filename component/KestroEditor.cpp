@@ -1,6 +1,7 @@
 // Construction, start-up and destruction of the editor component.
 #include "component/KestroEditor.h"
 
+#include "component/EditorPage_p.h"
 #include "platform/object/Dialogs.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/ShellFolders.h"
@@ -19,6 +20,20 @@ std::mt19937 SeededGenerator() {
 }
 
 }  // namespace
+
+// The parts reach the page and the component's state only through this.
+class TKestroEditor::TPageLink final : public TEditorPage {
+public:
+    explicit TPageLink(TKestroEditor& editor) noexcept : fEditor(editor) {}
+    void RunScript(std::u16string script) override { fEditor.ExecuteScript(std::move(script)); }
+    [[nodiscard]] std::size_t LongestPageScript() const noexcept override { return fEditor.LongestScript(); }
+    [[nodiscard]] const std::u16string& ShownText() const noexcept override { return fEditor.fContent; }
+    [[nodiscard]] bool Comparing() const noexcept override { return fEditor.fMode == emCompare; }
+    [[nodiscard]] TObject& EventSender() noexcept override { return fEditor; }
+
+private:
+    TKestroEditor& fEditor;
+};
 
 std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style) {
     const char16_t delim = Kestro::PathDelim(style);
@@ -44,7 +59,10 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
       fLanguage(u"text"),
       fTheme(u"vs-dark"),
       FVersion(1.01),
-      fModelNameGenerator(SeededGenerator()) {
+      fModelNameGenerator(SeededGenerator()),
+      fPageLink(std::make_unique<TPageLink>(*this)),
+      fEditorActions(*fPageLink),
+      fThemes(*fPageLink) {
     fIndexPathEditor = EditorPagePath(GetSpecialFolderPath(Kestro::CSIDL_COMMON_APPDATA));
     if (!Kestro::FileExists(fIndexPathEditor)) {
         fPageProblemShown = true;

@@ -22,15 +22,14 @@
 #pragma once
 
 #include "component/EditTracking.h"
-#include "component/EditorActions.h"
+#include "component/actions/EditorActions.h"
 #include "component/Documents.h"
-#include "component/EditorOptions.h"
 #include "component/MessageFields.h"
 #include "component/TextEdits.h"
 #include "component/TextPositions.h"
 #include "component/AnnotationError.h"
 #include "component/AnnotationState.h"
-#include "component/CustomThemes.h"
+#include "component/themes/EditorThemes.h"
 #include "component/DiffNavigation.h"
 #include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
@@ -78,8 +77,6 @@ using TEditorTextChangesEvent = std::function<void(TObject& Sender, const Kestro
 /// The page did not apply the application's edit number `edit` (ReplaceRange, ApplyEdits,
 /// ReplaceContent): `reason` says why, in a sentence. Content() then holds the page's text.
 using TEditorEditRefusedEvent = std::function<void(TObject& Sender, std::uint64_t edit, const std::u16string& reason)>;
-/// The user ran the application's action `actionId` (from its key chord or the menu).
-using TEditorActionEvent = std::function<void(TObject& Sender, std::u16string actionId)>;
 
 /// How RevealLine scrolls: the line to the middle of the view, or only when it is outside it.
 enum class TRevealMode : std::uint8_t { rmCenter, rmCenterIfOutside };
@@ -140,17 +137,10 @@ public:
     [[nodiscard]] const std::u16string& Theme() const noexcept { return fTheme; }
     void SetTheme(std::u16string theme);
 
-    /// Monaco editor options chosen by the application, as a JSON object text (empty:
-    /// none, the default). The writer checks the text, stores it and sends it to the
-    /// page at once; the component sends it again after every view it creates (each
-    /// mode change), to the single editor or to both sides of the diff editor, after the
-    /// scripts of that view. A text that is not a JSON object throws
-    /// EEditorOptionsError, and then nothing is stored or sent. The empty text stores
-    /// "none" and sends nothing: the view on show keeps what it had, and views created
-    /// later have the create scripts' options. With no options set, no script differs
-    /// from an editor that never had any. Reads back the text as written.
-    [[nodiscard]] const std::u16string& EditorOptions() const noexcept { return fEditorOptions; }
-    void SetEditorOptions(std::u16string options);
+    /// Deprecated: use Themes().Options().
+    [[nodiscard]] const std::u16string& EditorOptions() const noexcept { return fThemes.Options(); }
+    /// Deprecated: use Themes().SetOptions(options).
+    void SetEditorOptions(std::u16string options) { fThemes.SetOptions(std::move(options)); }
 
     [[nodiscard]] const TEditorContentChangeEvent& OnEditorContentChange() const noexcept { return FOnEditorContentChange; }
     void SetOnEditorContentChange(TEditorContentChangeEvent handler) { FOnEditorContentChange = std::move(handler); }
@@ -424,32 +414,34 @@ public:
     /// toolkit's focus too; the widget gives both).
     void FocusEditor();
 
-    /// Runs one of the editor's own actions (EditorActionIds()) or an application action
-    /// by its id. Throws EEditorActionError for any other id.
-    void RunAction(std::u16string_view id);
-    /// Adds an application action to the view, and to every view the component creates
-    /// from now on (and a restored page): its key chord runs it while the editor has the
-    /// focus, and the context menu offers it when asked. It belongs to this editor only;
-    /// running it raises OnEditorAction with its id. Throws EEditorActionError for an empty
-    /// id, an id in use (the application's or the editor's own), an empty label or one
-    /// longer than LongestActionLabel (256 units), or when the editor has MostActions
-    /// (256) already (EditorActions.h), and
-    /// EKeyChordError for a chord that cannot be read.
-    void AddAction(TEditorAction action);
-    /// Takes the application action `id` away; false when there is none.
-    bool RemoveAction(std::u16string_view id);
-    /// The application's actions, in the order added (chords in the normal form).
-    [[nodiscard]] const std::vector<TEditorAction>& Actions() const noexcept { return fActions; }
-    [[nodiscard]] const TEditorActionEvent& OnEditorAction() const noexcept { return FOnEditorAction; }
-    void SetOnEditorAction(TEditorActionEvent handler) { FOnEditorAction = std::move(handler); }
-    /// Key chords of one stroke that the editor must not take, so that they reach the
-    /// application's shortcuts (the page lets them pass unhandled; the widget also lets
-    /// them past the browser view to Qt's shortcuts). Replaces the list; kept for every
-    /// view and a restored page. Throws EKeyChordError for a chord that cannot be read,
-    /// and then the list stays as it was.
-    void SetHostKeys(const std::vector<std::u16string>& chords);
-    /// The host keys in the normal form (KeyChords.h), without repeats.
-    [[nodiscard]] const std::vector<std::u16string>& HostKeys() const noexcept { return fHostKeys; }
+    // ---- Actions and host keys (a part of its own: actions/EditorActions.h) -------------
+
+    /// The editor's own actions run by id, the application's actions, and the host keys.
+    [[nodiscard]] TEditorActions& EditorActions() noexcept { return fEditorActions; }
+    [[nodiscard]] const TEditorActions& EditorActions() const noexcept { return fEditorActions; }
+
+    // ---- Themes and options (a part of its own: themes/EditorThemes.h) ----------------
+
+    /// The Monaco options the application chooses and the themes it defines; SetTheme
+    /// shows one.
+    [[nodiscard]] TEditorThemes& Themes() noexcept { return fThemes; }
+    [[nodiscard]] const TEditorThemes& Themes() const noexcept { return fThemes; }
+    /// Deprecated: use EditorActions().Run(id).
+    void RunAction(std::u16string_view id) { fEditorActions.Run(id); }
+    /// Deprecated: use EditorActions().Add(action).
+    void AddAction(TEditorAction action) { fEditorActions.Add(std::move(action)); }
+    /// Deprecated: use EditorActions().Remove(id).
+    bool RemoveAction(std::u16string_view id) { return fEditorActions.Remove(id); }
+    /// Deprecated: use EditorActions().List().
+    [[nodiscard]] const std::vector<TEditorAction>& Actions() const noexcept { return fEditorActions.List(); }
+    /// Deprecated: use EditorActions().OnTriggered().
+    [[nodiscard]] const TEditorActionEvent& OnEditorAction() const noexcept { return fEditorActions.OnTriggered(); }
+    /// Deprecated: use EditorActions().SetOnTriggered(handler).
+    void SetOnEditorAction(TEditorActionEvent handler) { fEditorActions.SetOnTriggered(std::move(handler)); }
+    /// Deprecated: use EditorActions().SetHostKeys(chords).
+    void SetHostKeys(const std::vector<std::u16string>& chords) { fEditorActions.SetHostKeys(chords); }
+    /// Deprecated: use EditorActions().HostKeys().
+    [[nodiscard]] const std::vector<std::u16string>& HostKeys() const noexcept { return fEditorActions.HostKeys(); }
 
 protected:
     /// True when Content() is the page's shown text (a sync of the engine asks).
@@ -464,8 +456,6 @@ protected:
     void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) override;
 
 private:
-    friend struct TKestroEditorTestAccess;
-
     // What the page shows, as the component holds it.
     struct TViewState {
         TEditorMode Mode = TEditorMode::emEditor;
@@ -523,18 +513,11 @@ private:
     void SetEditorEvents();
     void SetCompareEditorEvents();
     std::u16string ModelName(std::u16string_view fileName);
-    // Sends the editor options to the view on show, when there are any; every place
-    // that creates a view calls it once the view and its wiring are there.
-    void ApplyEditorOptions();
     // The escape and its inverse are the platform's text codec (platform/text/TextEscape.h);
     // these two are its names in the component.
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
     // Programming the editor.
-    // Sends the state of the additions that every view gets (actions, host keys).
-    void ApplyActionsAndKeys();
-    void SendAction(std::size_t index);
-    void SendHostKeys();
     // Sends an edit whose result the page decides, `member` its data beyond its number.
     void SendPageEdit(std::string_view member, std::u16string_view value);
     // Throws ETextTooLongError when the page cannot run `script`.
@@ -612,7 +595,6 @@ private:
     bool fInlineCompare;
     std::u16string fLanguage;
     std::u16string fTheme;
-    std::u16string fEditorOptions;
     std::u16string fIndexPathEditor;
     double FVersion;
     bool fReadOnly = false;
@@ -643,17 +625,21 @@ private:
     std::uint64_t fSavePoint = 0;         // numbers save points; the page's reports name theirs
     std::size_t fReportedLength = 0;      // the length the change events so far leave
     TTextPosition fReportedEnd;           // and where that text ends (kept while a change handler is set)
-    std::vector<TEditorAction> fActions;
-    std::vector<std::u16string> fHostKeys;
-    std::u16string fHostKeysJson;
     TEditorModifiedChangeEvent FOnEditorModifiedChange;
     TEditorTextChangesEvent FOnEditorTextChanges;
-    TEditorActionEvent FOnEditorAction;
     TEditorEditRefusedEvent FOnEditorEditRefused;
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.
     std::mt19937 fModelNameGenerator;
+
+    // The parts' one way to the page and the component (EditorPage_p.h; KestroEditor.cpp),
+    // and the parts, each with its own state; declared after everything they read, so
+    // that they go first.
+    class TPageLink;
+    std::unique_ptr<TPageLink> fPageLink;
+    TEditorActions fEditorActions;
+    TEditorThemes fThemes;
 
     // ---- Annotations and assistance (beyond the page contract) ------------------------
     // Diagnostics.h, GutterMarks.h, AssistRequest.h (with Completion.h, Hover.h),
@@ -745,16 +731,12 @@ public:
     /// Sets it; throws EAnnotationError outside LeastAssistTimeout..MostAssistTimeout.
     void SetAssistTimeout(std::uint32_t milliseconds);
 
-    /// Defines (or defines again) the theme `name` from `theme`, a JSON object text
-    /// (CustomThemes.h), in the page at once and again in a restored page; SetTheme(name)
-    /// shows it. Throws EThemeError for a bad name or text (a colour the library cannot
-    /// read included), with nothing stored or sent. Once a theme is defined, the theme
-    /// writer's script is kestroSetTheme, through which the page reports a refusal.
-    void DefineTheme(std::u16string name, std::u16string theme);
-    /// Raised when the page reports that the editor library refused a theme (CustomThemes.h),
-    /// after Theme() names the theme on show again. Empty by default.
-    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return FOnEditorThemeError; }
-    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { FOnEditorThemeError = std::move(handler); }
+    /// Deprecated: use Themes().Define(name, theme).
+    void DefineTheme(std::u16string name, std::u16string theme) { fThemes.Define(std::move(name), std::move(theme)); }
+    /// Deprecated: use Themes().OnError().
+    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return fThemes.OnError(); }
+    /// Deprecated: use Themes().SetOnError(handler).
+    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { fThemes.SetOnError(std::move(handler)); }
 
     /// Compare mode: moves the cursor of the modified side to the next (previous)
     /// difference, going round at the end, and shows it. False, with nothing sent,
@@ -812,10 +794,6 @@ private:
     void SendHighlightKind(const std::u16string& kind, const THighlightStyle& style);
     void SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges);
     void SendGlyphMargin();
-    void SendThemeDefinition(const std::u16string& name, const std::u16string& theme);
-    // The theme writer's script once a theme is defined: numbered, so that a refusal reported
-    // for an earlier choice does not undo a later one.
-    void SendThemeChoice(const std::u16string& theme);
     // The page's report of a refused theme (its JSON object).
     void ThemeFailed(std::u16string_view report);
     void SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on, std::u16string_view triggers);
@@ -833,7 +811,6 @@ private:
     TEditorGlyphMarginClickEvent FOnEditorGlyphMarginClick;
     TEditorMarksChangeEvent FOnEditorMarksChange;
     TEditorDifferencesChangeEvent FOnEditorDifferencesChange;
-    TEditorThemeErrorEvent FOnEditorThemeError;
     // ---- end of annotations and assistance ----------------------------------------------
 };
 

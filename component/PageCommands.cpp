@@ -2,6 +2,8 @@
 // content transfers, read-only, inline compare, theme, and the document commands.
 #include "component/KestroEditor.h"
 
+#include "component/ContractTexts_p.h"
+
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/ScriptPieces.h"
@@ -32,7 +34,7 @@ std::size_t LongestModelNameLength(std::u16string_view fileName) {
 
 }  // namespace
 
-std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return Kestro::EscapeText(s); }
+std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return ContractTexts::JavaScriptStringEncode(s); }
 
 std::u16string TKestroEditor::ModelName(std::u16string_view fileName) {
     std::uniform_int_distribution<std::uint32_t> draw(0, 999999);
@@ -73,8 +75,8 @@ void TKestroEditor::SendViewScripts(TEditorMode mode) {
         ExecuteScript(std::u16string(PageScripts::CreateDiffEditor));
         SetCompareEditorEvents();
     }
-    ApplyEditorOptions();
-    ApplyActionsAndKeys();
+    fThemes.ApplyToView();
+    fEditorActions.ApplyToView();
     ApplyViewAnnotations();
 }
 
@@ -215,8 +217,8 @@ void TKestroEditor::SetTheme(std::u16string theme) {
 }
 
 void TKestroEditor::SendTheme(const std::u16string& theme) {
-    if (fAnnotations.CustomThemes) {
-        SendThemeChoice(theme);  // the page reports a theme the library refuses
+    if (fThemes.DefinesThemes()) {
+        fThemes.SendChoice(theme);  // the page reports a theme the library refuses
         return;
     }
     ExecuteScript(BuildScript({Fixed(PageScripts::ThemeBegin), Encoded(theme), Fixed(PageScripts::ThemeEnd)}));

@@ -2,6 +2,7 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
+#include "component/ContractTexts_p.h"
 #include "component/MessageFields.h"
 #include "platform/text/TextEscape.h"
 
@@ -166,10 +167,7 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
         return;
     }
     case TAdditionKind::akAction: {
-        std::u16string id = Kestro::UnescapeText(fields);
-        const bool own = std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
-        if (!own) return;
-        if (auto handler = FOnEditorAction) handler(*this, std::move(id));
+        fEditorActions.Triggered(Kestro::UnescapeText(fields));
         return;
     }
     case TAdditionKind::akNone:
@@ -177,15 +175,21 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
     }
 }
 
-std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestro::UnescapeText(s); }
+std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return ContractTexts::JavaScriptStringDecode(s); }
 
 std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
-    try {
-        if (const auto range = SafeView(s, index, count)) return std::u16string(*range);
-    } catch (...) {
-        // A failed copy gives the default, like a range outside the text.
+    return ContractTexts::SafeCopy(s, index, count, defaultText);
+}
+
+void TKestroEditor::ThemeFailed(std::u16string_view report) {
+    std::optional<TEditorThemes::TRefusal> refusal = fThemes.Refused(report);
+    if (!refusal) return;
+    // The page shows what it showed before; Theme() says so unless a later choice is on its way.
+    if (!refusal->Shown.empty()) {
+        if (refusal->Latest) fTheme = refusal->Shown;
+        if (fLostView && fLostView->Theme == refusal->Theme) fLostView->Theme = refusal->Shown;
     }
-    return std::u16string(defaultText);
+    fThemes.RaiseError(std::move(*refusal));
 }
 
 }  // namespace Kestroeditor

@@ -105,7 +105,7 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
         emit selectedContentChanged(selectedContent());
     });
 
-    editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { EditorActionRan(ToQString(id)); });
+    editor.EditorActions().SetOnTriggered([this](Kestro::TObject&, std::u16string id) { EditorActionRan(ToQString(id)); });
     editor.SetOnEditorEditRefused(
         [this](Kestro::TObject&, std::uint64_t, const std::u16string& reason) { emit editRefused(ToQString(reason)); });
     ConnectAnnotations();
@@ -231,10 +231,10 @@ void TKestroEditorWidget::setModifiedContent(const QString& value) {
 QString TKestroEditorWidget::selectedContent() const { return ToQString(d->editor->SelectedContent()); }
 double TKestroEditorWidget::version() const { return d->editor->Version(); }
 
-QString TKestroEditorWidget::editorOptions() const { return ToQString(d->editor->EditorOptions()); }
+QString TKestroEditorWidget::editorOptions() const { return ToQString(d->editor->Themes().Options()); }
 
 bool TKestroEditorWidget::setEditorOptions(const QString& options) {
-    return Refusing<Kestroeditor::EEditorOptionsError>("EditorOptions", [&] { d->editor->SetEditorOptions(ToU16String(options)); });
+    return Refusing<Kestroeditor::EEditorOptionsError>("EditorOptions", [&] { d->editor->Themes().SetOptions(ToU16String(options)); });
 }
 
 void TKestroEditorWidget::resetEditorOptions() { setEditorOptions(QString()); }
@@ -328,16 +328,16 @@ bool TKestroEditorWidget::isPageReady() const { return d->pageReady && d->engine
 
 QStringList TKestroEditorWidget::hostKeys() const {
     QStringList keys;
-    for (const std::u16string& key : d->editor->HostKeys()) keys.append(ToQString(key));
+    for (const std::u16string& key : d->editor->EditorActions().HostKeys()) keys.append(ToQString(key));
     return keys;
 }
 
 bool TKestroEditorWidget::setHostKeys(const QStringList& chords) {
     std::vector<std::u16string> keys;
     for (const QString& chord : chords) keys.push_back(ToU16String(chord));
-    if (!Refusing("HostKeys", [&] { d->editor->SetHostKeys(keys); })) return false;
+    if (!Refusing("HostKeys", [&] { d->editor->EditorActions().SetHostKeys(keys); })) return false;
     d->hostKeys.clear();
-    for (const std::u16string& key : d->editor->HostKeys()) d->hostKeys.append(QtKeysOf(ToQString(key)));
+    for (const std::u16string& key : d->editor->EditorActions().HostKeys()) d->hostKeys.append(QtKeysOf(ToQString(key)));
     WatchHostKeys();
     return true;
 }
@@ -417,17 +417,17 @@ void TKestroEditorWidget::focusEditor() {
 }
 
 bool TKestroEditorWidget::runAction(const QString& id) {
-    return Refusing("runAction", [&] { d->editor->RunAction(ToU16String(id)); });
+    return Refusing("runAction", [&] { d->editor->EditorActions().Run(ToU16String(id)); });
 }
 
 bool TKestroEditorWidget::addEditorAction(const QString& id, const QString& label, const QString& keyChord, bool contextMenu) {
     return Refusing("addEditorAction", [&] {
-        d->editor->AddAction(Kestroeditor::TEditorAction{ToU16String(id), ToU16String(label), ToU16String(keyChord), contextMenu});
+        d->editor->EditorActions().Add(Kestroeditor::TEditorAction{ToU16String(id), ToU16String(label), ToU16String(keyChord), contextMenu});
     });
 }
 
 bool TKestroEditorWidget::removeEditorAction(const QString& id) {
-    if (!d->editor->RemoveAction(ToU16String(id))) return Refuse("removeEditorAction", QStringLiteral("there is no action \"%1\"").arg(id));
+    if (!d->editor->EditorActions().Remove(ToU16String(id))) return Refuse("removeEditorAction", QStringLiteral("there is no action \"%1\"").arg(id));
     Succeeded();
     return true;
 }

@@ -488,7 +488,7 @@ public:
     /// How long the page waits for an answer, in milliseconds (1000 by default; 1 to 60000).
     [[nodiscard]] int assistTimeout() const;
     bool setAssistTimeout(int milliseconds);
-    /// Defines the theme `name` from a JSON object text (component/CustomThemes.h);
+    /// Defines the theme `name` from a JSON object text (component/themes/CustomThemes.h);
     /// setTheme(name) shows it. False, with a warning that says why, for a bad name or
     /// text (a colour the editor library cannot read included); themeRefused() tells of
     /// a theme that the page refuses later all the same.

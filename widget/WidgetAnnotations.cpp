@@ -23,7 +23,7 @@ std::u16string ColorText(const QColor& color) {
 
 void TKestroEditorWidget::ConnectAnnotations() {
     editor().SetOnEditorMarksChange([this](Kestro::TObject&) { emit marksMoved(); });
-    editor().SetOnEditorThemeError([this](Kestro::TObject&, std::u16string name, std::u16string reason) {
+    editor().Themes().SetOnError([this](Kestro::TObject&, std::u16string name, std::u16string reason) {
         emit themeRefused(ToQString(name), ToQString(reason));
     });
 }
@@ -122,7 +122,7 @@ bool TKestroEditorWidget::setAssistTimeout(int milliseconds) {
 }
 
 bool TKestroEditorWidget::defineTheme(const QString& name, const QString& theme) {
-    return Refusing<std::exception>("defineTheme", [&] { editor().DefineTheme(ToU16String(name), ToU16String(theme)); });
+    return Refusing<std::exception>("defineTheme", [&] { editor().Themes().Define(ToU16String(name), ToU16String(theme)); });
 }
 
 int TKestroEditorWidget::differenceCount() const { return editor().DifferenceCount(); }

@@ -1,8 +1,8 @@
 // Actions and keys: the editor's own actions run by id, the application's actions, and
 // the host keys that the editor leaves to the application.
-#include "component/EditorActions.h"
+#include "component/actions/EditorActions.h"
 
-#include "component/KestroEditor.h"
+#include "component/EditorPage_p.h"
 #include "component/PageData.h"
 #include "component/PageScripts.h"
 #include "platform/text/Unicode.h"
@@ -89,13 +89,16 @@ bool IsEditorActionId(std::u16string_view id) noexcept {
     return std::find(ActionIds.begin(), ActionIds.end(), id) != ActionIds.end();
 }
 
-void TKestroEditor::RunAction(std::u16string_view id) {
-    const bool own = std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
-    if (!own && !IsEditorActionId(id)) throw EEditorActionError("no editor action has the id " + Quoted(id));
-    ExecuteScript(PageCallScript(PageScripts::RunActionCall, TJsonObject().Text("id", id).Json()));
+bool TEditorActions::Has(std::u16string_view id) const noexcept {
+    return std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
 }
 
-void TKestroEditor::AddAction(TEditorAction action) {
+void TEditorActions::Run(std::u16string_view id) {
+    if (!Has(id) && !IsEditorActionId(id)) throw EEditorActionError("no editor action has the id " + Quoted(id));
+    fPage.RunScript(PageCallScript(PageScripts::RunActionCall, TJsonObject().Text("id", id).Json()));
+}
+
+void TEditorActions::Add(TEditorAction action) {
     if (action.Id.empty()) throw EEditorActionError("an action id must not be empty");
     if (IsEditorActionId(action.Id)) throw EEditorActionError(Quoted(action.Id) + " is the id of one of the editor's own actions");
     if (std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == action.Id; }))
@@ -111,21 +114,21 @@ void TKestroEditor::AddAction(TEditorAction action) {
     SendAction(fActions.size() - 1);
 }
 
-bool TKestroEditor::RemoveAction(std::u16string_view id) {
+bool TEditorActions::Remove(std::u16string_view id) {
     const auto found = std::find_if(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
     if (found == fActions.end()) return false;
     fActions.erase(found);
-    ExecuteScript(PageCallScript(PageScripts::RemoveActionCall, TJsonObject().Text("id", id).Json()));
+    fPage.RunScript(PageCallScript(PageScripts::RemoveActionCall, TJsonObject().Text("id", id).Json()));
     return true;
 }
 
-void TKestroEditor::SendAction(std::size_t index) {
+void TEditorActions::SendAction(std::size_t index) {
     const TEditorAction& action = fActions[index];
     const std::u16string chord = action.KeyChord.empty() ? std::u16string() : ParseKeyChord(action.KeyChord).Json();
-    ExecuteScript(PageCallScript(PageScripts::AddActionCall, ActionJson(action, chord, index + 1)));
+    fPage.RunScript(PageCallScript(PageScripts::AddActionCall, ActionJson(action, chord, index + 1)));
 }
 
-void TKestroEditor::SetHostKeys(const std::vector<std::u16string>& chords) {
+void TEditorActions::SetHostKeys(const std::vector<std::u16string>& chords) {
     // Every chord is read before anything changes.
     std::vector<std::u16string> normal;
     std::u16string strokes = u"[";
@@ -145,11 +148,16 @@ void TKestroEditor::SetHostKeys(const std::vector<std::u16string>& chords) {
     SendHostKeys();
 }
 
-void TKestroEditor::SendHostKeys() { ExecuteScript(PageCallScript(PageScripts::HostKeysCall, fHostKeysJson)); }
+void TEditorActions::SendHostKeys() { fPage.RunScript(PageCallScript(PageScripts::HostKeysCall, fHostKeysJson)); }
 
-void TKestroEditor::ApplyActionsAndKeys() {
+void TEditorActions::ApplyToView() {
     for (std::size_t i = 0; i < fActions.size(); ++i) SendAction(i);
     if (!fHostKeys.empty()) SendHostKeys();
+}
+
+void TEditorActions::Triggered(std::u16string id) {
+    if (!Has(id)) return;
+    if (auto handler = fOnTriggered) handler(fPage.EventSender(), std::move(id));
 }
 
 }  // namespace Kestroeditor

@@ -1,4 +1,4 @@
-#include "component/KeyChords.h"
+#include "component/actions/KeyChords.h"
 
 #include "component/PageData.h"
 #include "platform/text/Unicode.h"

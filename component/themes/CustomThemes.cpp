@@ -1,12 +1,8 @@
-// Custom themes: the check of a theme's name and text, and the scripts that define it in
-// the page.
-#include "component/KestroEditor.h"
+// Custom themes: the check of a theme's name and text.
+#include "component/themes/CustomThemes.h"
 
-#include "component/AnnotationScripts.h"
 #include "component/JsonMembers.h"
 #include "component/JsonObjectCheck.h"
-#include "component/JsonWriter.h"
-#include "component/MessageFields.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>
@@ -127,65 +123,6 @@ void CheckThemeDefinition(std::u16string_view name, std::u16string_view text) {
     if (const auto colors = JsonMember(members, u"colors"); colors && colors->Kind != TJsonKind::jkObject)
         throw EThemeError(quoted + ": its colors must be an object");
     CheckThemeColours(quoted, text, members);
-}
-
-void TKestroEditor::DefineTheme(std::u16string name, std::u16string theme) {
-    CheckThemeDefinition(name, theme);
-    auto& themes = fAnnotations.Themes;
-    auto found = std::find_if(themes.begin(), themes.end(), [&](const auto& entry) { return entry.Name == name; });
-    if (found != themes.end()) {
-        found->Previous = std::exchange(found->Text, std::move(theme));
-    } else {
-        themes.push_back({std::move(name), std::move(theme), std::nullopt});
-        found = std::prev(themes.end());
-    }
-    fAnnotations.CustomThemes = true;
-    SendThemeDefinition(found->Name, found->Text);
-}
-
-void TKestroEditor::SendThemeDefinition(const std::u16string& name, const std::u16string& theme) {
-    std::u16string script(AnnotationScripts::DefineThemeBegin);
-    Kestro::AppendEscapedText(script, name);
-    script += AnnotationScripts::DefineThemeMiddle;
-    Kestro::AppendEscapedText(script, theme);
-    script += AnnotationScripts::LiteralEnd;
-    ExecuteScript(std::move(script));
-}
-
-void TKestroEditor::SendThemeChoice(const std::u16string& theme) {
-    std::u16string script(AnnotationScripts::SetThemeBegin);
-    AppendJsonInteger(script, ++fAnnotations.ThemeRequest);
-    script += u", '";
-    Kestro::AppendEscapedText(script, theme);
-    script += AnnotationScripts::LiteralEnd;
-    ExecuteScript(std::move(script));
-}
-
-void TKestroEditor::ThemeFailed(std::u16string_view report) {
-    const std::vector<TJsonMember> members = JsonTopLevelMembers(report);
-    const auto text = [&](std::u16string_view key) {
-        const std::optional<TJsonMember> member = JsonMember(members, key);
-        return member && member->Kind == TJsonKind::jkString ? member->Text : std::u16string();
-    };
-    const std::u16string name = text(u"theme");
-    const std::u16string shown = text(u"shown");
-    std::u16string reason = text(u"reason");
-    if (name.empty()) return;
-    // The page went back to the definition before the refused one (or forgot the theme
-    // when it had none): so does what a restored page is given.
-    auto& themes = fAnnotations.Themes;
-    const auto found = std::find_if(themes.begin(), themes.end(), [&](const auto& entry) { return entry.Name == name; });
-    if (found != themes.end()) {
-        if (found->Previous) found->Text = *std::exchange(found->Previous, std::nullopt);
-        else themes.erase(found);
-    }
-    // The page shows what it showed before; Theme() says so unless a later choice is on its way.
-    if (!shown.empty()) {
-        const std::optional<std::uint64_t> request = DecimalToUInt64(text(u"request"));
-        if (request && *request == fAnnotations.ThemeRequest) fTheme = shown;
-        if (fLostView && fLostView->Theme == name) fLostView->Theme = shown;
-    }
-    if (auto handler = FOnEditorThemeError) handler(*this, name, std::move(reason));
 }
 
 }  // namespace Kestroeditor

@@ -172,14 +172,14 @@ TEST_F(AnnotationsTest, HighlightsColourTheirRangesWithTheKindsLook) {
 TEST_F(AnnotationsTest, ACustomThemeIsChosenWithTheThemeWriterAndItsColoursApply) {
     auto& editor = Create();
     editor.SetContent(u"// a comment\nint x;\n");
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"rules":[{"token":"comment","foreground":"ff8800"}, 7, {"no":"token"}],)"
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,"rules":[{"token":"comment","foreground":"ff8800"}, 7, {"no":"token"}],)"
                                  uR"("colors":{"editor.background":"#123456","editor.foreground":"#abcdef","bad":3}})");
     editor.SetTheme(u"ocean");
     constexpr char16_t Background[] = u"getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor";
     ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == QStringLiteral("rgb(18, 52, 86)"); }, 20))
         << Evaluate(Background).toString().toStdString();
     // Defined again with other colours, the theme on show changes.
-    editor.DefineTheme(u"ocean", uR"({"base":"vs","inherit":false,"colors":{"editor.background":"#fedcba"}})");
+    editor.Themes().Define(u"ocean", uR"({"base":"vs","inherit":false,"colors":{"editor.background":"#fedcba"}})");
     ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == QStringLiteral("rgb(254, 220, 186)"); }, 20))
         << Evaluate(Background).toString().toStdString();
 }
@@ -194,9 +194,9 @@ TEST_F(AnnotationsTest, AThemeTheLibraryRefusesIsReportedAndARestoredPageShowsTh
         if (event == KestroQt::TPageEvent::Restored) ++restored;
     });
     std::vector<std::pair<std::u16string, std::u16string>> errors;
-    editor.SetOnEditorThemeError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) { errors.emplace_back(theme, reason); });
+    editor.Themes().SetOnError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) { errors.emplace_back(theme, reason); });
     editor.SetContent(u"// a comment\nint x;\n");
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,)"
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,)"
                                  uR"("rules":[{"token":"comment","foreground":"ff8800"},{"token":"keyword","foreground":"#FF880080","background":"12345678"},)"
                                  uR"({"token":"number","background":"#abcdef"}],)"
                                  uR"("colors":{"editor.background":"#123456","editor.foreground":"#abcdefcc","editorCursor.foreground":"#f80",)"
@@ -216,7 +216,7 @@ TEST_F(AnnotationsTest, AThemeTheLibraryRefusesIsReportedAndARestoredPageShowsTh
     EXPECT_EQ(editor.Theme(), u"ocean");
     EXPECT_EQ(Evaluate(Background).toString(), oceanBackground);
     // The library is on the theme shown again: a redefinition of it shows at once.
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#102030"}})");
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#102030"}})");
     const QString redefined = QStringLiteral("rgb(16, 32, 48)");
     ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == redefined; }, 20)) << Evaluate(Background).toString().toStdString();
 
@@ -287,7 +287,7 @@ TEST_P(AnnotationsRecoveryTest, AKilledRendererShowsEveryAnnotationAgain) {
         if (event == KestroQt::TPageEvent::Restored) ++restored;
     });
     ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(Write("shown.cpp", "int a;\nint b;\nint c;\nint d;\n"))));
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#123456"}})");
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#123456"}})");
     editor.SetTheme(u"ocean");
     editor.DefineMarkKind(u"flag", {u"F", u"#00ff00", u""});
     editor.DefineHighlightKind(u"found", {u"#00ff0080", u"", false});

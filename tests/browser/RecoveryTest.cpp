@@ -318,15 +318,15 @@ TEST_F(RecoveryTest, ActionsHostKeysAndTheSavePointComeBackWithTheViewAndEditsGo
     std::vector<bool> modified;
     editor.SetOnEditorModifiedChange([&](Kestroeditor::TObject&, bool m) { modified.push_back(m); });
     std::vector<std::u16string> ran;
-    editor.SetOnEditorAction([&](Kestroeditor::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
+    editor.EditorActions().SetOnTriggered([&](Kestroeditor::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
     std::u16string copy;
     ASSERT_TRUE(editor.OpenFile(WriteFile("kept.cpp", "int kept;\n")));
     copy = editor.Content();
     editor.SetOnEditorTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
         for (const Kestro::TTextChange& change : changes.Changes) copy.replace(change.Offset, change.RemovedLength, change.Text);
     });
-    editor.AddAction({u"app.check", u"Check", u"Ctrl+Shift+J", true});
-    editor.SetHostKeys({u"Ctrl+D"});
+    editor.EditorActions().Add({u"app.check", u"Check", u"Ctrl+Shift+J", true});
+    editor.EditorActions().SetHostKeys({u"Ctrl+D"});
     editor.ReplaceRange(0, 3, u"long");  // modified, and the page's history has the step
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     Settle();

@@ -43,7 +43,7 @@ std::vector<std::string> Kinds(const std::vector<std::u16string>& scripts) {
 void Annotate(Kestroeditor::TKestroEditor& editor) {
     editor.DefineMarkKind(u"flag", {u"F", u"#0f0", u""});
     editor.DefineHighlightKind(u"found", {u"#00ff0080", u"", false});
-    editor.DefineTheme(u"ocean", u"{\"base\":\"vs\"}");
+    editor.Themes().Define(u"ocean", u"{\"base\":\"vs\"}");
     editor.SetAssistTimeout(500);
     editor.SetCompletionHandler(u"cpp", [](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply) {});
     editor.SetHoverHandler(u"cpp", [](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::THoverReply) {});

@@ -131,8 +131,8 @@ TEST_F(AnswerBoundsTest, ListsThePageRendersAreBoundedAndRefusedWithNothingStore
         {"marks", [&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) editor.AddMark(u"bookmark", 1); },
          [&] { editor.ToggleMark(u"breakpoint", 2); },
          "the document has 10000 marks, as many as are shown"},
-        {"actions", [&] { for (std::size_t i = 0; i < Kestroeditor::MostActions; ++i) editor.AddAction(action(i, 1)); },
-         [&] { editor.AddAction(action(Kestroeditor::MostActions, 1)); },
+        {"actions", [&] { for (std::size_t i = 0; i < Kestroeditor::MostActions; ++i) editor.EditorActions().Add(action(i, 1)); },
+         [&] { editor.EditorActions().Add(action(Kestroeditor::MostActions, 1)); },
          "the editor has 256 actions of the application's, as many as it takes"},
     };
     for (const TCase& c : cases) {
@@ -140,7 +140,7 @@ TEST_F(AnswerBoundsTest, ListsThePageRendersAreBoundedAndRefusedWithNothingStore
         EXPECT_NO_THROW(c.AtTheBound());
         Page().ClearScripts();
         const auto marks = editor.Marks().size();
-        const auto actions = editor.Actions().size();
+        const auto actions = editor.EditorActions().List().size();
         const auto diagnosticsHeld = editor.Diagnostics();
         try {
             c.Beyond();
@@ -150,21 +150,21 @@ TEST_F(AnswerBoundsTest, ListsThePageRendersAreBoundedAndRefusedWithNothingStore
         }
         EXPECT_TRUE(Scripts().empty());
         EXPECT_EQ(editor.Marks().size(), marks);
-        EXPECT_EQ(editor.Actions().size(), actions);
+        EXPECT_EQ(editor.EditorActions().List().size(), actions);
         EXPECT_EQ(editor.Diagnostics(), diagnosticsHeld);
     }
     EXPECT_EQ(editor.Highlights().at(u"search-hit").size(), Kestroeditor::MostHighlightsPerKind);
     // A label at its bound is taken, one beyond is not.
-    editor.RemoveAction(u"a0");
+    editor.EditorActions().Remove(u"a0");
     Page().ClearScripts();
     try {
-        editor.AddAction(action(0, Kestroeditor::LongestActionLabel + 1));
+        editor.EditorActions().Add(action(0, Kestroeditor::LongestActionLabel + 1));
         ADD_FAILURE() << "accepted";
     } catch (const Kestroeditor::EEditorActionError& error) {
         EXPECT_STREQ(error.what(), "the label of the action 'a0' is 257 UTF-16 units long, and at most 256 are shown");
     }
     EXPECT_TRUE(Scripts().empty());
-    EXPECT_NO_THROW(editor.AddAction(action(0, Kestroeditor::LongestActionLabel)));
+    EXPECT_NO_THROW(editor.EditorActions().Add(action(0, Kestroeditor::LongestActionLabel)));
 }
 
 }  // namespace

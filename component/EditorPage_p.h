@@ -1,0 +1,38 @@
+// The one way the component's parts (actions and keys, themes and options, annotations,
+// assist, edits, documents) reach the page and the component: the component implements
+// it and hands it to each part it owns. Internal: not installed.
+//
+// A part sends through RunScript in order with the component's own scripts, and reads what
+// the component holds; it never reaches the component's private members. Every call runs
+// on the user-interface thread and returns at once.
+#pragma once
+
+#include "platform/object/Object.h"
+
+#include <cstddef>
+#include <string>
+
+namespace Kestroeditor {
+
+class TEditorPage {
+public:
+    TEditorPage(const TEditorPage&) = delete;
+    TEditorPage& operator=(const TEditorPage&) = delete;
+
+    /// Hands `script` to the browser control, after every script handed over before.
+    virtual void RunScript(std::u16string script) = 0;
+    /// The longest script the page can run (TBrowserEngine::LongestScript).
+    [[nodiscard]] virtual std::size_t LongestPageScript() const noexcept = 0;
+    /// The text on show: Content() (compare mode: the modified side).
+    [[nodiscard]] virtual const std::u16string& ShownText() const noexcept = 0;
+    /// True while the diff editor is on show.
+    [[nodiscard]] virtual bool Comparing() const noexcept = 0;
+    /// The component, as the sender of the parts' events.
+    [[nodiscard]] virtual Kestro::TObject& EventSender() noexcept = 0;
+
+protected:
+    TEditorPage() = default;
+    ~TEditorPage() = default;
+};
+
+}  // namespace Kestroeditor
