@@ -53,9 +53,7 @@ void TKestroEditor::ExchangeShownTexts(TSetAsideDocument& document) noexcept {
 }
 
 void TKestroEditor::ExchangeShownAnnotations(TSetAsideDocument& document) noexcept {
-    fAnnotations.Diagnostics.swap(document.Diagnostics);
-    fAnnotations.Marks.swap(document.Marks);
-    fAnnotations.Highlights.swap(document.Highlights);
+    fAnnotations.ExchangeDocument(document.Annotations);
 }
 
 void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view,
@@ -113,10 +111,10 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
         SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, incoming.Modified);
         fReportedLength = reported;
         fReportedEnd = reportedEnd;
-        ApplyDocumentAnnotations();
+        fAnnotations.ApplyToDocument();
         fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }
-    RangesReplaced();  // the lines are the incoming document's
+    fAnnotations.RangesReplaced();  // the lines are the incoming document's
     ShowModifiedState(incoming.Modified);
     if (!keepOutgoing) {
         fDocuments.Remove(outgoing);

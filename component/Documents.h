@@ -53,10 +53,10 @@
 // so that a restored page and a document shown again get them back.
 #pragma once
 
-#include "component/Diagnostics.h"
+#include "component/annotations/AnnotationState.h"
 #include "component/EditTracking.h"
-#include "component/GutterMarks.h"
-#include "component/TextRange.h"
+#include "component/annotations/GutterMarks.h"
+#include "component/annotations/TextRange.h"
 #include "platform/object/Object.h"
 
 #include <cstdint>
@@ -117,9 +117,7 @@ struct TSetAsideDocument {
     /// had not confirmed when it was set aside, with the content held for that edit.
     TSetAsideEdits Edits;
     // Its annotations (diagnostics, marks where the page last reported them, highlights).
-    std::map<std::u16string, std::vector<TDiagnostic>> Diagnostics;
-    std::map<TMarkId, TGutterMark> Marks;
-    std::map<std::u16string, std::vector<TTextRange>> Highlights;
+    TDocumentAnnotations Annotations;
 };
 
 /// The documents of one editor: their order, the one on show and those set aside, and

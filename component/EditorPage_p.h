@@ -7,7 +7,11 @@
 // on the user-interface thread and returns at once.
 #pragma once
 
+#include "component/annotations/GutterMarks.h"
 #include "platform/object/Object.h"
+
+#include <cstdint>
+#include <string_view>
 
 #include <cstddef>
 #include <string>
@@ -29,6 +33,18 @@ public:
     [[nodiscard]] virtual bool Comparing() const noexcept = 0;
     /// The component, as the sender of the parts' events.
     [[nodiscard]] virtual Kestro::TObject& EventSender() noexcept = 0;
+
+    /// The number of the application's edit on its way (sent, its confirmation not yet
+    /// come: Content() has its result, the page's reports may not), 0 when none is.
+    [[nodiscard]] virtual std::uint64_t EditOnItsWay() const noexcept = 0;
+    /// What the parts want of the page's changes changed: the component tells the engine.
+    virtual void ChangesWantedChanged() = 0;
+    /// The page moved the mark `id` of a document set aside to `line` (its kept model's
+    /// late edits); nothing when no document has it.
+    virtual void MarkMovedAside(TMarkId id, std::int32_t line) = 0;
+    /// Hands `answer` back with the page's request `id` when the engine can carry it;
+    /// false when it cannot (the part sends a script then).
+    virtual bool AnswerRequest(std::uint32_t id, std::u16string_view answer) = 0;
 
 protected:
     TEditorPage() = default;

@@ -21,7 +21,7 @@ bool TKestroEditor::OpenFile(std::u16string strFileName) {
         CheckTransferFits(EditorTransferLength(text, strFileName, fLanguage));
         fFileName = std::move(strFileName);
         fContent = std::move(text);
-        ForgetDocumentAnnotations();
+        fAnnotations.ForgetDocument();
         TransferContent(true);  // what SetContent(fContent) does, without a copy of the text
         return true;
     } catch (...) {
@@ -68,7 +68,7 @@ bool TKestroEditor::CompareFile(std::u16string strOriginalFileName) {
     if (readError) std::rethrow_exception(readError);
     fOriginalContent = std::move(text);
     TransferContent(false);  // the document's text in the diff view: as modified as it was
-    ApplyDocumentAnnotations();  // the document itself, shown on the modified side
+    fAnnotations.ApplyToDocument();  // the document itself, shown on the modified side
     return true;
 }
 

@@ -4,7 +4,7 @@
 // the same unit), every other unit as it is; integers and ranges.
 #pragma once
 
-#include "component/TextRange.h"
+#include "component/annotations/TextRange.h"
 
 #include <cstdint>
 #include <string>

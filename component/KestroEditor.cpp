@@ -30,6 +30,17 @@ public:
     [[nodiscard]] const std::u16string& ShownText() const noexcept override { return fEditor.fContent; }
     [[nodiscard]] bool Comparing() const noexcept override { return fEditor.fMode == emCompare; }
     [[nodiscard]] TObject& EventSender() noexcept override { return fEditor; }
+    [[nodiscard]] std::uint64_t EditOnItsWay() const noexcept override {
+        return fEditor.fEdits.Awaiting() ? fEditor.fEdits.LastEdit() : 0;
+    }
+    void ChangesWantedChanged() override { fEditor.UpdateDocumentChangesWanted(); }
+    void MarkMovedAside(TMarkId id, std::int32_t line) override {
+        for (TSetAsideDocument& aside : fEditor.fDocuments.SetAsideDocuments()) {
+            const auto found = aside.Annotations.Marks.find(id);
+            if (found != aside.Annotations.Marks.end()) found->second.Line = line;
+        }
+    }
+    bool AnswerRequest(std::uint32_t id, std::u16string_view answer) override { return fEditor.AnswerPageRequest(id, answer); }
 
 private:
     TKestroEditor& fEditor;
@@ -62,7 +73,9 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
       fModelNameGenerator(SeededGenerator()),
       fPageLink(std::make_unique<TPageLink>(*this)),
       fEditorActions(*fPageLink),
-      fThemes(*fPageLink) {
+      fThemes(*fPageLink),
+      fAnnotations(*fPageLink),
+      fAssist(*fPageLink) {
     fIndexPathEditor = EditorPagePath(GetSpecialFolderPath(Kestro::CSIDL_COMMON_APPDATA));
     if (!Kestro::FileExists(fIndexPathEditor)) {
         fPageProblemShown = true;

@@ -27,10 +27,9 @@
 #include "component/MessageFields.h"
 #include "component/TextEdits.h"
 #include "component/TextPositions.h"
-#include "component/AnnotationError.h"
-#include "component/AnnotationState.h"
+#include "component/annotations/EditorAnnotations.h"
+#include "component/assist/EditorAssist.h"
 #include "component/themes/EditorThemes.h"
-#include "component/DiffNavigation.h"
 #include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/files/Paths.h"
@@ -426,6 +425,12 @@ public:
     /// shows one.
     [[nodiscard]] TEditorThemes& Themes() noexcept { return fThemes; }
     [[nodiscard]] const TEditorThemes& Themes() const noexcept { return fThemes; }
+    /// Deprecated: use Themes().Define(name, theme).
+    void DefineTheme(std::u16string name, std::u16string theme) { fThemes.Define(std::move(name), std::move(theme)); }
+    /// Deprecated: use Themes().OnError().
+    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return fThemes.OnError(); }
+    /// Deprecated: use Themes().SetOnError(handler).
+    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { fThemes.SetOnError(std::move(handler)); }
     /// Deprecated: use EditorActions().Run(id).
     void RunAction(std::u16string_view id) { fEditorActions.Run(id); }
     /// Deprecated: use EditorActions().Add(action).
@@ -640,178 +645,100 @@ private:
     std::unique_ptr<TPageLink> fPageLink;
     TEditorActions fEditorActions;
     TEditorThemes fThemes;
+    TEditorAnnotations fAnnotations;
+    TEditorAssist fAssist;
 
-    // ---- Annotations and assistance (beyond the page contract) ------------------------
-    // Diagnostics.h, GutterMarks.h, AssistRequest.h (with Completion.h, Hover.h),
-    // CustomThemes.h and DiffNavigation.h say what each addition does. None sends a script
-    // or makes the page post a message until the application uses it. Writers that take
-    // ranges or lines check them against Content(), store first and then send; bad input
-    // throws (EAnnotationError, EThemeError) with nothing stored or sent.
+    // ---- Annotations and assist (parts of their own) -----------------------------------
+    // annotations/EditorAnnotations.h: diagnostics, gutter marks, highlights (ranges that
+    // follow the text) and diff navigation; assist/EditorAssist.h: completion and hover
+    // from the application.
 public:
-    /// Sets the diagnostics of `owner` (not empty): they replace the owner's old ones; an
-    /// empty list removes the owner. Throws EAnnotationError for a range outside
-    /// Content(), an empty message, a severity outside TDiagnosticSeverity, more than
-    /// MostDiagnosticsPerOwner (10,000) diagnostics, a diagnostic whose texts are longer
-    /// than LongestDiagnosticText (16,384 units) or texts longer than
-    /// LongestDiagnosticsText (1 Mi units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
-    /// script of about 60 units plus the texts per diagnostic.
-    void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
-    /// Removes the diagnostics of every owner.
-    void ClearDiagnostics();
-    /// The diagnostics by owner, each where the text now has it: the component moves their
-    /// ranges with the verified changes of the document on show, as the editor moves its
-    /// markers (TextFollower.h says how, and what a deletion does to a range), so that a
-    /// restored page, a compare and a document shown again get them there too. The Qt
-    /// engine reports those changes while any diagnostic or highlight is set (at no cost
-    /// otherwise); an engine that reports none (the recording engine, unless the caller
-    /// simulates them) leaves the ranges as set. A list set while an edit of the
-    /// application's is on its way follows from the page's confirmation of the edit on;
-    /// the application's own edits move ranges once the page reports them. A document set
-    /// aside keeps its ranges as they were (its late edits move them in its kept model).
+    [[nodiscard]] TEditorAnnotations& Annotations() noexcept { return fAnnotations; }
+    [[nodiscard]] const TEditorAnnotations& Annotations() const noexcept { return fAnnotations; }
+    [[nodiscard]] TEditorAssist& Assist() noexcept { return fAssist; }
+    [[nodiscard]] const TEditorAssist& Assist() const noexcept { return fAssist; }
+
+    /// Deprecated: use Annotations().SetDiagnostics(owner, diagnostics).
+    void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics) {
+        fAnnotations.SetDiagnostics(std::move(owner), std::move(diagnostics));
+    }
+    /// Deprecated: use Annotations().ClearDiagnostics().
+    void ClearDiagnostics() { fAnnotations.ClearDiagnostics(); }
+    /// Deprecated: use Annotations().Diagnostics().
     [[nodiscard]] const std::map<std::u16string, std::vector<TDiagnostic>>& Diagnostics() const noexcept {
-        return fAnnotations.Diagnostics;
+        return fAnnotations.Diagnostics();
     }
-
-    /// Defines the mark kind `kind` (letters, digits, "-" and "_", at most 64) or changes
-    /// the look of one; marks of it on show take the new look. Throws EAnnotationError for
-    /// a bad name, a glyph that is empty, longer than 8 units or holds a control
-    /// character, a colour that is not "#" and 3, 4, 6 or 8 hexadecimal digits, or a
-    /// description longer than 4096 units.
-    void DefineMarkKind(std::u16string kind, TMarkStyle style);
-    /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
-    /// number. Throws EAnnotationError for an unknown kind, a line outside the document,
-    /// or a document that has MostMarks (10,000) marks already (GutterMarks.h).
-    TMarkId AddMark(std::u16string kind, std::int32_t line);
-    /// Removes the mark `id`; false when there is none.
-    bool RemoveMark(TMarkId id);
-    /// Removes every mark of `kind`, or every mark when `kind` is empty.
-    void ClearMarks(std::u16string_view kind = {});
-    /// Removes the marks of `kind` on `line` when there are any (false), else adds one
-    /// (true). Throws as AddMark.
-    bool ToggleMark(std::u16string kind, std::int32_t line);
-    /// The marks (of `kind`, or all when it is empty), by line and then by number.
-    [[nodiscard]] std::vector<TGutterMark> Marks(std::u16string_view kind = {}) const;
-    /// The line of the first mark of `kind` after `line` (forward) or before it,
-    /// going round the document's end; the line itself when its mark is the only one;
-    /// 0 when there is none of `kind`.
-    [[nodiscard]] std::int32_t NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward = true) const;
-    /// Raised when the user presses a mouse button in the glyph margin. Setting it shows
-    /// the margin and makes the page report presses there, in every view from now on.
-    [[nodiscard]] const TEditorGlyphMarginClickEvent& OnEditorGlyphMarginClick() const noexcept { return FOnEditorGlyphMarginClick; }
-    void SetOnEditorGlyphMarginClick(TEditorGlyphMarginClickEvent handler);
-    /// Raised when the page reports marks moved by edits, after Marks() holds their lines.
-    [[nodiscard]] const TEditorMarksChangeEvent& OnEditorMarksChange() const noexcept { return FOnEditorMarksChange; }
-    void SetOnEditorMarksChange(TEditorMarksChangeEvent handler) { FOnEditorMarksChange = std::move(handler); }
-
-    /// Defines the highlight kind `kind` (named as mark kinds) or changes the look of one.
-    /// Throws EAnnotationError for a bad name or colour.
-    void DefineHighlightKind(std::u16string kind, THighlightStyle style);
-    /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
-    /// EAnnotationError for an unknown kind, a range outside Content(), or more than
-    /// MostHighlightsPerKind (10,000) ranges (GutterMarks.h).
-    void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
-    /// The highlights by kind, each where the text now has it (they follow the text as
-    /// Diagnostics() do).
+    /// Deprecated: use Annotations().DefineMarkKind(kind, style).
+    void DefineMarkKind(std::u16string kind, TMarkStyle style) { fAnnotations.DefineMarkKind(std::move(kind), std::move(style)); }
+    /// Deprecated: use Annotations().AddMark(kind, line).
+    TMarkId AddMark(std::u16string kind, std::int32_t line) { return fAnnotations.AddMark(std::move(kind), line); }
+    /// Deprecated: use Annotations().RemoveMark(id).
+    bool RemoveMark(TMarkId id) { return fAnnotations.RemoveMark(id); }
+    /// Deprecated: use Annotations().ClearMarks(kind).
+    void ClearMarks(std::u16string_view kind = {}) { fAnnotations.ClearMarks(kind); }
+    /// Deprecated: use Annotations().ToggleMark(kind, line).
+    bool ToggleMark(std::u16string kind, std::int32_t line) { return fAnnotations.ToggleMark(std::move(kind), line); }
+    /// Deprecated: use Annotations().Marks(kind).
+    [[nodiscard]] std::vector<TGutterMark> Marks(std::u16string_view kind = {}) const { return fAnnotations.Marks(kind); }
+    /// Deprecated: use Annotations().NextMarkLine(kind, line, forward).
+    [[nodiscard]] std::int32_t NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward = true) const {
+        return fAnnotations.NextMarkLine(kind, line, forward);
+    }
+    /// Deprecated: use Annotations().OnGlyphMarginClick().
+    [[nodiscard]] const TEditorGlyphMarginClickEvent& OnEditorGlyphMarginClick() const noexcept {
+        return fAnnotations.OnGlyphMarginClick();
+    }
+    /// Deprecated: use Annotations().SetOnGlyphMarginClick(handler).
+    void SetOnEditorGlyphMarginClick(TEditorGlyphMarginClickEvent handler) { fAnnotations.SetOnGlyphMarginClick(std::move(handler)); }
+    /// Deprecated: use Annotations().OnMarksChange().
+    [[nodiscard]] const TEditorMarksChangeEvent& OnEditorMarksChange() const noexcept { return fAnnotations.OnMarksChange(); }
+    /// Deprecated: use Annotations().SetOnMarksChange(handler).
+    void SetOnEditorMarksChange(TEditorMarksChangeEvent handler) { fAnnotations.SetOnMarksChange(std::move(handler)); }
+    /// Deprecated: use Annotations().DefineHighlightKind(kind, style).
+    void DefineHighlightKind(std::u16string kind, THighlightStyle style) {
+        fAnnotations.DefineHighlightKind(std::move(kind), std::move(style));
+    }
+    /// Deprecated: use Annotations().SetHighlights(kind, ranges).
+    void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges) {
+        fAnnotations.SetHighlights(std::move(kind), std::move(ranges));
+    }
+    /// Deprecated: use Annotations().Highlights().
     [[nodiscard]] const std::map<std::u16string, std::vector<TTextRange>>& Highlights() const noexcept {
-        return fAnnotations.Highlights;
+        return fAnnotations.Highlights();
     }
+    /// Deprecated: use Annotations().NextDifference().
+    bool NextDifference() { return fAnnotations.NextDifference(); }
+    /// Deprecated: use Annotations().PreviousDifference().
+    bool PreviousDifference() { return fAnnotations.PreviousDifference(); }
+    /// Deprecated: use Annotations().DifferenceCount().
+    [[nodiscard]] std::int32_t DifferenceCount() const noexcept { return fAnnotations.DifferenceCount(); }
+    /// Deprecated: use Annotations().CurrentDifference().
+    [[nodiscard]] std::int32_t CurrentDifference() const noexcept { return fAnnotations.CurrentDifference(); }
+    /// Deprecated: use Annotations().OnDifferencesChange().
+    [[nodiscard]] const TEditorDifferencesChangeEvent& OnEditorDifferencesChange() const noexcept {
+        return fAnnotations.OnDifferencesChange();
+    }
+    /// Deprecated: use Annotations().SetOnDifferencesChange(handler).
+    void SetOnEditorDifferencesChange(TEditorDifferencesChangeEvent handler) { fAnnotations.SetOnDifferencesChange(std::move(handler)); }
 
-    /// Answers the page's completion requests for documents of `language` (not empty)
-    /// with `handler`; an empty handler stops them. A list is bounded (MostCompletionItems,
-    /// LongestCompletionText in Completion.h): its reply's Answer throws beyond. Each unit of `triggerCharacters`
-    /// (at most 32) is a character whose typing asks for completions too. Throws
-    /// EAnnotationError for an empty language or too many trigger characters.
-    void SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters = {});
-    /// Answers the page's hover requests for documents of `language` with `handler`; an
-    /// empty handler stops them. A hover is bounded (MostHoverParagraphs, LongestHoverText
-    /// in Hover.h): its reply's Answer throws beyond. Throws EAnnotationError for an empty language.
-    void SetHoverHandler(std::u16string language, THoverHandler handler);
-    /// How long the page waits for an answer, in milliseconds (DefaultAssistTimeout).
-    [[nodiscard]] std::uint32_t AssistTimeout() const noexcept { return fAnnotations.AssistTimeout; }
-    /// Sets it; throws EAnnotationError outside LeastAssistTimeout..MostAssistTimeout.
-    void SetAssistTimeout(std::uint32_t milliseconds);
-
-    /// Deprecated: use Themes().Define(name, theme).
-    void DefineTheme(std::u16string name, std::u16string theme) { fThemes.Define(std::move(name), std::move(theme)); }
-    /// Deprecated: use Themes().OnError().
-    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return fThemes.OnError(); }
-    /// Deprecated: use Themes().SetOnError(handler).
-    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { fThemes.SetOnError(std::move(handler)); }
-
-    /// Compare mode: moves the cursor of the modified side to the next (previous)
-    /// difference, going round at the end, and shows it. False, with nothing sent,
-    /// outside compare mode.
-    bool NextDifference();
-    bool PreviousDifference();
-    /// The differences as the page last reported them while OnEditorDifferencesChange was
-    /// set (0 and 0 before, and after each view the component creates).
-    [[nodiscard]] std::int32_t DifferenceCount() const noexcept { return fAnnotations.DifferenceCount; }
-    [[nodiscard]] std::int32_t CurrentDifference() const noexcept { return fAnnotations.CurrentDifference; }
-    /// Raised with each report of the differences; setting it makes the page report them.
-    [[nodiscard]] const TEditorDifferencesChangeEvent& OnEditorDifferencesChange() const noexcept { return FOnEditorDifferencesChange; }
-    void SetOnEditorDifferencesChange(TEditorDifferencesChangeEvent handler);
+    /// Deprecated: use Assist().SetCompletionHandler(language, handler, triggerCharacters).
+    void SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters = {}) {
+        fAssist.SetCompletionHandler(std::move(language), std::move(handler), std::move(triggerCharacters));
+    }
+    /// Deprecated: use Assist().SetHoverHandler(language, handler).
+    void SetHoverHandler(std::u16string language, THoverHandler handler) { fAssist.SetHoverHandler(std::move(language), std::move(handler)); }
+    /// Deprecated: use Assist().Timeout().
+    [[nodiscard]] std::uint32_t AssistTimeout() const noexcept { return fAssist.Timeout(); }
+    /// Deprecated: use Assist().SetTimeout(milliseconds).
+    void SetAssistTimeout(std::uint32_t milliseconds) { fAssist.SetTimeout(milliseconds); }
 
 protected:
     /// The page asks for a completion list or a hover, or gives a request up.
-    void PageRequest(const Kestro::TPageRequest& request) override;
+    void PageRequest(const Kestro::TPageRequest& request) override { fAssist.PageRequest(request); }
 
 private:
-    friend class TAssistReply;
-    // A new text (not the document shown again): its annotations start empty.
-    void ForgetDocumentAnnotations();
-    // Sends the document's annotations to the document on show (after a compare, a restore).
-    void ApplyDocumentAnnotations();
-    // Sends what each new view needs (after the view scripts, like the options).
-    void ApplyViewAnnotations();
-    // Sends the page's definitions and registrations (first in a restored page).
-    void ApplyPageAnnotations();
-    // Handles the annotations' page messages; false for a message of another kind.
-    bool AnnotationMessageReceived(std::u16string_view message);
-    // Cancels every request that waits for an answer (the page that asked is gone).
-    void CancelAssistCalls();
-    // Ranges that follow the text (AnnotationFollowing.cpp): while any is set, the page's
-    // changes are wanted and the lines of its text kept.
-    [[nodiscard]] bool FollowsRanges() const noexcept;
-    // The list of `key` (an owner, a kind) was set (`set`) or removed; `waits` notes whether
-    // it waits for the confirmation of an edit on its way.
-    void RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set);
-    // The document's ranges were replaced as a whole (another document shown, all cleared).
-    void RangesReplaced();
-    void FollowRangesChanged();
-    // Moves the ranges over a change event of the document on show.
-    void FollowChanges(const Kestro::TDocumentChanges& changes);
-    // Moves the ranges that follow (not waiting for an edit) over one change; false when
-    // it does not fit the lines, which are then forgotten.
-    bool FollowChange(const Kestro::TTextChange& change);
-    // A content message became Content(): the lines are its, if they were not.
-    void FollowContentTaken();
-    // The page confirmed the application's edit `edit`: lists that waited for it follow.
-    void FollowEditConfirmed(std::uint64_t edit);
-    void FollowPageLost();
-    void SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics);
-    void SendMarks(const std::vector<TGutterMark>& marks);
-    void SendMarkKind(const std::u16string& kind, const TMarkStyle& style);
-    void SendHighlightKind(const std::u16string& kind, const THighlightStyle& style);
-    void SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges);
-    void SendGlyphMargin();
     // The page's report of a refused theme (its JSON object).
     void ThemeFailed(std::u16string_view report);
-    void SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on, std::u16string_view triggers);
-    void SendAssistTimeout();
-    // Sends the answer `answer` (a JSON text; empty: nothing) of the request `call`, and ends it.
-    bool AnswerAssistCall(TAssistCall& call, const std::u16string& answer);
-    void AskCompletion(const Kestro::TPageRequest& request);
-    void AskHover(const Kestro::TPageRequest& request);
-    // Ends a waiting request as cancelled, and tells its reply's cancel handler.
-    void CancelAssistCall(std::uint32_t id);
-    // Notes a new waiting request, cancelling the oldest beyond MostWaitingAssistRequests.
-    std::shared_ptr<TAssistCall> WaitForAnswer(TAssistRequest request);
-
-    TAnnotationState fAnnotations;
-    TEditorGlyphMarginClickEvent FOnEditorGlyphMarginClick;
-    TEditorMarksChangeEvent FOnEditorMarksChange;
-    TEditorDifferencesChangeEvent FOnEditorDifferencesChange;
-    // ---- end of annotations and assistance ----------------------------------------------
 };
 
 }  // namespace Kestroeditor

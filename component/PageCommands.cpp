@@ -77,7 +77,7 @@ void TKestroEditor::SendViewScripts(TEditorMode mode) {
     }
     fThemes.ApplyToView();
     fEditorActions.ApplyToView();
-    ApplyViewAnnotations();
+    fAnnotations.ApplyToView();
 }
 
 void TKestroEditor::SetEditorEvents() {
@@ -137,7 +137,7 @@ void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece>
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
-    ForgetDocumentAnnotations();
+    fAnnotations.ForgetDocument();
     SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
     SetModifiedState(false);
 }
@@ -167,7 +167,7 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent.swap(content);
-    ForgetDocumentAnnotations();
+    fAnnotations.ForgetDocument();
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
     SetModifiedState(false);
 }

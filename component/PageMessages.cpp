@@ -2,6 +2,7 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
+#include "component/AnnotationScripts.h"
 #include "component/ContractTexts_p.h"
 #include "component/MessageFields.h"
 #include "platform/text/TextEscape.h"
@@ -52,8 +53,8 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             if (isPlain) return;
             if (const TAdditionKind addition = FindAdditionKind(KindField(message)); addition != TAdditionKind::akNone)
                 AdditionMessage(addition, TextAfterSeparator(message));
-            else
-                AnnotationMessageReceived(message);
+            else if (!fAnnotations.MessageReceived(message) && KindField(message) == AnnotationScripts::ThemeFailedKind)
+                ThemeFailed(TextAfterSeparator(message));
             return;
         }
         const bool plainText = isPlain && (kind == TMessageKind::mkContentChange || kind == TMessageKind::mkLanguageChange ||
@@ -84,7 +85,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             }
             store(fContent);
             fEdits.ContentTaken();
-            FollowContentTaken();
+            fAnnotations.FollowContentTaken();
             if (!fSavePointTracked) fModified = true;
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
@@ -146,7 +147,7 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
             // typed meanwhile, or the edit was refused.
             const bool changed = held && *held != fContent;
             if (changed) fContent = std::move(*held);
-            FollowEditConfirmed(*edit);
+            fAnnotations.FollowEditConfirmed(*edit);
             if (changed) {
                 if (!fSavePointTracked) fModified = true;
                 if (auto handler = FOnEditorContentChange) handler(*this, fContent);

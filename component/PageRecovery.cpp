@@ -15,7 +15,9 @@ TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
-    ApplyPageAnnotations();
+    fAnnotations.ApplyToPage();
+    fThemes.ApplyToPage();
+    fAssist.ApplyToPage();
     SendViewScripts(state.Mode);
     // Documents in one editor: the transfer is the document's that was on show, with its
     // view state (the others come back when they are shown).
@@ -28,7 +30,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
                            state.Modified);
         if (state.InlineCompare) SendInlineCompare(true);
     }
-    ApplyDocumentAnnotations();
+    fAnnotations.ApplyToDocument();
     fDocuments.RestoringAs(NoDocument);
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
@@ -48,9 +50,9 @@ void TKestroEditor::PageLost() {
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
     fEdits.PageLost();
-    FollowPageLost();
+    fAnnotations.FollowPageLost();
     for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) aside.Edits.PageLost();
-    CancelAssistCalls();  // the page that asked is gone
+    fAssist.CancelCalls();  // the page that asked is gone
     fDocuments.PageLost();  // no model of a document survives: each is handed over when shown
 }
 

@@ -58,7 +58,7 @@ void TKestroEditor::UpdateDocumentChangesWanted() {
     // the text need the changes' texts.
     using Kestro::TDocumentChangesWanted;
     const TDocumentChangesWanted wanted =
-        FOnEditorTextChanges || FollowsRanges() ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
+        FOnEditorTextChanges || fAnnotations.FollowsRanges() ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
     if (wanted == fDocumentChangesWanted) return;
     fDocumentChangesWanted = wanted;
     fEdits.VersionsReported(wanted != TDocumentChangesWanted::None);
@@ -69,7 +69,7 @@ void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
     // Nothing may reach the engine: a handler's exception ends this event only.
     try {
         fEdits.VersionNoted(changes.Version);
-        FollowChanges(changes);  // before the handler, which may take the texts
+        fAnnotations.FollowChanges(changes);  // before the handler, which may take the texts
         if (changes.WholeText) {
             if (!changes.Changes.empty()) {
                 Kestro::TTextChange& whole = changes.Changes.front();

@@ -332,9 +332,9 @@ TEST_F(DocumentsTest, MarksDiagnosticsAndHighlightsStayWithTheirDocument) {
     const char16_t* glyphs = u"editor.getModel().getAllDecorations().filter(function (d) { return d.options.glyphMarginClassName; }).length";
     const char16_t* highlights = u"editor.getModel().getAllDecorations().filter(function (d) {"
                                  u" return /kestro-highlight/.test(d.options.className || ''); }).length";
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsError, {2, 1, 2, 4}, u"bad", {}, {}}});
-    const Kestroeditor::TMarkId mark = editor.AddMark(u"bookmark", 4);
-    editor.SetHighlights(u"search-hit", {{1, 1, 1, 4}});
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsError, {2, 1, 2, 4}, u"bad", {}, {}}});
+    const Kestroeditor::TMarkId mark = editor.Annotations().AddMark(u"bookmark", 4);
+    editor.Annotations().SetHighlights(u"search-hit", {{1, 1, 1, 4}});
     Settle();
     ASSERT_EQ(count(markers), 1);
     ASSERT_EQ(count(glyphs), 1);
@@ -344,7 +344,7 @@ TEST_F(DocumentsTest, MarksDiagnosticsAndHighlightsStayWithTheirDocument) {
     EXPECT_EQ(count(markers), 0);
     EXPECT_EQ(count(glyphs), 0);
     EXPECT_EQ(count(highlights), 0);
-    EXPECT_TRUE(editor.Marks().empty());
+    EXPECT_TRUE(editor.Annotations().Marks().empty());
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     Settle();
     EXPECT_EQ(count(markers), 1);
@@ -352,14 +352,14 @@ TEST_F(DocumentsTest, MarksDiagnosticsAndHighlightsStayWithTheirDocument) {
     EXPECT_EQ(count(highlights), 1);
     // The mark moves with an edit, and is where it was moved to after a switch.
     Evaluate(u"editor.executeEdits('test', [{ range: new monaco.Range(1, 1, 1, 1), text: '\\n\\n' }]);");
-    ASSERT_TRUE(WaitFor([&] { return editor.Marks().size() == 1 && editor.Marks()[0].Line == 6; }, 20));
+    ASSERT_TRUE(WaitFor([&] { return editor.Annotations().Marks().size() == 1 && editor.Annotations().Marks()[0].Line == 6; }, 20));
     ASSERT_TRUE(editor.ShowDocument(b));
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     Settle();
-    ASSERT_EQ(editor.Marks().size(), 1u);
-    EXPECT_EQ(editor.Marks()[0].Id, mark);
-    EXPECT_EQ(editor.Marks()[0].Line, 6);
-    EXPECT_TRUE(editor.RemoveMark(mark));
+    ASSERT_EQ(editor.Annotations().Marks().size(), 1u);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Id, mark);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Line, 6);
+    EXPECT_TRUE(editor.Annotations().RemoveMark(mark));
     Settle();
     EXPECT_EQ(count(glyphs), 0);
 }

@@ -303,29 +303,29 @@ TEST_F(DocumentStateTest, ChangeListsReportASwitchAsTheIncomingDocumentsWholeTex
 
 TEST_F(DocumentStateTest, AnnotationsStayWithTheirDocumentAndANewDocumentStartsWithNone) {
     auto& editor = Showing(u"a\nb\nc\n");
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {1, 1, 1, 2}, u"odd", {}, {}}});
-    const Kestroeditor::TMarkId mark = editor.AddMark(u"bookmark", 2);
-    editor.SetHighlights(u"search-hit", {{3, 1, 3, 2}});
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {1, 1, 1, 2}, u"odd", {}, {}}});
+    const Kestroeditor::TMarkId mark = editor.Annotations().AddMark(u"bookmark", 2);
+    editor.Annotations().SetHighlights(u"search-hit", {{3, 1, 3, 2}});
     const TDocumentId second = editor.NewDocument(u"");
-    EXPECT_TRUE(editor.Diagnostics().empty());
-    EXPECT_TRUE(editor.Marks().empty());
-    EXPECT_TRUE(editor.Highlights().empty());
-    const Kestroeditor::TMarkId other = editor.AddMark(u"bookmark", 1);
+    EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
+    EXPECT_TRUE(editor.Annotations().Marks().empty());
+    EXPECT_TRUE(editor.Annotations().Highlights().empty());
+    const Kestroeditor::TMarkId other = editor.Annotations().AddMark(u"bookmark", 1);
     EXPECT_NE(other, mark) << "mark numbers are the editor's, for all its documents";
     // The page moves the first document's mark (a late edit of its kept model).
     Page().PostWebMessageAsString(u"kestro_marks;" + U16(std::string_view(std::to_string(mark))) + u";3");
-    EXPECT_EQ(editor.Marks().size(), 1u);
-    EXPECT_EQ(editor.Marks()[0].Line, 1);
+    EXPECT_EQ(editor.Annotations().Marks().size(), 1u);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Line, 1);
 
     // The kept model keeps its annotations: nothing is sent again.
     Page().ClearScripts();
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     EXPECT_EQ(Scripts().size(), 1u);
-    EXPECT_EQ(editor.Diagnostics().at(u"lint").size(), 1u);
-    ASSERT_EQ(editor.Marks().size(), 1u);
-    EXPECT_EQ(editor.Marks()[0].Id, mark);
-    EXPECT_EQ(editor.Marks()[0].Line, 3);
-    EXPECT_EQ(editor.Highlights().at(u"search-hit").size(), 1u);
+    EXPECT_EQ(editor.Annotations().Diagnostics().at(u"lint").size(), 1u);
+    ASSERT_EQ(editor.Annotations().Marks().size(), 1u);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Id, mark);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Line, 3);
+    EXPECT_EQ(editor.Annotations().Highlights().at(u"search-hit").size(), 1u);
 
     // After a lost page the other document comes back as its text: its annotations follow it.
     Page().SimulatePageLoss();
@@ -336,7 +336,7 @@ TEST_F(DocumentStateTest, AnnotationsStayWithTheirDocumentAndANewDocumentStartsW
     EXPECT_TRUE(Scripts()[1].starts_with(Scripts::LanguageModelBegin))
         << U8(Scripts()[1]);
     EXPECT_TRUE(Scripts().back().starts_with(A::AddMarksBegin)) << U8(Scripts().back());
-    EXPECT_EQ(editor.Marks()[0].Id, other);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Id, other);
 }
 
 }  // namespace

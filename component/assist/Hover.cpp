@@ -1,6 +1,8 @@
 // Hovers from the application: the handlers by language, the page's requests handed to
 // them, and their answers as the page reads them.
-#include "component/KestroEditor.h"
+#include "component/assist/EditorAssist.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/AnnotationScripts.h"
 #include "component/JsonWriter.h"
@@ -42,33 +44,33 @@ bool THoverReply::Answer(const THover& hover) {
     return Send(json);
 }
 
-void TKestroEditor::SetHoverHandler(std::u16string language, THoverHandler handler) {
+void TEditorAssist::SetHoverHandler(std::u16string language, THoverHandler handler) {
     if (language.empty()) throw EAnnotationError("a hover handler needs a language");
-    const auto found = fAnnotations.Hover.find(language);
+    const auto found = fHover.find(language);
     if (!handler) {
-        if (found == fAnnotations.Hover.end()) return;
-        fAnnotations.Hover.erase(found);
-        SendAssistRegistration(Scripts::HoverRequest, language, false, {});
+        if (found == fHover.end()) return;
+        fHover.erase(found);
+        SendRegistration(Scripts::HoverRequest, language, false, {});
         return;
     }
-    const bool registered = found != fAnnotations.Hover.end();
-    fAnnotations.Hover[language] = std::move(handler);
-    if (!registered) SendAssistRegistration(Scripts::HoverRequest, language, true, {});
+    const bool registered = found != fHover.end();
+    fHover[language] = std::move(handler);
+    if (!registered) SendRegistration(Scripts::HoverRequest, language, true, {});
 }
 
-void TKestroEditor::AskHover(const Kestro::TPageRequest& request) {
+void TEditorAssist::AskHover(const Kestro::TPageRequest& request) {
     TAssistRequest asked = AssistRequestFrom(request);
     THoverReply reply(WaitForAnswer(std::move(asked)));
     // Looked up after the wait began: cancelling an older request there runs the
     // application's code, which may change the handlers.
-    const auto found = fAnnotations.Hover.find(reply.Request().Language);
-    if (found == fAnnotations.Hover.end()) {
+    const auto found = fHover.find(reply.Request().Language);
+    if (found == fHover.end()) {
         reply.Send(std::u16string());
         return;
     }
     const THoverHandler handler = found->second;
     try {
-        handler(*this, reply.Request(), reply);
+        handler(fPage.EventSender(), reply.Request(), reply);
     } catch (...) {
         reply.Send(std::u16string());
     }

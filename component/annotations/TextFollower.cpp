@@ -1,6 +1,6 @@
 // Ranges that follow the text (TextFollower.h): the lines of the page's text, and the
 // editor's rule for moving a decoration's edges over one change.
-#include "component/TextFollower.h"
+#include "component/annotations/TextFollower.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,9 +2,9 @@
 // handler per language gives what the editor shows while the pointer rests on a word.
 #pragma once
 
-#include "component/AnnotationError.h"
-#include "component/AssistRequest.h"
-#include "component/TextRange.h"
+#include "component/annotations/AnnotationError.h"
+#include "component/assist/AssistRequest.h"
+#include "component/annotations/TextRange.h"
 
 #include <cstddef>
 #include <functional>
@@ -42,7 +42,7 @@ public:
     bool Answer(const THover& hover);
 
 private:
-    friend class TKestroEditor;
+    friend class TEditorAssist;
     using TAssistReply::TAssistReply;
 };
 

@@ -6,46 +6,48 @@
 // as it is when the list arrives, and moves it from then on. A list set while an edit of
 // the application's is on its way (its result in Content() already) waits for the page's
 // confirmation of that edit: the edit's own changes were made before the page got the list.
-#include "component/KestroEditor.h"
+#include "component/annotations/EditorAnnotations.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/TextEdits.h"
 
 namespace Kestroeditor {
 
-bool TKestroEditor::FollowsRanges() const noexcept {
-    return !fAnnotations.Diagnostics.empty() || !fAnnotations.Highlights.empty();
+bool TEditorAnnotations::FollowsRanges() const noexcept {
+    return !fState.Document.Diagnostics.empty() || !fState.Document.Highlights.empty();
 }
 
-void TKestroEditor::RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set) {
-    if (set && fEdits.Awaiting()) waits[key] = fEdits.LastEdit();
+void TEditorAnnotations::RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set) {
+    if (const std::uint64_t edit = fPage.EditOnItsWay(); set && edit != 0) waits[key] = edit;
     else waits.erase(key);
     FollowRangesChanged();
 }
 
-void TKestroEditor::RangesReplaced() {
-    fAnnotations.DiagnosticsAfterEdit.clear();
-    fAnnotations.HighlightsAfterEdit.clear();
-    fAnnotations.Lines.Forget();
+void TEditorAnnotations::RangesReplaced() {
+    fState.DiagnosticsAfterEdit.clear();
+    fState.HighlightsAfterEdit.clear();
+    fState.Lines.Forget();
     FollowRangesChanged();
 }
 
-void TKestroEditor::FollowRangesChanged() {
-    TTextFollower& lines = fAnnotations.Lines;
+void TEditorAnnotations::FollowRangesChanged() {
+    TTextFollower& lines = fState.Lines;
     if (!FollowsRanges()) {
         lines.Forget();
-        fAnnotations.DiagnosticsAfterEdit.clear();
-        fAnnotations.HighlightsAfterEdit.clear();
-    } else if (!lines.Known() && !fEdits.Awaiting()) {
+        fState.DiagnosticsAfterEdit.clear();
+        fState.HighlightsAfterEdit.clear();
+    } else if (!lines.Known() && fPage.EditOnItsWay() == 0) {
         // Content() is the page's text but for changes still to be reported, which then
         // come on top of it; while an edit is on its way, its confirmation brings the text.
-        lines.Take(fContent);
+        lines.Take(fPage.ShownText());
     }
-    UpdateDocumentChangesWanted();
+    fPage.ChangesWantedChanged();
 }
 
-void TKestroEditor::FollowChanges(const Kestro::TDocumentChanges& changes) {
+void TEditorAnnotations::FollowChanges(const Kestro::TDocumentChanges& changes) {
     if (!FollowsRanges()) return;
-    TTextFollower& lines = fAnnotations.Lines;
+    TTextFollower& lines = fState.Lines;
     if (changes.WholeText) {
         if (changes.Changes.empty()) return;
         // The copy was made afresh (a model shown, a text in doubt, edits the page sent
@@ -54,14 +56,14 @@ void TKestroEditor::FollowChanges(const Kestro::TDocumentChanges& changes) {
         // texts' common beginning and end (nothing, for the same text shown again);
         // otherwise they keep their lines and columns. Either way they end inside it.
         const std::u16string& text = changes.Changes.front().Text;
-        if (lines.Known() && lines.Length() == fContent.size()) {
-            TTextEdit edit = SmallestEdit(fContent, text);
+        if (lines.Known() && lines.Length() == fPage.ShownText().size()) {
+            TTextEdit edit = SmallestEdit(fPage.ShownText(), text);
             if (edit.Length != 0 || !edit.Text.empty()) FollowChange({edit.Offset, edit.Length, std::move(edit.Text)});
         }
         lines.Take(text);
-        for (auto& [owner, diagnostics] : fAnnotations.Diagnostics)
+        for (auto& [owner, diagnostics] : fState.Document.Diagnostics)
             for (TDiagnostic& diagnostic : diagnostics) lines.Clamp(diagnostic.Range);
-        for (auto& [kind, ranges] : fAnnotations.Highlights)
+        for (auto& [kind, ranges] : fState.Document.Highlights)
             for (TTextRange& range : ranges) lines.Clamp(range);
         return;
     }
@@ -71,38 +73,38 @@ void TKestroEditor::FollowChanges(const Kestro::TDocumentChanges& changes) {
         if (!FollowChange(change)) return;
 }
 
-bool TKestroEditor::FollowChange(const Kestro::TTextChange& change) {
-    const auto& waitingDiagnostics = fAnnotations.DiagnosticsAfterEdit;
-    const auto& waitingHighlights = fAnnotations.HighlightsAfterEdit;
-    return fAnnotations.Lines.Follow(change, [&](auto&& move) {
-        for (auto& [owner, diagnostics] : fAnnotations.Diagnostics)
+bool TEditorAnnotations::FollowChange(const Kestro::TTextChange& change) {
+    const auto& waitingDiagnostics = fState.DiagnosticsAfterEdit;
+    const auto& waitingHighlights = fState.HighlightsAfterEdit;
+    return fState.Lines.Follow(change, [&](auto&& move) {
+        for (auto& [owner, diagnostics] : fState.Document.Diagnostics)
             if (waitingDiagnostics.empty() || waitingDiagnostics.count(owner) == 0)
                 for (TDiagnostic& diagnostic : diagnostics) move(diagnostic.Range);
-        for (auto& [kind, ranges] : fAnnotations.Highlights)
+        for (auto& [kind, ranges] : fState.Document.Highlights)
             if (waitingHighlights.empty() || waitingHighlights.count(kind) == 0)
                 for (TTextRange& range : ranges) move(range);
     });
 }
 
-void TKestroEditor::FollowContentTaken() {
+void TEditorAnnotations::FollowContentTaken() {
     if (!FollowsRanges()) return;
     // Every change before this text has been reported: lines of another length are not its.
-    TTextFollower& lines = fAnnotations.Lines;
-    if (!lines.Known() || lines.Length() != fContent.size()) lines.Take(fContent);
+    TTextFollower& lines = fState.Lines;
+    if (!lines.Known() || lines.Length() != fPage.ShownText().size()) lines.Take(fPage.ShownText());
 }
 
-void TKestroEditor::FollowEditConfirmed(std::uint64_t edit) {
+void TEditorAnnotations::FollowEditConfirmed(std::uint64_t edit) {
     if (!FollowsRanges()) return;
-    std::erase_if(fAnnotations.DiagnosticsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
-    std::erase_if(fAnnotations.HighlightsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
-    if (!fAnnotations.Lines.Known() && !fEdits.Awaiting()) fAnnotations.Lines.Take(fContent);
+    std::erase_if(fState.DiagnosticsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
+    std::erase_if(fState.HighlightsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
+    if (!fState.Lines.Known() && fPage.EditOnItsWay() == 0) fState.Lines.Take(fPage.ShownText());
 }
 
-void TKestroEditor::FollowPageLost() {
+void TEditorAnnotations::FollowPageLost() {
     // No confirmation will come; the restored page gets every list with the text held now.
-    fAnnotations.DiagnosticsAfterEdit.clear();
-    fAnnotations.HighlightsAfterEdit.clear();
-    if (FollowsRanges() && !fAnnotations.Lines.Known()) fAnnotations.Lines.Take(fContent);
+    fState.DiagnosticsAfterEdit.clear();
+    fState.HighlightsAfterEdit.clear();
+    if (FollowsRanges() && !fState.Lines.Known()) fState.Lines.Take(fPage.ShownText());
 }
 
 }  // namespace Kestroeditor

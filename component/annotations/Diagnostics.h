@@ -18,7 +18,7 @@
 // recording engine unless the test simulates changes) the lists stay as they were set.
 #pragma once
 
-#include "component/TextRange.h"
+#include "component/annotations/TextRange.h"
 
 #include <cstdint>
 #include <string>

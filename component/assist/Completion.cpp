@@ -1,6 +1,8 @@
 // Completion from the application: the handlers by language, the page's requests handed
 // to them, and their items as the page reads them.
-#include "component/KestroEditor.h"
+#include "component/assist/EditorAssist.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/AnnotationScripts.h"
 #include "component/PageData.h"
@@ -66,39 +68,39 @@ bool TCompletionReply::Answer(const std::vector<TCompletionItem>& items) {
     return Send(json);
 }
 
-void TKestroEditor::SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters) {
+void TEditorAssist::SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters) {
     if (language.empty()) throw EAnnotationError("a completion handler needs a language");
     if (triggerCharacters.size() > MostTriggerCharacters)
         throw EAnnotationError("a completion handler takes at most " + std::to_string(MostTriggerCharacters) +
                                " trigger characters, not " + std::to_string(triggerCharacters.size()));
-    const auto found = fAnnotations.Completion.find(language);
+    const auto found = fCompletion.find(language);
     if (!handler) {
-        if (found == fAnnotations.Completion.end()) return;
-        fAnnotations.Completion.erase(found);
-        SendAssistRegistration(Scripts::CompletionRequest, language, false, {});
+        if (found == fCompletion.end()) return;
+        fCompletion.erase(found);
+        SendRegistration(Scripts::CompletionRequest, language, false, {});
         return;
     }
-    const bool sameRegistration = found != fAnnotations.Completion.end() && found->second.TriggerCharacters == triggerCharacters;
-    auto& entry = fAnnotations.Completion[language];
+    const bool sameRegistration = found != fCompletion.end() && found->second.TriggerCharacters == triggerCharacters;
+    auto& entry = fCompletion[language];
     entry.Handler = std::move(handler);
     entry.TriggerCharacters = std::move(triggerCharacters);
-    if (!sameRegistration) SendAssistRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
+    if (!sameRegistration) SendRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
 }
 
-void TKestroEditor::AskCompletion(const Kestro::TPageRequest& request) {
+void TEditorAssist::AskCompletion(const Kestro::TPageRequest& request) {
     TAssistRequest asked = AssistRequestFrom(request);
     TCompletionReply reply(WaitForAnswer(std::move(asked)));
     // Looked up after the wait began: cancelling an older request there runs the
     // application's code, which may change the handlers.
-    const auto found = fAnnotations.Completion.find(reply.Request().Language);
-    if (found == fAnnotations.Completion.end()) {
+    const auto found = fCompletion.find(reply.Request().Language);
+    if (found == fCompletion.end()) {
         // A request for a language whose handler has gone meanwhile.
         reply.Send(std::u16string());
         return;
     }
     const TCompletionHandler handler = found->second.Handler;  // the handler may replace itself
     try {
-        handler(*this, reply.Request(), reply);
+        handler(fPage.EventSender(), reply.Request(), reply);
     } catch (...) {
         // A handler that throws answers nothing; the page hears so at once (and nothing
         // goes when the handler answered before it threw, or took the editor with it).

@@ -1,4 +1,4 @@
-#include "component/DocumentLines.h"
+#include "component/annotations/DocumentLines.h"
 
 #include <algorithm>
 #include <climits>

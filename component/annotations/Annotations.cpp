@@ -1,7 +1,9 @@
-// Annotations and assistance in the component's life: what a new document forgets, what
+// Annotations in the component's life: what a new document forgets, what
 // each view, a compare and a restored page are given again, and the page messages that
 // report on them.
-#include "component/KestroEditor.h"
+#include "component/annotations/EditorAnnotations.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/AnnotationScripts.h"
 #include "component/MessageFields.h"
@@ -29,49 +31,44 @@ std::optional<std::int32_t> Count(std::u16string_view field) {
 
 }  // namespace
 
-void TKestroEditor::ForgetDocumentAnnotations() {
+void TEditorAnnotations::ForgetDocument() {
     // The page's old model goes with everything on it; nothing to send.
-    fAnnotations.Diagnostics.clear();
-    fAnnotations.Marks.clear();
-    fAnnotations.Highlights.clear();
+    fState.Document.Diagnostics.clear();
+    fState.Document.Marks.clear();
+    fState.Document.Highlights.clear();
     RangesReplaced();
 }
 
-void TKestroEditor::ApplyDocumentAnnotations() {
-    for (const auto& [owner, diagnostics] : fAnnotations.Diagnostics) SendMarkers(owner, diagnostics);
-    if (!fAnnotations.Marks.empty()) SendMarks(Marks());
-    for (const auto& [kind, ranges] : fAnnotations.Highlights) SendHighlights(kind, ranges);
+void TEditorAnnotations::ApplyToDocument() {
+    for (const auto& [owner, diagnostics] : fState.Document.Diagnostics) SendMarkers(owner, diagnostics);
+    if (!fState.Document.Marks.empty()) SendMarks(Marks());
+    for (const auto& [kind, ranges] : fState.Document.Highlights) SendHighlights(kind, ranges);
 }
 
-void TKestroEditor::ApplyViewAnnotations() {
-    fAnnotations.DifferenceCount = 0;
-    fAnnotations.CurrentDifference = 0;
-    if (fAnnotations.GlyphMargin) SendGlyphMargin();
-    if (fAnnotations.WatchDifferences && fMode == emCompare) ExecuteScript(std::u16string(Scripts::WatchDifferences));
+void TEditorAnnotations::ApplyToView() {
+    fState.DifferenceCount = 0;
+    fState.CurrentDifference = 0;
+    if (fState.GlyphMargin) SendGlyphMargin();
+    if (fState.WatchDifferences && fPage.Comparing()) fPage.RunScript(std::u16string(Scripts::WatchDifferences));
 }
 
-void TKestroEditor::ApplyPageAnnotations() {
-    for (const auto& [kind, style] : fAnnotations.MarkKinds) SendMarkKind(kind, style);
-    for (const auto& [kind, style] : fAnnotations.HighlightKinds) SendHighlightKind(kind, style);
-    fThemes.ApplyToPage();
-    if (fAnnotations.AssistTimeout != DefaultAssistTimeout) SendAssistTimeout();
-    for (const auto& [language, entry] : fAnnotations.Completion)
-        SendAssistRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
-    for (const auto& [language, handler] : fAnnotations.Hover) SendAssistRegistration(Scripts::HoverRequest, language, true, {});
+void TEditorAnnotations::ApplyToPage() {
+    for (const auto& [kind, style] : fState.MarkKinds) SendMarkKind(kind, style);
+    for (const auto& [kind, style] : fState.HighlightKinds) SendHighlightKind(kind, style);
 }
 
-bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
+bool TEditorAnnotations::MessageReceived(std::u16string_view message) {
     const std::u16string_view kind = KindField(message);
     std::u16string_view fields = TextAfterSeparator(message);
     if (kind == Scripts::GlyphClickKind) {
         const std::int32_t line = DecimalToInt32(TakeField(fields));
-        const TMouseButton button = ButtonFromWord(TakeField(fields));
-        TShiftState shift;
+        const Kestro::TMouseButton button = ButtonFromWord(TakeField(fields));
+        Kestro::TShiftState shift;
         if (FlagIsSet(TakeField(fields))) shift.Include(Kestro::ssShift);
         if (FlagIsSet(TakeField(fields))) shift.Include(Kestro::ssAlt);
         if (FlagIsSet(fields)) shift.Include(Kestro::ssCtrl);
         if (line < 1) return true;
-        if (auto handler = FOnEditorGlyphMarginClick) handler(*this, line, button, shift);
+        if (auto handler = fOnGlyphMarginClick) handler(fPage.EventSender(), line, button, shift);
         return true;
     }
     if (kind == Scripts::MarksKind) {
@@ -87,14 +84,11 @@ bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
             const std::int32_t id = DecimalToInt32(next());
             const std::int32_t line = DecimalToInt32(next());
             if (id <= 0 || line < 1) continue;
-            const auto mark = fAnnotations.Marks.find(static_cast<TMarkId>(id));
-            if (mark == fAnnotations.Marks.end()) {
+            const auto mark = fState.Document.Marks.find(static_cast<TMarkId>(id));
+            if (mark == fState.Document.Marks.end()) {
                 // A mark of a document set aside (its model's late edits moved it, or the
                 // report left before the switch): it stays where the page put it.
-                for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) {
-                    const auto found = aside.Marks.find(static_cast<TMarkId>(id));
-                    if (found != aside.Marks.end()) found->second.Line = line;
-                }
+                fPage.MarkMovedAside(static_cast<TMarkId>(id), line);
                 continue;
             }
             if (mark->second.Line == line) continue;
@@ -102,20 +96,16 @@ bool TKestroEditor::AnnotationMessageReceived(std::u16string_view message) {
             moved = true;
         }
         if (moved)
-            if (auto handler = FOnEditorMarksChange) handler(*this);
-        return true;
-    }
-    if (kind == Scripts::ThemeFailedKind) {
-        ThemeFailed(fields);
+            if (auto handler = fOnMarksChange) handler(fPage.EventSender());
         return true;
     }
     if (kind == Scripts::DifferencesKind) {
         const std::optional<std::int32_t> count = Count(TakeField(fields));
         const std::optional<std::int32_t> current = Count(fields);
-        if (!count || !current || *current > *count || fMode != emCompare) return true;
-        fAnnotations.DifferenceCount = *count;
-        fAnnotations.CurrentDifference = *current;
-        if (auto handler = FOnEditorDifferencesChange) handler(*this, *count, *current);
+        if (!count || !current || *current > *count || !fPage.Comparing()) return true;
+        fState.DifferenceCount = *count;
+        fState.CurrentDifference = *current;
+        if (auto handler = fOnDifferencesChange) handler(fPage.EventSender(), *count, *current);
         return true;
     }
     return false;

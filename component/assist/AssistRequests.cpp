@@ -1,6 +1,8 @@
 // Completion and hover requests of the page: the replies, the requests waiting for an
 // answer, cancellation, and the registrations that make the page ask.
-#include "component/KestroEditor.h"
+#include "component/assist/EditorAssist.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/AnnotationScripts.h"
 #include "component/JsonWriter.h"
@@ -30,8 +32,8 @@ TAssistRequest AssistRequestFrom(const Kestro::TPageRequest& request) {
     return asked;
 }
 
-TAnnotationState::~TAnnotationState() {
-    for (auto& [id, call] : AssistCalls) call->Editor = nullptr;
+TEditorAssist::~TEditorAssist() {
+    for (auto& [id, call] : fCalls) call->Assist = nullptr;
 }
 
 void TAssistReply::SetOnCancel(std::function<void()> handler) {
@@ -43,46 +45,46 @@ void TAssistReply::SetOnCancel(std::function<void()> handler) {
 }
 
 bool TAssistReply::Send(const std::u16string& answer) {
-    TKestroEditor* const editor = fCall->Editor;
-    if (editor == nullptr) return false;
-    return editor->AnswerAssistCall(*fCall, answer);
+    TEditorAssist* const assist = fCall->Assist;
+    if (assist == nullptr) return false;
+    return assist->AnswerCall(*fCall, answer);
 }
 
-bool TKestroEditor::AnswerAssistCall(TAssistCall& call, const std::u16string& answer) {
+bool TEditorAssist::AnswerCall(TAssistCall& call, const std::u16string& answer) {
     const std::uint32_t id = call.Request.Id;
-    call.Editor = nullptr;
+    call.Assist = nullptr;
     call.OnCancel = nullptr;
-    fAnnotations.AssistCalls.erase(id);
+    fCalls.erase(id);
     const std::u16string_view text = answer.empty() ? std::u16string_view(u"null") : std::u16string_view(answer);
     // A handler that answers inside its call has its answer go back with the request's
     // own reply when the engine can carry it: one trip to the page fewer.
-    if (AnswerPageRequest(id, text)) return true;
+    if (fPage.AnswerRequest(id, text)) return true;
     std::u16string script(Scripts::AnswerBegin);
     AppendJsonInteger(script, id);
     script += Scripts::AnswerMiddle;
     Kestro::AppendEscapedText(script, text);
     script += Scripts::LiteralEnd;
-    ExecuteScript(std::move(script));
+    fPage.RunScript(std::move(script));
     return true;
 }
 
-std::shared_ptr<TAssistCall> TKestroEditor::WaitForAnswer(TAssistRequest request) {
+std::shared_ptr<TAssistCall> TEditorAssist::WaitForAnswer(TAssistRequest request) {
     // A number the page uses again (it never does while it waits) ends the old request.
-    if (fAnnotations.AssistCalls.count(request.Id) != 0) CancelAssistCall(request.Id);
-    while (fAnnotations.AssistCalls.size() >= MostWaitingAssistRequests) CancelAssistCall(fAnnotations.AssistCalls.begin()->first);
+    if (fCalls.count(request.Id) != 0) CancelCall(request.Id);
+    while (fCalls.size() >= MostWaitingAssistRequests) CancelCall(fCalls.begin()->first);
     auto call = std::make_shared<TAssistCall>();
     call->Request = std::move(request);
-    call->Editor = this;
-    fAnnotations.AssistCalls[call->Request.Id] = call;
+    call->Assist = this;
+    fCalls[call->Request.Id] = call;
     return call;
 }
 
-void TKestroEditor::CancelAssistCall(std::uint32_t id) {
-    const auto found = fAnnotations.AssistCalls.find(id);
-    if (found == fAnnotations.AssistCalls.end()) return;
+void TEditorAssist::CancelCall(std::uint32_t id) {
+    const auto found = fCalls.find(id);
+    if (found == fCalls.end()) return;
     const std::shared_ptr<TAssistCall> call = found->second;
-    fAnnotations.AssistCalls.erase(found);
-    call->Editor = nullptr;
+    fCalls.erase(found);
+    call->Assist = nullptr;
     call->Cancelled = true;
     // The application's cancel handler is its code: what it throws stays with this request.
     if (auto handler = std::exchange(call->OnCancel, nullptr)) {
@@ -93,42 +95,48 @@ void TKestroEditor::CancelAssistCall(std::uint32_t id) {
     }
 }
 
-void TKestroEditor::CancelAssistCalls() {
-    while (!fAnnotations.AssistCalls.empty()) CancelAssistCall(fAnnotations.AssistCalls.begin()->first);
+void TEditorAssist::CancelCalls() {
+    while (!fCalls.empty()) CancelCall(fCalls.begin()->first);
 }
 
-void TKestroEditor::PageRequest(const Kestro::TPageRequest& request) {
+void TEditorAssist::PageRequest(const Kestro::TPageRequest& request) {
     // As with page messages, nothing of one request may reach the browser control.
     try {
         if (request.Id == 0) return;
         if (request.Kind == Scripts::CompletionRequest) AskCompletion(request);
         else if (request.Kind == Scripts::HoverRequest) AskHover(request);
-        else if (request.Kind == Scripts::CancelRequest) CancelAssistCall(request.Id);
+        else if (request.Kind == Scripts::CancelRequest) CancelCall(request.Id);
     } catch (...) {
         // Discarded on purpose: the page waits no longer than its timeout.
     }
 }
 
-void TKestroEditor::SetAssistTimeout(std::uint32_t milliseconds) {
+void TEditorAssist::ApplyToPage() {
+    if (fTimeout != DefaultAssistTimeout) SendTimeout();
+    for (const auto& [language, entry] : fCompletion) SendRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
+    for (const auto& [language, handler] : fHover) SendRegistration(Scripts::HoverRequest, language, true, {});
+}
+
+void TEditorAssist::SetTimeout(std::uint32_t milliseconds) {
     if (milliseconds < LeastAssistTimeout || milliseconds > MostAssistTimeout)
         throw EAnnotationError("the assist timeout of " + std::to_string(milliseconds) + " ms is outside " +
                                std::to_string(LeastAssistTimeout) + " to " + std::to_string(MostAssistTimeout) + " ms");
-    if (milliseconds == fAnnotations.AssistTimeout) return;
-    fAnnotations.AssistTimeout = milliseconds;
-    SendAssistTimeout();
+    if (milliseconds == fTimeout) return;
+    fTimeout = milliseconds;
+    SendTimeout();
 }
 
-void TKestroEditor::SendAssistTimeout() {
+void TEditorAssist::SendTimeout() {
     std::u16string script(Scripts::SetAssistTimeoutBegin);
-    AppendJsonInteger(script, fAnnotations.AssistTimeout);
+    AppendJsonInteger(script, fTimeout);
     script += Scripts::CallEnd;
-    ExecuteScript(std::move(script));
+    fPage.RunScript(std::move(script));
 }
 
-void TKestroEditor::SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on,
+void TEditorAssist::SendRegistration(std::u16string_view kind, const std::u16string& language, bool on,
                                            std::u16string_view triggers) {
     const std::u16string json = TJsonObject().Text("kind", kind).Text("language", language).Flag("on", on).Text("triggers", triggers).Json();
-    ExecuteScript(Scripts::LiteralCall(Scripts::SetAssistBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::SetAssistBegin, json));
 }
 
 }  // namespace Kestroeditor

@@ -7,7 +7,7 @@
 // takes a few milliseconds.
 #pragma once
 
-#include "component/TextRange.h"
+#include "component/annotations/TextRange.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -37,7 +37,7 @@
 // Nothing here allocates per range. Standard C++ only.
 #pragma once
 
-#include "component/TextRange.h"
+#include "component/annotations/TextRange.h"
 #include "platform/browser/DocumentChanges.h"
 
 #include <cstdint>

@@ -1,9 +1,11 @@
 // Diagnostics: the check of an owner's list against the document, and the script that
 // hands it to the page's markers.
-#include "component/KestroEditor.h"
+#include "component/annotations/EditorAnnotations.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/AnnotationScripts.h"
-#include "component/DocumentLines.h"
+#include "component/annotations/DocumentLines.h"
 #include "component/JsonWriter.h"
 #include "platform/text/Unicode.h"
 
@@ -25,7 +27,7 @@ std::string Quoted(std::u16string_view text) { return "\"" + Kestro::Utf16ToUtf8
 
 }  // namespace
 
-void TKestroEditor::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics) {
+void TEditorAnnotations::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics) {
     if (owner.empty()) throw EAnnotationError("diagnostics need an owner's name");
     const auto fault = [&](std::size_t index, const std::string& what) {
         return EAnnotationError("diagnostic " + std::to_string(index + 1) + " of owner " + Quoted(owner) + ": " + what);
@@ -46,7 +48,7 @@ void TKestroEditor::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic
         throw EAnnotationError("the diagnostics of owner " + Quoted(owner) + " have " + std::to_string(units) +
                                " UTF-16 units of text, and at most " + std::to_string(LongestDiagnosticsText) + " are shown in one call");
     if (!diagnostics.empty()) {
-        const TDocumentLines lines(fContent);
+        const TDocumentLines lines(fPage.ShownText());
         for (std::size_t i = 0; i < diagnostics.size(); ++i) {
             const TDiagnostic& diagnostic = diagnostics[i];
             if (MarkerSeverity(diagnostic.Severity) == 0)
@@ -55,27 +57,27 @@ void TKestroEditor::SetDiagnostics(std::u16string owner, std::vector<TDiagnostic
             if (const auto wrong = lines.RangeFault(diagnostic.Range)) throw fault(i, *wrong);
         }
     }
-    const auto [entry, added] = fAnnotations.Diagnostics.try_emplace(owner);
+    const auto [entry, added] = fState.Document.Diagnostics.try_emplace(owner);
     if (diagnostics.empty()) {
-        fAnnotations.Diagnostics.erase(entry);
-        RangesSet(fAnnotations.DiagnosticsAfterEdit, owner, false);
+        fState.Document.Diagnostics.erase(entry);
+        RangesSet(fState.DiagnosticsAfterEdit, owner, false);
         if (!added) SendMarkers(owner, {});  // an owner that had none has nothing to tell
         return;
     }
     entry->second = std::move(diagnostics);
-    RangesSet(fAnnotations.DiagnosticsAfterEdit, owner, true);
+    RangesSet(fState.DiagnosticsAfterEdit, owner, true);
     SendMarkers(owner, entry->second);
 }
 
-void TKestroEditor::ClearDiagnostics() {
-    const auto diagnostics = std::move(fAnnotations.Diagnostics);
-    fAnnotations.Diagnostics.clear();
-    fAnnotations.DiagnosticsAfterEdit.clear();
+void TEditorAnnotations::ClearDiagnostics() {
+    const auto diagnostics = std::move(fState.Document.Diagnostics);
+    fState.Document.Diagnostics.clear();
+    fState.DiagnosticsAfterEdit.clear();
     FollowRangesChanged();
     for (const auto& [owner, list] : diagnostics) SendMarkers(owner, {});
 }
 
-void TKestroEditor::SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics) {
+void TEditorAnnotations::SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics) {
     std::u16string json = u"{\"owner\":";
     std::size_t length = 32;
     for (const TDiagnostic& diagnostic : diagnostics)
@@ -99,7 +101,7 @@ void TKestroEditor::SendMarkers(const std::u16string& owner, const std::vector<T
         json += u']';
     }
     json += u"]}";
-    ExecuteScript(AnnotationScripts::LiteralCall(AnnotationScripts::SetMarkersBegin, json));
+    fPage.RunScript(AnnotationScripts::LiteralCall(AnnotationScripts::SetMarkersBegin, json));
 }
 
 }  // namespace Kestroeditor

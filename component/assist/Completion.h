@@ -2,8 +2,8 @@
 // work): a handler per language gives the items the editor offers at the cursor.
 #pragma once
 
-#include "component/AnnotationError.h"
-#include "component/AssistRequest.h"
+#include "component/annotations/AnnotationError.h"
+#include "component/assist/AssistRequest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +75,7 @@ public:
     bool Answer(const std::vector<TCompletionItem>& items);
 
 private:
-    friend class TKestroEditor;
+    friend class TEditorAssist;
     using TAssistReply::TAssistReply;
 };
 

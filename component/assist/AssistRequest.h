@@ -1,7 +1,7 @@
 // Completion and hover from the application: the page asks, the application's handler
 // answers, now or later, through a reply object.
 //
-//     editor->SetCompletionHandler(u"sql", [](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+//     editor->Assist().SetCompletionHandler(u"sql", [](TObject&, const TAssistRequest& request, TCompletionReply reply) {
 //         reply.Answer({{u"SELECT", ckKeyword}, {u"FROM", ckKeyword}});     // at once, or
 //         // keep `reply` and answer from the database's callback later
 //     });
@@ -32,7 +32,7 @@
 
 namespace Kestroeditor {
 
-class TKestroEditor;
+class TEditorAssist;
 
 /// What made the page ask for completions.
 enum class TCompletionTrigger : std::uint8_t {
@@ -75,7 +75,7 @@ inline constexpr std::uint32_t MostAssistTimeout = 60000;
 /// The state of one request, shared by the editor and the replies (not for applications).
 struct TAssistCall {
     TAssistRequest Request;
-    TKestroEditor* Editor = nullptr;  // null once it is answered, cancelled, or the editor is gone
+    TEditorAssist* Assist = nullptr;  // null once it is answered, cancelled, or the editor is gone
     bool Cancelled = false;
     std::function<void()> OnCancel;
 };
@@ -85,7 +85,7 @@ class TAssistReply {
 public:
     [[nodiscard]] const TAssistRequest& Request() const noexcept { return fCall->Request; }
     /// True until the request is answered or cancelled (or the editor is gone).
-    [[nodiscard]] bool Pending() const noexcept { return fCall->Editor != nullptr; }
+    [[nodiscard]] bool Pending() const noexcept { return fCall->Assist != nullptr; }
     /// True once the page gave the request up (the editor cancelled it, it timed out,
     /// the page was lost).
     [[nodiscard]] bool Cancelled() const noexcept { return fCall->Cancelled; }
@@ -99,7 +99,7 @@ protected:
     bool Send(const std::u16string& answer);
 
 private:
-    friend class TKestroEditor;
+    friend class TEditorAssist;
     std::shared_ptr<TAssistCall> fCall;
 };
 

@@ -1,9 +1,11 @@
 // Gutter marks and highlights: their kinds, the checks against the document, and the
 // scripts that hand them to the page's decorations.
-#include "component/KestroEditor.h"
+#include "component/annotations/EditorAnnotations.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/AnnotationScripts.h"
-#include "component/DocumentLines.h"
+#include "component/annotations/DocumentLines.h"
 #include "component/JsonWriter.h"
 #include "component/PageData.h"
 #include "platform/text/Unicode.h"
@@ -78,7 +80,7 @@ std::u16string EraseMarks(std::map<TMarkId, TGutterMark>& marks, TPicked picked)
 
 // ---- Marks ----------------------------------------------------------------------------
 
-void TKestroEditor::DefineMarkKind(std::u16string kind, TMarkStyle style) {
+void TEditorAnnotations::DefineMarkKind(std::u16string kind, TMarkStyle style) {
     CheckKindName(u"mark", kind);
     const bool glyphFits = !style.Glyph.empty() && style.Glyph.size() <= LongestGlyph &&
                            std::none_of(style.Glyph.begin(), style.Glyph.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
@@ -87,34 +89,34 @@ void TKestroEditor::DefineMarkKind(std::u16string kind, TMarkStyle style) {
     CheckColor(u"mark", kind, u"glyph", style.Color);
     if (style.Description.size() > LongestDescription)
         throw EAnnotationError("mark kind " + Quoted(kind) + ": its description is longer than 4096 UTF-16 units");
-    auto& stored = fAnnotations.MarkKinds[kind];
+    auto& stored = fState.MarkKinds[kind];
     stored = std::move(style);
     SendMarkKind(kind, stored);
 }
 
-void TKestroEditor::SendMarkKind(const std::u16string& kind, const TMarkStyle& style) {
+void TEditorAnnotations::SendMarkKind(const std::u16string& kind, const TMarkStyle& style) {
     const std::u16string json =
         TJsonObject().Text("kind", kind).Text("glyph", style.Glyph).Text("color", style.Color).Text("description", style.Description).Json();
-    ExecuteScript(Scripts::LiteralCall(Scripts::DefineMarkKindBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::DefineMarkKindBegin, json));
 }
 
-TMarkId TKestroEditor::AddMark(std::u16string kind, std::int32_t line) {
-    if (!Contains(BuiltInMarkKinds, kind) && fAnnotations.MarkKinds.count(kind) == 0)
+TMarkId TEditorAnnotations::AddMark(std::u16string kind, std::int32_t line) {
+    if (!Contains(BuiltInMarkKinds, kind) && fState.MarkKinds.count(kind) == 0)
         throw EAnnotationError("mark kind " + Quoted(kind) + " is neither built in nor defined");
-    if (const auto wrong = TDocumentLines(fContent).LineFault(line)) throw EAnnotationError("a mark on " + *wrong);
-    if (fAnnotations.Marks.size() >= MostMarks)
-        throw EAnnotationError("the document has " + std::to_string(fAnnotations.Marks.size()) + " marks, as many as are shown");
-    const TMarkId id = fAnnotations.NextMarkId++;
-    const TGutterMark& mark = fAnnotations.Marks[id] = TGutterMark{id, std::move(kind), line};
-    if (!fAnnotations.GlyphMargin) {
-        fAnnotations.GlyphMargin = true;
+    if (const auto wrong = TDocumentLines(fPage.ShownText()).LineFault(line)) throw EAnnotationError("a mark on " + *wrong);
+    if (fState.Document.Marks.size() >= MostMarks)
+        throw EAnnotationError("the document has " + std::to_string(fState.Document.Marks.size()) + " marks, as many as are shown");
+    const TMarkId id = fState.NextMarkId++;
+    const TGutterMark& mark = fState.Document.Marks[id] = TGutterMark{id, std::move(kind), line};
+    if (!fState.GlyphMargin) {
+        fState.GlyphMargin = true;
         SendGlyphMargin();
     }
     SendMarks({mark});
     return id;
 }
 
-void TKestroEditor::SendMarks(const std::vector<TGutterMark>& marks) {
+void TEditorAnnotations::SendMarks(const std::vector<TGutterMark>& marks) {
     std::u16string json = u"[";
     for (const TGutterMark& mark : marks) {
         if (json.size() > 1) json += u',';
@@ -127,46 +129,46 @@ void TKestroEditor::SendMarks(const std::vector<TGutterMark>& marks) {
         json += u']';
     }
     json += u']';
-    ExecuteScript(Scripts::LiteralCall(Scripts::AddMarksBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::AddMarksBegin, json));
 }
 
-bool TKestroEditor::RemoveMark(TMarkId id) {
-    if (fAnnotations.Marks.erase(id) == 0) return false;
+bool TEditorAnnotations::RemoveMark(TMarkId id) {
+    if (fState.Document.Marks.erase(id) == 0) return false;
     std::u16string json = u"[";
     AppendJsonInteger(json, id);
     json += u']';
-    ExecuteScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
     return true;
 }
 
-void TKestroEditor::ClearMarks(std::u16string_view kind) {
-    const std::u16string json = EraseMarks(fAnnotations.Marks, [&](const TGutterMark& mark) { return kind.empty() || mark.Kind == kind; });
+void TEditorAnnotations::ClearMarks(std::u16string_view kind) {
+    const std::u16string json = EraseMarks(fState.Document.Marks, [&](const TGutterMark& mark) { return kind.empty() || mark.Kind == kind; });
     if (json.empty()) return;
-    ExecuteScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
 }
 
-bool TKestroEditor::ToggleMark(std::u16string kind, std::int32_t line) {
+bool TEditorAnnotations::ToggleMark(std::u16string kind, std::int32_t line) {
     const std::u16string json =
-        EraseMarks(fAnnotations.Marks, [&](const TGutterMark& mark) { return mark.Kind == kind && mark.Line == line; });
+        EraseMarks(fState.Document.Marks, [&](const TGutterMark& mark) { return mark.Kind == kind && mark.Line == line; });
     if (json.empty()) {
         AddMark(std::move(kind), line);
         return true;
     }
-    ExecuteScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
     return false;
 }
 
-std::vector<TGutterMark> TKestroEditor::Marks(std::u16string_view kind) const {
+std::vector<TGutterMark> TEditorAnnotations::Marks(std::u16string_view kind) const {
     std::vector<TGutterMark> marks;
-    for (const auto& [id, mark] : fAnnotations.Marks)
+    for (const auto& [id, mark] : fState.Document.Marks)
         if (kind.empty() || mark.Kind == kind) marks.push_back(mark);
     std::stable_sort(marks.begin(), marks.end(), [](const TGutterMark& a, const TGutterMark& b) { return a.Line < b.Line; });
     return marks;
 }
 
-std::int32_t TKestroEditor::NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward) const {
+std::int32_t TEditorAnnotations::NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward) const {
     std::int32_t first = 0, last = 0, after = 0, before = 0;
-    for (const auto& [id, mark] : fAnnotations.Marks) {
+    for (const auto& [id, mark] : fState.Document.Marks) {
         if (mark.Kind != kind) continue;
         const std::int32_t at = mark.Line;
         if (first == 0 || at < first) first = at;
@@ -178,64 +180,64 @@ std::int32_t TKestroEditor::NextMarkLine(std::u16string_view kind, std::int32_t 
     return before != 0 ? before : last;
 }
 
-void TKestroEditor::SetOnEditorGlyphMarginClick(TEditorGlyphMarginClickEvent handler) {
+void TEditorAnnotations::SetOnGlyphMarginClick(TEditorGlyphMarginClickEvent handler) {
     const bool reports = static_cast<bool>(handler);
-    FOnEditorGlyphMarginClick = std::move(handler);
-    if (!reports || fAnnotations.GlyphClicks) return;
-    fAnnotations.GlyphMargin = true;
-    fAnnotations.GlyphClicks = true;
+    fOnGlyphMarginClick = std::move(handler);
+    if (!reports || fState.GlyphClicks) return;
+    fState.GlyphMargin = true;
+    fState.GlyphClicks = true;
     SendGlyphMargin();
 }
 
-void TKestroEditor::SendGlyphMargin() {
+void TEditorAnnotations::SendGlyphMargin() {
     std::u16string script(Scripts::UseGlyphMarginBegin);
-    AppendJsonBool(script, fAnnotations.GlyphClicks);
+    AppendJsonBool(script, fState.GlyphClicks);
     script += Scripts::CallEnd;
-    ExecuteScript(std::move(script));
+    fPage.RunScript(std::move(script));
 }
 
 // ---- Highlights -----------------------------------------------------------------------
 
-void TKestroEditor::DefineHighlightKind(std::u16string kind, THighlightStyle style) {
+void TEditorAnnotations::DefineHighlightKind(std::u16string kind, THighlightStyle style) {
     CheckKindName(u"highlight", kind);
     CheckColor(u"highlight", kind, u"background", style.Background);
     if (!style.Border.empty()) CheckColor(u"highlight", kind, u"border", style.Border);
-    auto& stored = fAnnotations.HighlightKinds[kind];
+    auto& stored = fState.HighlightKinds[kind];
     stored = std::move(style);
     SendHighlightKind(kind, stored);
 }
 
-void TKestroEditor::SendHighlightKind(const std::u16string& kind, const THighlightStyle& style) {
+void TEditorAnnotations::SendHighlightKind(const std::u16string& kind, const THighlightStyle& style) {
     const std::u16string json =
         TJsonObject().Text("kind", kind).Text("background", style.Background).Text("border", style.Border).Flag("wholeLine", style.WholeLine).Json();
-    ExecuteScript(Scripts::LiteralCall(Scripts::DefineHighlightKindBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::DefineHighlightKindBegin, json));
 }
 
-void TKestroEditor::SetHighlights(std::u16string kind, std::vector<TTextRange> ranges) {
-    if (!Contains(BuiltInHighlightKinds, kind) && fAnnotations.HighlightKinds.count(kind) == 0)
+void TEditorAnnotations::SetHighlights(std::u16string kind, std::vector<TTextRange> ranges) {
+    if (!Contains(BuiltInHighlightKinds, kind) && fState.HighlightKinds.count(kind) == 0)
         throw EAnnotationError("highlight kind " + Quoted(kind) + " is neither built in nor defined");
     if (ranges.size() > MostHighlightsPerKind)
         throw EAnnotationError("highlight kind " + Quoted(kind) + " has " + std::to_string(ranges.size()) + " ranges, and at most " +
                                std::to_string(MostHighlightsPerKind) + " are shown");
     if (!ranges.empty()) {
-        const TDocumentLines lines(fContent);
+        const TDocumentLines lines(fPage.ShownText());
         for (std::size_t i = 0; i < ranges.size(); ++i)
             if (const auto wrong = lines.RangeFault(ranges[i]))
                 throw EAnnotationError("highlight " + std::to_string(i + 1) + " of kind " + Quoted(kind) + ": " + *wrong);
     }
-    const auto [entry, added] = fAnnotations.Highlights.try_emplace(kind);
+    const auto [entry, added] = fState.Document.Highlights.try_emplace(kind);
     if (ranges.empty()) {
-        fAnnotations.Highlights.erase(entry);
-        RangesSet(fAnnotations.HighlightsAfterEdit, kind, false);
+        fState.Document.Highlights.erase(entry);
+        RangesSet(fState.HighlightsAfterEdit, kind, false);
         if (!added) SendHighlights(kind, {});
         return;
     }
     entry->second = std::move(ranges);
-    RangesSet(fAnnotations.HighlightsAfterEdit, kind, true);
+    RangesSet(fState.HighlightsAfterEdit, kind, true);
     SendHighlights(kind, entry->second);
 }
 
-void TKestroEditor::SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges) {
+void TEditorAnnotations::SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges) {
     std::u16string json = u"{\"kind\":";
     json.reserve(32 + kind.size() + ranges.size() * 24);
     AppendJsonString(json, kind);
@@ -247,7 +249,7 @@ void TKestroEditor::SendHighlights(const std::u16string& kind, const std::vector
         json += u']';
     }
     json += u"]}";
-    ExecuteScript(Scripts::LiteralCall(Scripts::SetHighlightsBegin, json));
+    fPage.RunScript(Scripts::LiteralCall(Scripts::SetHighlightsBegin, json));
 }
 
 }  // namespace Kestroeditor
