@@ -37,7 +37,7 @@ bool HoldsText(std::u16string_view held, const Kestro::TPlainText& text) {
 }  // namespace
 
 TDocumentInfo TKestroEditor::DocumentInfo(TDocumentId document) const {
-    if (document == fDocuments.Shown()) return {document, fFileName, fLanguage, fContent, true, fModified};
+    if (document == fDocuments.Shown()) return {document, fFileName, fLanguage, fContent, true, fEdits.Modified()};
     if (const TSetAsideDocument* aside = fDocuments.FindSetAside(document))
         return {document, aside->FileName, aside->Language, aside->Content, false, aside->Modified};
     return {};
@@ -68,7 +68,7 @@ void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool k
     // A kept model shown again has its own save point: the page's reports name a new
     // number from the moment it is on show, and a model that has none yet takes the one
     // the editor holds (Content() on its basis).
-    if (kept && fSavePointTracked) request.Raw("savePoint", SavePointData(modified, ++fSavePoint));
+    if (kept && fEdits.SavePointTracked()) request.Raw("savePoint", fEdits.SavePointData(modified, fEdits.NextSavePoint()));
     ExecuteScript(LiteralCall(DocumentScripts::ShowBegin, request.Json()));
 }
 
@@ -89,8 +89,8 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
     aside.Id = keepOutgoing ? outgoing : NoDocument;
     aside.InPage = keepsModel;
     aside.ViewState = fDocuments.ShownView();
-    aside.Modified = fModified;
-    aside.Edits = fEdits.SetAside();
+    aside.Modified = fEdits.Modified();
+    aside.Edits = fEdits.Tracking().SetAside();
     TSetAsideDocument incoming = fDocuments.Show(document, std::move(aside));
     ExchangeShownTexts(incoming);
     ExchangeShownAnnotations(incoming);
@@ -98,7 +98,7 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
     if (incoming.InPage) {
         // The model keeps its undo history, annotations and save point; the application's
         // edits go on from the basis its text was taken from.
-        fEdits.Resume(std::move(incoming.Edits));
+        fEdits.Tracking().Resume(std::move(incoming.Edits));
         BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
         SendShowDocument(document, asideInPage, true, {}, incoming.Modified);
         fDocuments.KeptModelShown();
@@ -106,16 +106,14 @@ bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
         SendShowDocument(document, asideInPage, false, incoming.ViewState);
         // The application's copy of the changes (OnEditorTextChanges) still holds the text
         // of the document set aside: the new model's whole text replaces all of it.
-        const std::size_t reported = fReportedLength;
-        const TTextPosition reportedEnd = fReportedEnd;
-        SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, incoming.Modified);
-        fReportedLength = reported;
-        fReportedEnd = reportedEnd;
+        const TEditorEdits::TReport reported = fEdits.Report();
+        SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), incoming.Modified);
+        fEdits.SetReport(reported);
         fAnnotations.ApplyToDocument();
         fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }
     fAnnotations.RangesReplaced();  // the lines are the incoming document's
-    ShowModifiedState(incoming.Modified);
+    fEdits.ShowModifiedState(incoming.Modified);
     if (!keepOutgoing) {
         fDocuments.Remove(outgoing);
         ForgetKeptDocument(Key(outgoing));
@@ -202,7 +200,7 @@ bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileNam
     // The text written is its save point. Its kept model cannot change while it is set
     // aside, so the model as it is now is that text, unless late edits of it are still
     // on their way: they make it modified when they come (KeptDocumentChanged).
-    if (aside->InPage && fSavePointTracked) {
+    if (aside->InPage && fEdits.SavePointTracked()) {
         SendAsideSavePoint(document, false);
         aside->SavedAside = true;
     }
@@ -240,7 +238,7 @@ void TKestroEditor::OthersOfFileOutdated(TDocumentId saved) {
         // Its kept model has no save point any more: an undo back to the text it was
         // opened or saved with no longer makes it unmodified.
         aside->SavedAside = false;
-        if (aside->InPage && fSavePointTracked) SendAsideSavePoint(document, true);
+        if (aside->InPage && fEdits.SavePointTracked()) SendAsideSavePoint(document, true);
         SetAsideModified(*aside, true);
     }
 }
@@ -287,18 +285,18 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
 void TKestroEditor::ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
     // An edit sent since it was shown again comes after this text in the page: its
     // confirmation gives the latest text, as for a content message.
-    if (fEdits.Awaiting()) {
+    if (fEdits.Tracking().Awaiting()) {
         std::u16string held;
         text.AssignTo(held);
-        fEdits.Hold(std::move(held));
+        fEdits.Tracking().Hold(std::move(held));
         return;
     }
     const bool changed = !HoldsText(fContent, text);
-    if (!fSavePointTracked && changed) fModified = true;  // the page reports it otherwise
+    if (changed) fEdits.ContentReported();  // the page reports it otherwise
     text.AssignTo(fContent);
     // The text held for the edit it awaited when it was set aside is older: when that
     // edit's confirmation comes, it no longer replaces this one.
-    fEdits.LateText(changed, version);
+    fEdits.Tracking().LateText(changed, version);
     if (auto handler = FOnEditorContentChange) handler(*this, fContent);
 }
 
@@ -348,6 +346,18 @@ bool TKestroEditor::TakeDocumentMessage(std::u16string_view message) {
         Kestro::AssignUnescapedText(aside->ViewState, view);
     }
     return true;
+}
+
+void TKestroEditor::SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler) {
+    FOnEditorDocumentModifiedChange = std::move(handler);
+    if (FOnEditorDocumentModifiedChange) fEdits.StartSavePointTracking();
+}
+
+void TKestroEditor::RaiseDocumentModifiedChange(TDocumentId document, bool modified) {
+    try {
+        if (auto handler = FOnEditorDocumentModifiedChange) handler(*this, document, modified);
+    } catch (...) {
+    }
 }
 
 }  // namespace Kestroeditor

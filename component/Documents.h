@@ -54,7 +54,7 @@
 #pragma once
 
 #include "component/annotations/AnnotationState.h"
-#include "component/EditTracking.h"
+#include "component/edits/EditTracking.h"
 #include "component/annotations/GutterMarks.h"
 #include "component/annotations/TextRange.h"
 #include "platform/object/Object.h"

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "component/annotations/GutterMarks.h"
+#include "platform/browser/DocumentChanges.h"
 #include "platform/object/Object.h"
 
 #include <cstdint>
@@ -42,6 +43,16 @@ public:
     /// The page moved the mark `id` of a document set aside to `line` (its kept model's
     /// late edits); nothing when no document has it.
     virtual void MarkMovedAside(TMarkId id, std::int32_t line) = 0;
+    /// Content() becomes `text`, the result of an application's edit already checked.
+    virtual void TakeEditedText(std::u16string text) = 0;
+    /// Hands `text` over as a new document, as SetContent does (throws as it does).
+    virtual void HandOverText(std::u16string text) = 0;
+    /// True while any range of the annotations follows the text (the changes' texts are wanted).
+    [[nodiscard]] virtual bool RangesFollowText() const noexcept = 0;
+    /// Tells the engine what of the page's changes to report.
+    virtual void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) = 0;
+    /// The document on show changed its own Modified state (the documents' event).
+    virtual void ShownDocumentModifiedChanged(bool modified) = 0;
     /// Hands `answer` back with the page's request `id` when the engine can carry it;
     /// false when it cannot (the part sends a script then).
     virtual bool AnswerRequest(std::uint32_t id, std::u16string_view answer) = 0;

@@ -31,9 +31,17 @@ public:
     [[nodiscard]] bool Comparing() const noexcept override { return fEditor.fMode == emCompare; }
     [[nodiscard]] TObject& EventSender() noexcept override { return fEditor; }
     [[nodiscard]] std::uint64_t EditOnItsWay() const noexcept override {
-        return fEditor.fEdits.Awaiting() ? fEditor.fEdits.LastEdit() : 0;
+        const TEditTracking& tracking = fEditor.fEdits.Tracking();
+        return tracking.Awaiting() ? tracking.LastEdit() : 0;
     }
-    void ChangesWantedChanged() override { fEditor.UpdateDocumentChangesWanted(); }
+    void ChangesWantedChanged() override { fEditor.fEdits.UpdateChangesWanted(); }
+    void TakeEditedText(std::u16string text) override { fEditor.fContent = std::move(text); }
+    void HandOverText(std::u16string text) override { fEditor.SetContent(std::move(text)); }
+    [[nodiscard]] bool RangesFollowText() const noexcept override { return fEditor.fAnnotations.FollowsRanges(); }
+    void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) override { fEditor.SetDocumentChangesWanted(wanted); }
+    void ShownDocumentModifiedChanged(bool modified) override {
+        fEditor.RaiseDocumentModifiedChange(fEditor.fDocuments.Shown(), modified);
+    }
     void MarkMovedAside(TMarkId id, std::int32_t line) override {
         for (TSetAsideDocument& aside : fEditor.fDocuments.SetAsideDocuments()) {
             const auto found = aside.Annotations.Marks.find(id);
@@ -72,6 +80,7 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
       FVersion(1.01),
       fModelNameGenerator(SeededGenerator()),
       fPageLink(std::make_unique<TPageLink>(*this)),
+      fEdits(*fPageLink),
       fEditorActions(*fPageLink),
       fThemes(*fPageLink),
       fAnnotations(*fPageLink),
@@ -96,7 +105,7 @@ TKestroEditor::~TKestroEditor() = default;
 
 void TKestroEditor::AfterConstruction() {
     TEdgeBrowser::AfterConstruction();
-    UpdateDocumentChangesWanted();
+    fEdits.UpdateChangesWanted();
     Navigate(fIndexPathEditor);
     SetEditorMode();
     NewFile(std::u16string());

@@ -21,12 +21,10 @@
 // them does.
 #pragma once
 
-#include "component/EditTracking.h"
+#include "component/edits/EditorEdits.h"
 #include "component/actions/EditorActions.h"
 #include "component/Documents.h"
 #include "component/MessageFields.h"
-#include "component/TextEdits.h"
-#include "component/TextPositions.h"
 #include "component/annotations/EditorAnnotations.h"
 #include "component/assist/EditorAssist.h"
 #include "component/themes/EditorThemes.h"
@@ -69,18 +67,7 @@ using TEditorMouseEvent =
     std::function<void(TObject& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
 /// A key went up or down.
 using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftState Shift)>;
-/// The document came to differ from its save point (true), or to equal it again (false).
-using TEditorModifiedChangeEvent = std::function<void(TObject& Sender, bool modified)>;
-/// One verified change event of the shown document (see OnEditorTextChanges).
-using TEditorTextChangesEvent = std::function<void(TObject& Sender, const Kestro::TDocumentChanges& changes)>;
-/// The page did not apply the application's edit number `edit` (ReplaceRange, ApplyEdits,
-/// ReplaceContent): `reason` says why, in a sentence. Content() then holds the page's text.
-using TEditorEditRefusedEvent = std::function<void(TObject& Sender, std::uint64_t edit, const std::u16string& reason)>;
 
-/// How RevealLine scrolls: the line to the middle of the view, or only when it is outside it.
-enum class TRevealMode : std::uint8_t { rmCenter, rmCenterIfOutside };
-inline constexpr TRevealMode rmCenter = TRevealMode::rmCenter;
-inline constexpr TRevealMode rmCenterIfOutside = TRevealMode::rmCenterIfOutside;
 /// The page reported its selection: the selected text (empty when nothing is selected).
 using TEditorSelectionChangeEvent = std::function<void(TObject& Sender, std::u16string selectedContent)>;
 
@@ -293,125 +280,54 @@ public:
     /// on top, as they would have).
     void RestorePage();
 
-    // ---- Programming the editor (beyond the page contract) ------------------------------
-    //
-    // Everything here addresses the editor the user types in: the single editor, or the
-    // modified side of the diff editor. Places count UTF-16 units of Content(); lines and
-    // columns count as TextPositions.h says. A call with a place or an id the editor cannot
-    // take throws (ETextRangeError, std::invalid_argument for overlapping edits,
-    // EKeyChordError, EEditorActionError) before anything is stored or sent.
-    //
-    // How Content() and the page agree. The edits below that give their result (the
-    // range replacements, ApplyEdits, ReplaceContent) change Content() before they return
-    // and send one edit script; the page applies it to the model on show, as one step of
-    // its undo history, and reports it like an edit of the user's, which reaches the
-    // engine's copy of the document. The component takes no content message until the page
-    // has confirmed that everything the edit changed has been reported (a page message of
-    // its own, "kestro_edited"), keeping only the latest; then that text becomes Content().
-    // It is the text the edit left unless the user typed meanwhile, and the content event
-    // fires only when it differs from Content(): an application's own edit raises no
-    // OnEditorContentChange; an edit made while the user types raises one, with the page's
-    // whole text, which holds both.
-    //
-    // An edit applies to the text it was computed on. Each edit names its basis (the
-    // version of the page's text that Content() was taken from, which an engine that keeps
-    // a copy reports with every change, and the component's own edits on top), and the page
-    // places it over every change made since that Content() lacked (the user's keys, an
-    // undo), as collaborative editors do: a user's insertion at the start or the end of an
-    // edited range stays the user's, outside the range, and an insertion at the place where
-    // the user typed goes after the typed text. An edit that cannot be placed so (a change
-    // Content() lacked touched the inside of one of its ranges, or the page no longer knows
-    // the basis: its bounded log of recent changes has moved past it, or an earlier edit it
-    // builds on was refused) is refused, never applied by guess: the page's text stays, it
-    // becomes Content() (with OnEditorContentChange), and OnEditorEditRefused tells which
-    // edit and why. With an engine that reports no versions (the recording engine) the
-    // basis is unknown and the places stand as given.
-    // InsertAtCursor, Undo and Redo leave Content() as it is; the page decides their result
-    // and the content event brings it, like the user's own edit. Applications that drive
-    // the editor with the recording engine post "kestro_edited;<n>" after the content of
-    // edit n, as the page does (or "kestro_edited;<n>;overlap" for a refused one).
+    // ---- Edits, save point and change lists (a part of its own: edits/EditorEdits.h) ----
 
-    /// Replaces the `length` units from `offset` on with `text`, as one step of the undo
-    /// history; the cursor and the rest of the text stay. Content() holds the result at
-    /// once; an edit that changes nothing sends nothing. Throws ETextRangeError for a
-    /// range beyond the text, one that begins or ends inside a CR LF or a surrogate pair,
-    /// or one that touches a leading byte order mark (offset 0). Returns the edit's number
-    /// (OnEditorEditRefused names it), 0 when nothing was sent.
-    std::uint64_t ReplaceRange(std::size_t offset, std::size_t length, std::u16string text);
-    /// The same for the range from `from` to `to` (lines and columns; `to` not before
-    /// `from`). Throws ETextRangeError for a line beyond the last, a column beyond its
-    /// line's end, or `to` before `from`.
-    std::uint64_t ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text);
-    /// Applies several edits as one step of the undo history. Every offset counts in the
-    /// text before the edits; they must not overlap (insertions at one offset go in the
-    /// order given). Throws as ReplaceRange does, and std::invalid_argument for edits
-    /// that overlap, before anything changes. Returns the edit's number, 0 when nothing
-    /// was sent.
-    std::uint64_t ApplyEdits(std::vector<TTextEdit> edits);
-    /// Makes the text `text` by one edit of the document on show, not a new document: only
-    /// the units between the common beginning and end of the two texts change, so the
-    /// undo history, the cursor and the scroll position outside them stay. A text that
-    /// drops or adds a leading byte order mark (which the editor keeps apart) is handed
-    /// over as SetContent does instead (and 0 is returned). Returns the edit's number, 0
-    /// when nothing was sent as an edit.
-    std::uint64_t ReplaceContent(std::u16string text);
-    /// Puts `text` in the place of the selection (each cursor's, with several), as a paste
-    /// does, as one step of the undo history; the cursor ends after it. Nothing happens in
-    /// a read-only editor. Content() follows when the page reports it.
-    void InsertAtCursor(std::u16string text);
-    /// Undoes the last step of the page's undo history (the user's typing, or an
-    /// application edit); Content() follows when the page reports it.
-    void Undo();
-    /// Redoes the last step undone; Content() follows when the page reports it.
-    void Redo();
-    /// The page refused one of the edits above (see "How Content() and the page agree").
-    /// What the handler throws ends the event only.
-    [[nodiscard]] const TEditorEditRefusedEvent& OnEditorEditRefused() const noexcept { return FOnEditorEditRefused; }
-    void SetOnEditorEditRefused(TEditorEditRefusedEvent handler) { FOnEditorEditRefused = std::move(handler); }
-
-    /// Whether the document differs from its save point. The save point is the text of a
-    /// new document (SetContent, OpenFile, NewFile, CloseFile) and the text Content() holds
-    /// when SaveFile succeeds or SetModified(false) is called. CompareFile shows the same
-    /// text in the diff view and leaves Modified() as it was (unsaved edits stay unsaved).
-    /// While an OnEditorModifiedChange handler is set (from the moment the first one is
-    /// set on), the page compares its own version of the model (Monaco's alternative
-    /// version id) with the save point's, so undoing back to the saved text makes it false
-    /// again; without one the page reports nothing, and Modified() is true from the first
-    /// change after the save point on. The application's own edits make it true at once.
-    [[nodiscard]] bool Modified() const noexcept { return fModified; }
-    /// false: Content() becomes the save point; true: the document counts as modified
-    /// until the next save point.
-    void SetModified(bool modified);
-    [[nodiscard]] const TEditorModifiedChangeEvent& OnEditorModifiedChange() const noexcept { return FOnEditorModifiedChange; }
-    /// Sets the handler; the first non-empty one starts the page's reports (one script).
-    void SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler);
-
-    /// Each verified change event of the shown document, in order, exactly as the engine
-    /// applied it to its copy (Kestro::TDocumentChanges, with the page's version after
-    /// it), before the content message that holds it: for an application that keeps its
-    /// own copy of the text (a language server's incremental sync). A copy made afresh
-    /// (a new model shown, a whole text the engine asked for again) is one change covering
-    /// the document: offset 0, RemovedLength the length that the events before left (or
-    /// Content()'s length when the handler was set), the whole text. Starting from
-    /// Content() when the handler is set and replaying every event gives the page's text.
-    /// Only an engine that keeps a copy (the Qt engine) reports them; while no handler is
-    /// set and no diagnostic or highlight follows the text (Diagnostics()), the engine
-    /// copies no text for them (the application's edits and the save point take only the
-    /// page's versions, and nothing at all is gathered without them).
-    [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return FOnEditorTextChanges; }
-    void SetOnEditorTextChanges(TEditorTextChangesEvent handler);
-
-    /// Puts the cursor at `position` (no selection) and scrolls it into view if needed.
-    /// Throws ETextRangeError for a place outside Content().
-    void SetCursorPosition(TTextPosition position);
-    /// Selects from `anchor` to `active` (the cursor's end); either may come first.
-    void SetSelection(TTextPosition anchor, TTextPosition active);
-    /// Scrolls line `line` into the middle of the view (rmCenter), or only when it is
-    /// outside the view (rmCenterIfOutside). Throws ETextRangeError for a line beyond the last.
-    void RevealLine(std::int32_t line, TRevealMode mode = rmCenter);
-    /// Gives the editor the page's keyboard focus (the browser view itself needs the
-    /// toolkit's focus too; the widget gives both).
-    void FocusEditor();
+    /// The application's edits that keep the undo history, Modified() against the save
+    /// point, the verified change lists, and the cursor, selection and view.
+    [[nodiscard]] TEditorEdits& Edits() noexcept { return fEdits; }
+    [[nodiscard]] const TEditorEdits& Edits() const noexcept { return fEdits; }
+    /// Deprecated: use Edits().ReplaceRange(offset, length, text).
+    std::uint64_t ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
+        return fEdits.ReplaceRange(offset, length, std::move(text));
+    }
+    /// Deprecated: use Edits().ReplaceRange(from, to, text).
+    std::uint64_t ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
+        return fEdits.ReplaceRange(from, to, std::move(text));
+    }
+    /// Deprecated: use Edits().ApplyEdits(edits).
+    std::uint64_t ApplyEdits(std::vector<TTextEdit> edits) { return fEdits.ApplyEdits(std::move(edits)); }
+    /// Deprecated: use Edits().ReplaceContent(text).
+    std::uint64_t ReplaceContent(std::u16string text) { return fEdits.ReplaceContent(std::move(text)); }
+    /// Deprecated: use Edits().InsertAtCursor(text).
+    void InsertAtCursor(std::u16string text) { fEdits.InsertAtCursor(std::move(text)); }
+    /// Deprecated: use Edits().Undo().
+    void Undo() { fEdits.Undo(); }
+    /// Deprecated: use Edits().Redo().
+    void Redo() { fEdits.Redo(); }
+    /// Deprecated: use Edits().OnEditRefused().
+    [[nodiscard]] const TEditorEditRefusedEvent& OnEditorEditRefused() const noexcept { return fEdits.OnEditRefused(); }
+    /// Deprecated: use Edits().SetOnEditRefused(handler).
+    void SetOnEditorEditRefused(TEditorEditRefusedEvent handler) { fEdits.SetOnEditRefused(std::move(handler)); }
+    /// Deprecated: use Edits().Modified().
+    [[nodiscard]] bool Modified() const noexcept { return fEdits.Modified(); }
+    /// Deprecated: use Edits().SetModified(modified).
+    void SetModified(bool modified) { fEdits.SetModified(modified); }
+    /// Deprecated: use Edits().OnModifiedChange().
+    [[nodiscard]] const TEditorModifiedChangeEvent& OnEditorModifiedChange() const noexcept { return fEdits.OnModifiedChange(); }
+    /// Deprecated: use Edits().SetOnModifiedChange(handler).
+    void SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler) { fEdits.SetOnModifiedChange(std::move(handler)); }
+    /// Deprecated: use Edits().OnTextChanges().
+    [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return fEdits.OnTextChanges(); }
+    /// Deprecated: use Edits().SetOnTextChanges(handler).
+    void SetOnEditorTextChanges(TEditorTextChangesEvent handler) { fEdits.SetOnTextChanges(std::move(handler)); }
+    /// Deprecated: use Edits().SetCursorPosition(position).
+    void SetCursorPosition(TTextPosition position) { fEdits.SetCursorPosition(position); }
+    /// Deprecated: use Edits().SetSelection(anchor, active).
+    void SetSelection(TTextPosition anchor, TTextPosition active) { fEdits.SetSelection(anchor, active); }
+    /// Deprecated: use Edits().RevealLine(line, mode).
+    void RevealLine(std::int32_t line, TRevealMode mode = rmCenter) { fEdits.RevealLine(line, mode); }
+    /// Deprecated: use Edits().FocusEditor().
+    void FocusEditor() { fEdits.FocusEditor(); }
 
     // ---- Actions and host keys (a part of its own: actions/EditorActions.h) -------------
 
@@ -522,29 +438,8 @@ private:
     // these two are its names in the component.
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
-    // Programming the editor.
-    // Sends an edit whose result the page decides, `member` its data beyond its number.
-    void SendPageEdit(std::string_view member, std::u16string_view value);
-    // Throws ETextTooLongError when the page cannot run `script`.
-    void CheckScriptFits(const std::u16string& script) const;
-    [[nodiscard]] static std::u16string PositionJson(TTextPosition position);
-    // The application edits from now on: the page's versions matter.
-    void StartEditTracking();
-    void UpdateDocumentChangesWanted();
-    // The change lists start afresh from `text` (its length and, for a handler, its end).
-    void ReportFrom(std::u16string_view text);
-    // The document on show's own state changed: both modified events.
-    void SetModifiedState(bool modified);
-    // Another document came on show with its own state: OnEditorModifiedChange only.
-    void ShowModifiedState(bool modified);
-    // The page reports on the save point from now on (once a modified handler is set).
-    void StartSavePointTracking();
-    // The save point's data for the page: Content() on its basis is the save point
-    // `savePoint` (none when `modified`).
-    [[nodiscard]] std::u16string SavePointData(bool modified, std::uint64_t savePoint) const;
-    void SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint);
+    // The additions' page messages (the application's edits, the save point, actions).
     void AdditionMessage(TAdditionKind kind, std::u16string_view fields);
-    void SendSelection(TTextPosition anchor, TTextPosition active);
 
     // Page messages.
     void WebMessageReceived(Kestro::TCustomEdgeBrowser& Sender, Kestro::TWebMessageReceivedEventArgs& Args);
@@ -621,18 +516,6 @@ private:
     // Expires with the editor: a step after a handler that may delete it checks it.
     std::shared_ptr<const char> fLifetime = std::make_shared<const char>('\0');
 
-    // Programming the editor.
-    TEditTracking fEdits;
-    bool fEditTracking = false;          // the application has edited, or placed the cursor
-    Kestro::TDocumentChangesWanted fDocumentChangesWanted = Kestro::TDocumentChangesWanted::None;  // as told to the engine
-    bool fModified = false;
-    bool fSavePointTracked = false;       // a modified handler has been set: the page reports
-    std::uint64_t fSavePoint = 0;         // numbers save points; the page's reports name theirs
-    std::size_t fReportedLength = 0;      // the length the change events so far leave
-    TTextPosition fReportedEnd;           // and where that text ends (kept while a change handler is set)
-    TEditorModifiedChangeEvent FOnEditorModifiedChange;
-    TEditorTextChangesEvent FOnEditorTextChanges;
-    TEditorEditRefusedEvent FOnEditorEditRefused;
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.
@@ -643,6 +526,7 @@ private:
     // that they go first.
     class TPageLink;
     std::unique_ptr<TPageLink> fPageLink;
+    TEditorEdits fEdits;
     TEditorActions fEditorActions;
     TEditorThemes fThemes;
     TEditorAnnotations fAnnotations;

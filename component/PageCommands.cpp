@@ -123,8 +123,7 @@ void TKestroEditor::CheckTransferFits(std::size_t length) const {
 void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece> script, std::uint64_t savePoint, bool modified) {
     // The page's model of the new document begins at the save point (when the page
     // reports on it); only the transfer comes after the begin.
-    if (fSavePointTracked) SendSavePoint(modified, true, savePoint);
-    fEdits.NewDocument();
+    fEdits.DocumentHandedOver(savePoint, modified);
     // The new text is the document's on show (or the one a restore shows): late edits of
     // its earlier models count for nothing, those of documents set aside still count.
     BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.HandOverTarget()), Kestro::TDocumentStart::NewText);
@@ -138,20 +137,20 @@ void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
     fAnnotations.ForgetDocument();
-    SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
-    SetModifiedState(false);
+    SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), false);
+    fEdits.SetModifiedState(false);
 }
 
 void TKestroEditor::TransferContent(bool newText) {
-    const bool modified = !newText && fModified;
-    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, modified);
-    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, modified);
-    SetModifiedState(modified);
+    const bool modified = !newText && fEdits.Modified();
+    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), modified);
+    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, fEdits.NextSavePoint(), modified);
+    fEdits.SetModifiedState(modified);
 }
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
                                       const std::u16string& language, std::uint64_t savePoint, bool modified) {
-    ReportFrom(content);  // the change lists start afresh from the text handed over
+    fEdits.ReportFrom(content);  // the change lists start afresh from the text handed over
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
         HandOverDocument({Fixed(PageScripts::FileModelBegin), Encoded(content), Fixed(PageScripts::FileModelMiddle),
@@ -168,14 +167,14 @@ void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent.swap(content);
     fAnnotations.ForgetDocument();
-    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
-    SetModifiedState(false);
+    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, fEdits.NextSavePoint(), false);
+    fEdits.SetModifiedState(false);
 }
 
 void TKestroEditor::SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
                                        const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
                                        bool modified) {
-    ReportFrom(content);
+    fEdits.ReportFrom(content);
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
     HandOverDocument({

@@ -75,18 +75,18 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         // Each slot is called through a copy, so that a handler may replace it while it runs.
         switch (kind) {
         case TMessageKind::mkContentChange:
-            if (fEdits.Awaiting()) {
+            if (fEdits.Tracking().Awaiting()) {
                 // A text from before the application's edit is all reported: the latest
                 // waits for the edit's confirmation (EditTracking.h).
                 std::u16string held;
                 store(held);
-                fEdits.Hold(std::move(held));
+                fEdits.Tracking().Hold(std::move(held));
                 break;
             }
             store(fContent);
-            fEdits.ContentTaken();
+            fEdits.Tracking().ContentTaken();
             fAnnotations.FollowContentTaken();
-            if (!fSavePointTracked) fModified = true;
+            fEdits.ContentReported();
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
         case TMessageKind::mkMouseUp:
@@ -139,34 +139,27 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
         const std::optional<std::uint64_t> edit = DecimalToUInt64(fields.substr(0, separator));
         if (!edit) return;
         const std::u16string_view refused = separator == std::u16string_view::npos ? std::u16string_view() : fields.substr(separator + 1);
-        if (!fEdits.Awaits(*edit)) {
+        if (!fEdits.Tracking().Awaits(*edit)) {
             AsideEditConfirmed(*edit);
         } else {
-            std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
+            std::optional<std::u16string> held = fEdits.Tracking().EditConfirmed(*edit);
             // Else the edit's own report: Content() had it. A text that differs: the user
             // typed meanwhile, or the edit was refused.
             const bool changed = held && *held != fContent;
             if (changed) fContent = std::move(*held);
             fAnnotations.FollowEditConfirmed(*edit);
             if (changed) {
-                if (!fSavePointTracked) fModified = true;
+                fEdits.ContentReported();
                 if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             }
         }
         if (!refused.empty())
-            if (auto handler = FOnEditorEditRefused) handler(*this, *edit, EditRefusalReason(refused));
+            fEdits.RaiseEditRefused(*edit, EditRefusalReason(refused));
         return;
     }
-    case TAdditionKind::akModified: {
-        const std::optional<std::uint64_t> savePoint = DecimalToUInt64(TakeField(fields));
-        const std::u16string_view flag = TakeField(fields);
-        const std::optional<std::uint64_t> edit = DecimalToUInt64(fields);
-        // A report of a save point gone by, or from before the page took the last edit
-        // sent (whose result the component already holds), is out of date.
-        if (!savePoint || !edit || *savePoint != fSavePoint || *edit < fEdits.LastEdit() || !fSavePointTracked) return;
-        if (flag == u"1" || flag == u"0") SetModifiedState(flag == u"1");
+    case TAdditionKind::akModified:
+        fEdits.ModifiedReported(fields);
         return;
-    }
     case TAdditionKind::akAction: {
         fEditorActions.Triggered(Kestro::UnescapeText(fields));
         return;
@@ -180,6 +173,17 @@ std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { re
 
 std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
     return ContractTexts::SafeCopy(s, index, count, defaultText);
+}
+
+void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
+    // Nothing may reach the engine: a handler's exception ends this event only.
+    try {
+        fEdits.VersionNoted(changes);
+        fAnnotations.FollowChanges(changes);  // before the handler, which may take the texts
+        fEdits.ChangesReported(changes);
+    } catch (...) {
+        // Discarded on purpose, as for page messages.
+    }
 }
 
 void TKestroEditor::ThemeFailed(std::u16string_view report) {

@@ -8,7 +8,7 @@ namespace Kestroeditor {
 
 TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
     return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
-                      fFileName, fOriginalFileName, fLanguage, fTheme,    fModified, fSavePoint,
+                      fFileName, fOriginalFileName, fLanguage, fTheme,    fEdits.Modified(), fEdits.SavePoint(),
                       fDocuments.Shown(), fDocuments.ShownView()};
 }
 
@@ -49,7 +49,7 @@ void TKestroEditor::PageLost() {
     // Everything handed over so far is part of this state; what is handed over from now
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
-    fEdits.PageLost();
+    fEdits.Tracking().PageLost();
     fAnnotations.FollowPageLost();
     for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) aside.Edits.PageLost();
     fAssist.CancelCalls();  // the page that asked is gone

@@ -10,7 +10,7 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/TextEdits.h"
+#include "component/edits/TextEdits.h"
 
 namespace Kestroeditor {
 

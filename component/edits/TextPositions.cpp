@@ -1,4 +1,4 @@
-#include "component/TextPositions.h"
+#include "component/edits/TextPositions.h"
 
 #include <limits>
 #include <string>

@@ -1,9 +1,12 @@
 // The application's edits of the document on show: replacements whose result Content()
 // holds at once, and the edits whose result the page decides (an insertion at the
 // cursor, undo, redo). See "How Content() and the page agree" in KestroEditor.h.
-#include "component/KestroEditor.h"
+#include "component/edits/EditorEdits.h"
+
+#include "component/EditorPage_p.h"
 
 #include "component/PageData.h"
+#include "component/TextTooLongError.h"
 #include "component/PageScripts.h"
 
 #include <algorithm>
@@ -18,7 +21,7 @@ bool BeginsWithByteOrderMark(std::u16string_view text) { return !text.empty() &&
 
 }  // namespace
 
-std::u16string TKestroEditor::PositionJson(TTextPosition position) {
+std::u16string TEditorEdits::PositionJson(TTextPosition position) {
     std::u16string json = u"[";
     AppendJsonInteger(json, position.Line);
     json += u',';
@@ -27,27 +30,27 @@ std::u16string TKestroEditor::PositionJson(TTextPosition position) {
     return json;
 }
 
-void TKestroEditor::CheckScriptFits(const std::u16string& script) const {
-    if (script.size() <= LongestScript()) return;
+void TEditorEdits::CheckScriptFits(const std::u16string& script) const {
+    if (script.size() <= fPage.LongestPageScript()) return;
     throw ETextTooLongError("the edit is too long for the editor page: a script of " + std::to_string(script.size()) +
-                            " UTF-16 units, and the page runs at most " + std::to_string(LongestScript()));
+                            " UTF-16 units, and the page runs at most " + std::to_string(fPage.LongestPageScript()));
 }
 
-void TKestroEditor::StartEditTracking() {
-    if (fEditTracking) return;
-    fEditTracking = true;
-    UpdateDocumentChangesWanted();
+void TEditorEdits::StartTracking() {
+    if (fTrackingStarted) return;
+    fTrackingStarted = true;
+    UpdateChangesWanted();
 }
 
-std::uint64_t TKestroEditor::ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
+std::uint64_t TEditorEdits::ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
     std::vector<TTextEdit> edits;
     edits.push_back({offset, length, std::move(text)});
     return ApplyEdits(std::move(edits));
 }
 
-std::uint64_t TKestroEditor::ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
-    const std::size_t start = OffsetOfPosition(fContent, from);
-    const std::size_t end = OffsetOfPosition(fContent, to, !(to == from));
+std::uint64_t TEditorEdits::ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
+    const std::size_t start = OffsetOfPosition(fPage.ShownText(), from);
+    const std::size_t end = OffsetOfPosition(fPage.ShownText(), to, !(to == from));
     if (end < start)
         throw ETextRangeError("the range ends at line " + std::to_string(to.Line) + ", column " + std::to_string(to.Column) +
                               ", before it begins at line " + std::to_string(from.Line) + ", column " +
@@ -55,10 +58,10 @@ std::uint64_t TKestroEditor::ReplaceRange(TTextPosition from, TTextPosition to, 
     return ReplaceRange(start, end - start, std::move(text));
 }
 
-std::uint64_t TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
-    std::vector<TTextEdit> ordered = OrderedEdits(fContent, std::move(edits));
+std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
+    std::vector<TTextEdit> ordered = OrderedEdits(fPage.ShownText(), std::move(edits));
     std::erase_if(ordered, [&](const TTextEdit& edit) {
-        return std::u16string_view(fContent).substr(edit.Offset, edit.Length) == edit.Text;
+        return std::u16string_view(fPage.ShownText()).substr(edit.Offset, edit.Length) == edit.Text;
     });
     if (ordered.empty()) return 0;
     std::vector<std::size_t> offsets;
@@ -70,7 +73,7 @@ std::uint64_t TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
         ends.push_back(false);
         ends.push_back(edit.Length != 0);
     }
-    const std::vector<TTextPosition> positions = PositionsOfOffsets(fContent, offsets, ends);
+    const std::vector<TTextPosition> positions = PositionsOfOffsets(fPage.ShownText(), offsets, ends);
 
     // {"edit":3,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}
     std::u16string list = u"[";
@@ -84,44 +87,44 @@ std::uint64_t TKestroEditor::ApplyEdits(std::vector<TTextEdit> edits) {
     }
     list += u"]";
     TJsonObject data;
-    data.Number("edit", static_cast<std::int64_t>(fEdits.NextEdit()));
-    fEdits.AddBasis(data);
+    data.Number("edit", static_cast<std::int64_t>(fTracking.NextEdit()));
+    fTracking.AddBasis(data);
     data.Raw("edits", list);
     std::u16string script = PageCallScript(PageScripts::HostEditCall, data.Json());
     CheckScriptFits(script);
-    std::u16string result = AppliedEdits(fContent, ordered);
+    std::u16string result = AppliedEdits(fPage.ShownText(), ordered);
 
     // Nothing can fail from here on: the state first, then the page.
-    StartEditTracking();
-    fContent = std::move(result);
-    fEdits.OwnEditSent();
-    ExecuteScript(std::move(script));
+    StartTracking();
+    fPage.TakeEditedText(std::move(result));
+    fTracking.OwnEditSent();
+    fPage.RunScript(std::move(script));
     SetModifiedState(true);
-    return fEdits.LastEdit();
+    return fTracking.LastEdit();
 }
 
-std::uint64_t TKestroEditor::ReplaceContent(std::u16string text) {
-    if (BeginsWithByteOrderMark(fContent) != BeginsWithByteOrderMark(text)) {
-        SetContent(std::move(text));
+std::uint64_t TEditorEdits::ReplaceContent(std::u16string text) {
+    if (BeginsWithByteOrderMark(fPage.ShownText()) != BeginsWithByteOrderMark(text)) {
+        fPage.HandOverText(std::move(text));
         return 0;
     }
-    return ApplyEdits({SmallestEdit(fContent, text, BeginsWithByteOrderMark(text) ? 1 : 0)});
+    return ApplyEdits({SmallestEdit(fPage.ShownText(), text, BeginsWithByteOrderMark(text) ? 1 : 0)});
 }
 
-void TKestroEditor::SendPageEdit(std::string_view member, std::u16string_view value) {
+void TEditorEdits::SendPageEdit(std::string_view member, std::u16string_view value) {
     TJsonObject data;
-    data.Number("edit", static_cast<std::int64_t>(fEdits.NextEdit())).Text(member, value);
+    data.Number("edit", static_cast<std::int64_t>(fTracking.NextEdit())).Text(member, value);
     std::u16string script = PageCallScript(PageScripts::HostEditCall, data.Json());
     CheckScriptFits(script);
-    StartEditTracking();
-    fEdits.PageEditSent();
-    ExecuteScript(std::move(script));
+    StartTracking();
+    fTracking.PageEditSent();
+    fPage.RunScript(std::move(script));
 }
 
-void TKestroEditor::InsertAtCursor(std::u16string text) { SendPageEdit("insert", text); }
+void TEditorEdits::InsertAtCursor(std::u16string text) { SendPageEdit("insert", text); }
 
-void TKestroEditor::Undo() { SendPageEdit("command", u"undo"); }
+void TEditorEdits::Undo() { SendPageEdit("command", u"undo"); }
 
-void TKestroEditor::Redo() { SendPageEdit("command", u"redo"); }
+void TEditorEdits::Redo() { SendPageEdit("command", u"redo"); }
 
 }  // namespace Kestroeditor

@@ -1,4 +1,4 @@
-#include "component/TextEdits.h"
+#include "component/edits/TextEdits.h"
 
 #include <algorithm>
 #include <stdexcept>

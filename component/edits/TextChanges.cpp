@@ -1,6 +1,8 @@
 // The verified changes of the shown document, as the engine reports them: the page's
 // version for the application's edits, and the change lists for its handler.
-#include "component/KestroEditor.h"
+#include "component/edits/EditorEdits.h"
+
+#include "component/EditorPage_p.h"
 
 #include <algorithm>
 
@@ -39,56 +41,49 @@ TTextPosition EndAfter(TTextPosition end, const Kestro::TTextChange& change) {
 
 }  // namespace
 
-void TKestroEditor::ReportFrom(std::u16string_view text) {
+void TEditorEdits::ReportFrom(std::u16string_view text) {
     fReportedLength = text.size();
-    fReportedEnd = FOnEditorTextChanges ? EndOf(text) : TTextPosition{};
+    fReportedEnd = fOnTextChanges ? EndOf(text) : TTextPosition{};
 }
 
-void TKestroEditor::SetOnEditorTextChanges(TEditorTextChangesEvent handler) {
-    const bool had = static_cast<bool>(FOnEditorTextChanges);
-    FOnEditorTextChanges = std::move(handler);
-    if (!had && FOnEditorTextChanges) ReportFrom(fContent);
-    UpdateDocumentChangesWanted();
+void TEditorEdits::SetOnTextChanges(TEditorTextChangesEvent handler) {
+    const bool had = static_cast<bool>(fOnTextChanges);
+    fOnTextChanges = std::move(handler);
+    if (!had && fOnTextChanges) ReportFrom(fPage.ShownText());
+    UpdateChangesWanted();
 }
 
-void TKestroEditor::UpdateDocumentChangesWanted() {
+void TEditorEdits::UpdateChangesWanted() {
     // The page's versions are always wanted: an application's first edit must know which
     // text of the page Content() is, however long after the user's keys it comes (the
     // versions cost a number per change, no text). Only a handler and ranges that follow
     // the text need the changes' texts.
     using Kestro::TDocumentChangesWanted;
     const TDocumentChangesWanted wanted =
-        FOnEditorTextChanges || fAnnotations.FollowsRanges() ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
-    if (wanted == fDocumentChangesWanted) return;
-    fDocumentChangesWanted = wanted;
-    fEdits.VersionsReported(wanted != TDocumentChangesWanted::None);
-    SetDocumentChangesWanted(wanted);
+        fOnTextChanges || fPage.RangesFollowText() ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
+    if (wanted == fWanted) return;
+    fWanted = wanted;
+    fTracking.VersionsReported(wanted != TDocumentChangesWanted::None);
+    fPage.WantDocumentChanges(wanted);
 }
 
-void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
-    // Nothing may reach the engine: a handler's exception ends this event only.
-    try {
-        fEdits.VersionNoted(changes.Version);
-        fAnnotations.FollowChanges(changes);  // before the handler, which may take the texts
-        if (changes.WholeText) {
-            if (!changes.Changes.empty()) {
-                Kestro::TTextChange& whole = changes.Changes.front();
-                whole.RemovedLength = fReportedLength;
-                whole.StartLine = whole.StartColumn = 1;
-                whole.EndLine = fReportedEnd.Line;
-                whole.EndColumn = fReportedEnd.Column;
-                fReportedEnd = EndOf(whole.Text);
-            }
-            fReportedLength = 0;
-        } else if (FOnEditorTextChanges) {
-            for (const Kestro::TTextChange& change : changes.Changes) fReportedEnd = EndAfter(fReportedEnd, change);
+void TEditorEdits::ChangesReported(Kestro::TDocumentChanges& changes) {
+    if (changes.WholeText) {
+        if (!changes.Changes.empty()) {
+            Kestro::TTextChange& whole = changes.Changes.front();
+            whole.RemovedLength = fReportedLength;
+            whole.StartLine = whole.StartColumn = 1;
+            whole.EndLine = fReportedEnd.Line;
+            whole.EndColumn = fReportedEnd.Column;
+            fReportedEnd = EndOf(whole.Text);
         }
-        for (const Kestro::TTextChange& change : changes.Changes)
-            fReportedLength = fReportedLength - std::min(change.RemovedLength, fReportedLength) + change.Text.size();
-        if (auto handler = FOnEditorTextChanges) handler(*this, changes);
-    } catch (...) {
-        // Discarded on purpose, as for page messages.
+        fReportedLength = 0;
+    } else if (fOnTextChanges) {
+        for (const Kestro::TTextChange& change : changes.Changes) fReportedEnd = EndAfter(fReportedEnd, change);
     }
+    for (const Kestro::TTextChange& change : changes.Changes)
+        fReportedLength = fReportedLength - std::min(change.RemovedLength, fReportedLength) + change.Text.size();
+    if (auto handler = fOnTextChanges) handler(fPage.EventSender(), changes);
 }
 
 }  // namespace Kestroeditor

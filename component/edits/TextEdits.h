@@ -2,7 +2,7 @@
 // edits: checking a group, applying it, and the smallest edit between two texts.
 #pragma once
 
-#include "component/TextPositions.h"
+#include "component/edits/TextPositions.h"
 
 #include <cstddef>
 #include <string>
