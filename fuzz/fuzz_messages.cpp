@@ -85,10 +85,10 @@ void SetHandlers(Kestroeditor::TKestroEditor& editor, Kestro::TRecordingBrowserE
         Require(&sender == &editor && id == u"app.x");
         throw std::runtime_error("action handler fails");
     });
-    editor.SetOnEditorModifiedChange([&editor](Kestro::TObject& sender, bool modified) {
-        Require(&sender == &editor && modified == editor.Modified());
+    editor.Edits().SetOnModifiedChange([&editor](Kestro::TObject& sender, bool modified) {
+        Require(&sender == &editor && modified == editor.Edits().Modified());
     });
-    editor.ReplaceRange(0, 0, u"x");
+    editor.Edits().ReplaceRange(0, 0, u"x");
 }
 
 }  // namespace

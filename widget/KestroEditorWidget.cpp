@@ -106,7 +106,7 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
     });
 
     editor.EditorActions().SetOnTriggered([this](Kestro::TObject&, std::u16string id) { EditorActionRan(ToQString(id)); });
-    editor.SetOnEditorEditRefused(
+    editor.Edits().SetOnEditRefused(
         [this](Kestro::TObject&, std::uint64_t, const std::u16string& reason) { emit editRefused(ToQString(reason)); });
     ConnectAnnotations();
     ConnectEditState();
@@ -177,7 +177,7 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
         });
     } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentChanged) && !d->followingChanges) {
         d->followingChanges = true;
-        d->editor->SetOnEditorTextChanges([this](Kestro::TObject&, const Kestro::TDocumentChanges& changes) {
+        d->editor->Edits().SetOnTextChanges([this](Kestro::TObject&, const Kestro::TDocumentChanges& changes) {
             QList<TTextChange> list;
             list.reserve(static_cast<qsizetype>(changes.Changes.size()));
             for (const Kestro::TTextChange& change : changes.Changes)
@@ -322,8 +322,8 @@ bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     }
 }
 
-bool TKestroEditorWidget::isModified() const { return d->editor->Modified(); }
-void TKestroEditorWidget::setModified(bool modified) { d->editor->SetModified(modified); }
+bool TKestroEditorWidget::isModified() const { return d->editor->Edits().Modified(); }
+void TKestroEditorWidget::setModified(bool modified) { d->editor->Edits().SetModified(modified); }
 bool TKestroEditorWidget::isPageReady() const { return d->pageReady && d->engine->IsPageReady(); }
 
 QStringList TKestroEditorWidget::hostKeys() const {
@@ -347,7 +347,7 @@ bool TKestroEditorWidget::replaceRange(int offset, int length, const QString& te
         return Refuse("replaceRange", QStringLiteral("offset %1 and length %2 must not be negative").arg(offset).arg(length));
     std::uint64_t edit = 0;
     const bool done = Refusing("replaceRange", [&] {
-        edit = d->editor->ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
+        edit = d->editor->Edits().ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
     });
     if (edit != 0) ContentReplaced();
     return done;
@@ -356,7 +356,7 @@ bool TKestroEditorWidget::replaceRange(int offset, int length, const QString& te
 bool TKestroEditorWidget::replaceLineRange(int fromLine, int fromColumn, int toLine, int toColumn, const QString& text) {
     std::uint64_t edit = 0;
     const bool done = Refusing("replaceLineRange", [&] {
-        edit = d->editor->ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
+        edit = d->editor->Edits().ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
                                        ToU16String(text));
     });
     if (edit != 0) ContentReplaced();
@@ -366,17 +366,17 @@ bool TKestroEditorWidget::replaceLineRange(int fromLine, int fromColumn, int toL
 bool TKestroEditorWidget::replaceContent(const QString& text) {
     std::u16string replacement = ToU16String(text);
     const bool same = replacement == d->editor->Content();
-    const bool done = Refusing("replaceContent", [&] { d->editor->ReplaceContent(std::move(replacement)); });
+    const bool done = Refusing("replaceContent", [&] { d->editor->Edits().ReplaceContent(std::move(replacement)); });
     if (done && !same) ContentReplaced();
     return done;
 }
 
 bool TKestroEditorWidget::insertText(const QString& text) {
-    return Refusing("insertText", [&] { d->editor->InsertAtCursor(ToU16String(text)); });
+    return Refusing("insertText", [&] { d->editor->Edits().InsertAtCursor(ToU16String(text)); });
 }
 
-void TKestroEditorWidget::undo() { d->editor->Undo(); }
-void TKestroEditorWidget::redo() { d->editor->Redo(); }
+void TKestroEditorWidget::undo() { d->editor->Edits().Undo(); }
+void TKestroEditorWidget::redo() { d->editor->Edits().Redo(); }
 
 void TKestroEditorWidget::cut() {
     if (view() != nullptr) view()->page()->triggerAction(QWebEnginePage::Cut);
@@ -392,14 +392,14 @@ void TKestroEditorWidget::paste() {
 }
 
 bool TKestroEditorWidget::setCursorPosition(int line, int column) {
-    if (!Refusing("setCursorPosition", [&] { d->editor->SetCursorPosition(Kestroeditor::TTextPosition{line, column}); })) return false;
+    if (!Refusing("setCursorPosition", [&] { d->editor->Edits().SetCursorPosition(Kestroeditor::TTextPosition{line, column}); })) return false;
     CursorSet(line, column, line, column);
     return true;
 }
 
 bool TKestroEditorWidget::setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn) {
     if (!Refusing("setSelection", [&] {
-            d->editor->SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn},
+            d->editor->Edits().SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn},
                                     Kestroeditor::TTextPosition{activeLine, activeColumn});
         }))
         return false;
@@ -408,12 +408,12 @@ bool TKestroEditorWidget::setSelection(int anchorLine, int anchorColumn, int act
 }
 
 bool TKestroEditorWidget::revealLine(int line, bool onlyIfOutside) {
-    return Refusing("revealLine", [&] { d->editor->RevealLine(line, onlyIfOutside ? Kestroeditor::rmCenterIfOutside : Kestroeditor::rmCenter); });
+    return Refusing("revealLine", [&] { d->editor->Edits().RevealLine(line, onlyIfOutside ? Kestroeditor::rmCenterIfOutside : Kestroeditor::rmCenter); });
 }
 
 void TKestroEditorWidget::focusEditor() {
     if (view() != nullptr) view()->setFocus();
-    d->editor->FocusEditor();
+    d->editor->Edits().FocusEditor();
 }
 
 bool TKestroEditorWidget::runAction(const QString& id) {

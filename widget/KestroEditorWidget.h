@@ -72,7 +72,7 @@ void UseQtMessageDialogsUnlessChosen();
 
 /// One verified change of the document: `removedLength` UTF-16 units of content() from
 /// `offset` on were replaced by `text` (documentChanged). The replaced range also as
-/// lines and columns (from 1, columns in UTF-16 units; component/TextPositions.h) in the
+/// lines and columns (from 1, columns in UTF-16 units; component/edits/TextPositions.h) in the
 /// text before the change, as a language server's incremental sync takes it: from
 /// `startLine`, `startColumn` to `endLine`, `endColumn`. A whole text (documentChanged's
 /// `wholeText`) replaces from 1, 1 to the end of what the changes before it left.

@@ -194,7 +194,7 @@ TEST_F(DocumentsTest, KeysTypedWhileAnApplicationEditIsUnconfirmedStayInTheDocum
     // the editor (their text held for the edit), before the page's confirmation of the edit.
     std::u16string arrived;
     bool due = false, switched = false;
-    editor.SetOnEditorTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
+    editor.Edits().SetOnTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
         for (const Kestro::TTextChange& change : changes.Changes) arrived += change.Text;
         if (due || arrived.find(u'Z') == std::u16string::npos || arrived.find(u"EDIT") == std::u16string::npos) return;
         due = true;
@@ -202,9 +202,9 @@ TEST_F(DocumentsTest, KeysTypedWhileAnApplicationEditIsUnconfirmedStayInTheDocum
     });
     Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 });");
     TypeKeys(QStringLiteral("Z"));
-    editor.ReplaceRange(editor.Content().size(), 0, u"EDIT");  // at once: the key is still on its way
+    editor.Edits().ReplaceRange(editor.Content().size(), 0, u"EDIT");  // at once: the key is still on its way
     ASSERT_TRUE(WaitFor([&] { return switched; }, 20));
-    editor.SetOnEditorTextChanges({});
+    editor.Edits().SetOnTextChanges({});
     // Saved by its handle as the widget does: a sync first.
     Synced();
     EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u"Zint b;\nEDIT");
@@ -220,24 +220,24 @@ TEST_F(DocumentsTest, KeysTypedWhileAnApplicationEditIsUnconfirmedStayInTheDocum
 TEST_F(DocumentsTest, EachDocumentFollowsItsOwnSavePointAcrossSwitchesUndoAndASaveByItsHandle) {
     auto& editor = Editor();
     std::vector<bool> shownReports;
-    editor.SetOnEditorModifiedChange([&](Kestroeditor::TObject&, bool modified) { shownReports.push_back(modified); });
+    editor.Edits().SetOnModifiedChange([&](Kestroeditor::TObject&, bool modified) { shownReports.push_back(modified); });
     ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
     const TDocumentId a = editor.OpenDocument(KestroQt::ToU16String(A));
     TypeAtStart(u"AA");
     Synced();
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Edits().Modified());
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     Synced();
-    EXPECT_FALSE(editor.Modified()) << "the first document was not edited";
+    EXPECT_FALSE(editor.Edits().Modified()) << "the first document was not edited";
     EXPECT_TRUE(editor.DocumentInfo(a).Modified);
     // Back in the other one: undoing there reaches its own save point again.
     ASSERT_TRUE(editor.ShowDocument(a));
     Synced();
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Edits().Modified());
     Evaluate(u"editor.trigger('keyboard', 'undo', null);");
     Synced();
     EXPECT_TRUE(editor.Content().starts_with(u"int f0()"));
-    EXPECT_FALSE(editor.Modified()) << "undone back to its saved text";
+    EXPECT_FALSE(editor.Edits().Modified()) << "undone back to its saved text";
     EXPECT_EQ(shownReports, (std::vector<bool>{true, false, true, false}));
 
     // The first document edited, set aside and saved by its handle: shown again it is at
@@ -253,21 +253,21 @@ TEST_F(DocumentsTest, EachDocumentFollowsItsOwnSavePointAcrossSwitchesUndoAndASa
     EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     Synced();
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     TypeAtStart(u"C");
     Synced();
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Edits().Modified());
     Evaluate(u"editor.trigger('keyboard', 'undo', null);");
     Synced();
     EXPECT_EQ(editor.Content(), u"Bint b;\n");
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
 }
 
 TEST_F(DocumentsTest, AnApplicationEditRightAfterASwitchBackLandsWhereItWasMeant) {
     auto& editor = Editor();
     ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
-    editor.ReplaceRange(0, 0, u"");  // nothing: no edit; the versions matter from the next
-    editor.ReplaceRange(editor.Content().size(), 0, u"// end\n");
+    editor.Edits().ReplaceRange(0, 0, u"");  // nothing: no edit; the versions matter from the next
+    editor.Edits().ReplaceRange(editor.Content().size(), 0, u"// end\n");
     Synced();
     TypeAtStart(u"abcde");
     Synced();
@@ -276,13 +276,13 @@ TEST_F(DocumentsTest, AnApplicationEditRightAfterASwitchBackLandsWhereItWasMeant
     Synced();
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     // At once, before the page has told anything of the model shown again.
-    editor.ReplaceRange(5, 0, u"|");
+    editor.Edits().ReplaceRange(5, 0, u"|");
     EXPECT_EQ(editor.Content(), u"abcde|int b;\n// end\n");
     Synced();
     EXPECT_EQ(Shown(), u"abcde|int b;\n// end\n");
     EXPECT_EQ(editor.Content(), Shown());
     ASSERT_TRUE(editor.ShowDocument(a));
-    editor.ReplaceRange(2, 0, u"|");
+    editor.Edits().ReplaceRange(2, 0, u"|");
     Synced();
     EXPECT_TRUE(Shown().starts_with(u"xy|int f0()"));
     EXPECT_EQ(editor.Content(), Shown());
@@ -294,7 +294,7 @@ TEST_F(DocumentsTest, AChangeListCopyStaysThePagesTextAcrossSwitchesToKeptAndNew
     Synced();
     std::u16string copy = editor.Content();
     bool broken = false;
-    editor.SetOnEditorTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
+    editor.Edits().SetOnTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
         for (const Kestro::TTextChange& change : changes.Changes) {
             if (change.Offset > copy.size() || change.RemovedLength > copy.size() - change.Offset) {
                 broken = true;

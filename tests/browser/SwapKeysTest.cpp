@@ -212,7 +212,7 @@ protected:
         Engine().View()->setFocus();
         ASSERT_TRUE(editor.ShowDocument(Second));
         QTest::qWait(50);
-        editor.ReplaceRange(11, 2, u"H");
+        editor.Edits().ReplaceRange(11, 2, u"H");
         if (settle > 0) QTest::qWait(settle);
         QTest::keyClicks(Engine().View()->focusProxy(), QStringLiteral("xhfs"));
         QTest::qWait(30);

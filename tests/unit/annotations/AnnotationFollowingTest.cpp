@@ -194,7 +194,7 @@ TEST_F(AnnotationFollowingTest, AListSetAfterAnEditOfTheApplicationsFollowsFromI
     editor.Annotations().SetDiagnostics(u"old", {Diagnostic(Beta)});
     // The application puts a line on top and checks the result at once: the new list is
     // on the edited text, and the page gets it after the edit.
-    editor.ReplaceRange(0, 0, u"#include <x>\n");
+    editor.Edits().ReplaceRange(0, 0, u"#include <x>\n");
     editor.Annotations().SetDiagnostics(u"new", {Diagnostic({2, 7, 2, 11})});
     Typed(0, u"#include <x>\n");  // the edit's own report
     EXPECT_EQ(Show(RangeOf(u"old")), "2:7-2:11") << "a list set before the edit moves with it";

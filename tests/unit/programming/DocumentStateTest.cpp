@@ -28,7 +28,7 @@ protected:
     // The editor showing `text` with both modified handlers set; the scripts cleared.
     Kestroeditor::TKestroEditor& Following(const std::u16string& text) {
         auto& editor = Showing(text);
-        editor.SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
+        editor.Edits().SetOnModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
         editor.SetOnEditorDocumentModifiedChange([this](Kestro::TObject&, TDocumentId document, bool modified) {
             DocumentReports.emplace_back(document, modified);
         });
@@ -48,7 +48,7 @@ protected:
     // matter from now on), at the page's version 7, with `typed` then typed on top.
     Kestroeditor::TKestroEditor& EditedAtVersion7(const std::u16string& typed) {
         auto& editor = Showing(u"abc");
-        editor.ReplaceRange(0, 0, u"1");  // edit 1
+        editor.Edits().ReplaceRange(0, 0, u"1");  // edit 1
         Confirm(1);
         Version(7);
         Typed(typed);
@@ -58,11 +58,11 @@ protected:
 
 TEST_F(DocumentStateTest, ASwitchShowsTheIncomingDocumentsStateAndItsKeptModelFollowsItsOwnSavePoint) {
     auto& editor = Following(u"one");
-    editor.ReplaceRange(0, 0, u">");  // edit 1, on the basis the document began with
-    EXPECT_TRUE(editor.Modified());
+    editor.Edits().ReplaceRange(0, 0, u">");  // edit 1, on the basis the document began with
+    EXPECT_TRUE(editor.Edits().Modified());
     const TDocumentId second = editor.NewDocument(u"cpp");
     // The new document starts at its save point; the first keeps its own state.
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
     EXPECT_FALSE(editor.DocumentInfo(second).Modified);
     EXPECT_EQ(ModifiedReports, (std::vector<bool>{true, false}));
@@ -76,27 +76,27 @@ TEST_F(DocumentStateTest, ASwitchShowsTheIncomingDocumentsStateAndItsKeptModelFo
     EXPECT_EQ(ShowCalls(), std::vector<std::u16string>{u"{\"show\":1,\"aside\":2,\"kept\":true,\"view\":null,\"savePoint\":"
                                                        u"{\"savePoint\":4,\"modified\":true,\"edit\":1,\"base\":\"initial\",\"prior\":1}}"});
     EXPECT_EQ(Scripts().size(), 1u);
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Edits().Modified());
     EXPECT_EQ(ModifiedReports, (std::vector<bool>{true, false, true}));
     // Undone back to its saved text in the page: the report of the save point in force counts.
     Page().PostWebMessageAsString(u"kestro_modified;3;0;1");
-    EXPECT_TRUE(editor.Modified()) << "a report of the other document's save point";
+    EXPECT_TRUE(editor.Edits().Modified()) << "a report of the other document's save point";
     Page().PostWebMessageAsString(u"kestro_modified;4;0;1");
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_EQ(DocumentReports.back(), std::make_pair(FirstDocument, false));
     EXPECT_EQ(ModifiedReports.back(), false);
 
     // The second document was never edited: back to unmodified, with no document's change.
-    editor.ReplaceRange(0, 0, u"!");
+    editor.Edits().ReplaceRange(0, 0, u"!");
     const std::size_t reports = DocumentReports.size();
     ASSERT_TRUE(editor.ShowDocument(second));
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_EQ(DocumentReports.size(), reports);
 }
 
 TEST_F(DocumentStateTest, ASaveByHandleSetsTheSavePointOfADocumentSetAsideAndLateEditsAfterItMakeItModified) {
     auto& editor = Following(u"int a;\n");
-    editor.ReplaceRange(0, 0, u"// ");
+    editor.Edits().ReplaceRange(0, 0, u"// ");
     const TDocumentId second = editor.NewDocument(u"cpp");
     Page().ClearScripts();
     DocumentReports.clear();
@@ -116,7 +116,7 @@ TEST_F(DocumentStateTest, ASaveByHandleSetsTheSavePointOfADocumentSetAsideAndLat
     EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
     EXPECT_EQ(AsideSavePoints(), std::vector<std::u16string>{u"{\"document\":1,\"modified\":true}"});
     EXPECT_EQ(DocumentReports.back(), std::make_pair(FirstDocument, true));
-    EXPECT_FALSE(editor.Modified()) << "the document on show is another";
+    EXPECT_FALSE(editor.Edits().Modified()) << "the document on show is another";
 
     // Late edits with no save in between tell the page nothing: its own version knows.
     ASSERT_TRUE(editor.SaveDocument(FirstDocument));
@@ -136,7 +136,7 @@ TEST_F(DocumentStateTest, TypingHeldForAnEditUnconfirmedAtASwitchReachesTheDocum
     editor.SetOnEditorKeptContentChange([&](Kestro::TObject&, TDocumentId document, const std::u16string& content) {
         kept.emplace_back(document, content);
     });
-    editor.ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switch
+    editor.Edits().ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switch
     Version(5);
     Typed(u">abcd");  // everything reached the engine: the user's typing is held for the edit
     const TDocumentId second = editor.NewDocument(u"");
@@ -173,7 +173,7 @@ TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto& editor = Showing(u"abc");
-        editor.ReplaceRange(0, 0, u">");  // edit 1
+        editor.Edits().ReplaceRange(0, 0, u">");  // edit 1
         Version(5);
         Typed(u">abcd");
         const TDocumentId second = editor.NewDocument(u"");
@@ -195,7 +195,7 @@ TEST_F(DocumentStateTest, ALateTextOfADocumentShownAgainIsNewerThanTheTextHeldFo
     // Set aside and shown again before the page's late reports of it arrive: the user's
     // keys typed before the switch come as late texts of the document now on show.
     auto& editor = Showing(u"abc");
-    editor.ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switches
+    editor.Edits().ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switches
     Version(5);
     Typed(u">abcd");  // held for the edit
     const TDocumentId second = editor.NewDocument(u"");
@@ -206,14 +206,14 @@ TEST_F(DocumentStateTest, ALateTextOfADocumentShownAgainIsNewerThanTheTextHeldFo
     EXPECT_EQ(editor.Content(), u">abcde") << "the text held for the edit is older";
     // An edit goes on from the late text's version.
     Page().ClearScripts();
-    editor.ReplaceRange(6, 0, u"!");  // edit 2
+    editor.Edits().ReplaceRange(6, 0, u"!");  // edit 2
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":2,\"base\":6,\"prior\":0,\"edits\":[{\"from\":[1,7],\"to\":[1,7],\"text\":\"!\"}]}");
     // A late text older than an edit sent since waits for the edit, as a content message does.
     ASSERT_TRUE(editor.ShowDocument(second));
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
-    editor.ReplaceRange(0, 0, u"<");  // edit 3
+    editor.Edits().ReplaceRange(0, 0, u"<");  // edit 3
     Page().SimulateKeptDocumentChange(1, u">abcdef!", 8);
     EXPECT_EQ(editor.Content(), u"<>abcde!") << "the application's edit stays in Content()";
     Confirm(2);
@@ -230,7 +230,7 @@ TEST_F(DocumentStateTest, LateEditsWithThePagesVersionKeepTheBasisOfTheDocumentS
     EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u"1abcd");
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     Page().ClearScripts();
-    editor.ReplaceRange(5, 0, u"!");
+    editor.Edits().ReplaceRange(5, 0, u"!");
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":2,\"base\":8,\"prior\":0,\"edits\":[{\"from\":[1,6],\"to\":[1,6],\"text\":\"!\"}]}");
@@ -242,7 +242,7 @@ TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNot
     auto& editor = Showing(u"a");
     Typed(u"ab");
     const TDocumentId second = editor.NewDocument(u"");
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     Page().SimulateKeptDocumentChange(1, u"abc");
     EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
     const fs::path file = Folder / "a.txt";
@@ -250,7 +250,7 @@ TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNot
     ASSERT_TRUE(editor.SaveDocument(FirstDocument, U16(file)));
     EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_EQ(ShowCalls(), std::vector<std::u16string>{u"{\"show\":1,\"aside\":2,\"kept\":true,\"view\":null}"});
     EXPECT_EQ(Scripts().size(), 1u);
     (void)second;
@@ -259,17 +259,17 @@ TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNot
 TEST_F(DocumentStateTest, AnEditRightAfterASwitchBackGoesOnFromTheShownDocumentsOwnBasis) {
     auto& editor = EditedAtVersion7(u"1abcd");
     const TDocumentId second = editor.NewDocument(u"");
-    editor.ReplaceRange(0, 0, u"x");  // edit 2, on the new model's first text
+    editor.Edits().ReplaceRange(0, 0, u"x");  // edit 2, on the new model's first text
     ASSERT_TRUE(editor.ShowDocument(FirstDocument));
     Page().ClearScripts();
-    editor.ReplaceRange(0, 0, u">");
+    editor.Edits().ReplaceRange(0, 0, u">");
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":3,\"base\":7,\"prior\":0,\"edits\":[{\"from\":[1,1],\"to\":[1,1],\"text\":\">\"}]}");
     // The second document, shown again, goes on from its own, its edit before counted.
     ASSERT_TRUE(editor.ShowDocument(second));
     Page().ClearScripts();
-    editor.ReplaceRange(1, 0, u"y");  // edit 4, awaited when the switch comes
+    editor.Edits().ReplaceRange(1, 0, u"y");  // edit 4, awaited when the switch comes
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":4,\"base\":\"initial\",\"prior\":1,\"edits\":[{\"from\":[1,2],\"to\":[1,2],\"text\":\"y\"}]}");
     // The first document's content is not held back for the other's edit.
@@ -283,7 +283,7 @@ TEST_F(DocumentStateTest, AnEditRightAfterASwitchBackGoesOnFromTheShownDocuments
 TEST_F(DocumentStateTest, ChangeListsReportASwitchAsTheIncomingDocumentsWholeTextOverTheCopysText) {
     auto& editor = Showing(u"abc");
     std::vector<Kestro::TDocumentChanges> reported;
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const Kestro::TDocumentChanges& changes) { reported.push_back(changes); });
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const Kestro::TDocumentChanges& changes) { reported.push_back(changes); });
     const auto whole = [](std::uint64_t version, std::u16string text) {
         return Kestro::TDocumentChanges{version, true, {{0, 0, std::move(text)}}};
     };
