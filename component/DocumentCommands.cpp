@@ -5,7 +5,7 @@
 
 #include "component/DocumentScripts.h"
 #include "component/MessageFields.h"
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/TextEscape.h"
 

@@ -2,7 +2,7 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 #include "component/ContractTexts_p.h"
 #include "component/MessageFields.h"
 #include "platform/text/TextEscape.h"

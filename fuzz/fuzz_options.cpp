@@ -4,7 +4,7 @@
 // bounds, it places a fault within the text, and an accepted text has no proper prefix
 // that is accepted too (a JSON object ends where its closing brace is).
 #include "component/themes/EditorOptions.h"
-#include "component/JsonObjectCheck.h"
+#include "component/data/JsonObjectCheck.h"
 
 #include <array>
 #include <cstdint>

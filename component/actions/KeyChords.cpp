@@ -1,6 +1,6 @@
 #include "component/actions/KeyChords.h"
 
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 #include "platform/text/Unicode.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 #include "component/MessageFields.h"
 
 #include <climits>

@@ -4,9 +4,9 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 #include "component/annotations/DocumentLines.h"
-#include "component/JsonWriter.h"
+#include "component/data/JsonWriter.h"
 #include "platform/text/Unicode.h"
 
 namespace Kestroeditor {

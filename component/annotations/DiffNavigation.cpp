@@ -4,7 +4,7 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 
 namespace Kestroeditor {
 

@@ -4,10 +4,10 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/AnnotationScripts.h"
-#include "component/JsonWriter.h"
+#include "component/data/AnnotationScripts.h"
+#include "component/data/JsonWriter.h"
 #include "component/MessageFields.h"
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 
 namespace Kestroeditor {
 

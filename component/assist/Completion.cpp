@@ -4,8 +4,8 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/AnnotationScripts.h"
-#include "component/PageData.h"
+#include "component/data/AnnotationScripts.h"
+#include "component/data/PageData.h"
 
 #include <array>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/AnnotationScripts.h"
-#include "component/JsonWriter.h"
+#include "component/data/AnnotationScripts.h"
+#include "component/data/JsonWriter.h"
 
 #include <string>
 

@@ -17,7 +17,7 @@
 // Plain state with its transitions; the component sends and receives.
 #pragma once
 
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 #include "component/TextTooLongError.h"
 #include "component/PageScripts.h"
 

@@ -5,7 +5,7 @@
 #include "component/EditorPage_p.h"
 
 #include "component/MessageFields.h"
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 #include "component/PageScripts.h"
 
 #include <memory>

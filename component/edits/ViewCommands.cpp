@@ -3,7 +3,7 @@
 
 #include "component/EditorPage_p.h"
 
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 #include "component/PageScripts.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // Custom themes: the check of a theme's name and text.
 #include "component/themes/CustomThemes.h"
 
-#include "component/JsonMembers.h"
-#include "component/JsonObjectCheck.h"
+#include "component/data/JsonMembers.h"
+#include "component/data/JsonObjectCheck.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>

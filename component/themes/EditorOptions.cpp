@@ -1,7 +1,7 @@
 // Editor options: the check of the JSON object text.
 #include "component/themes/EditorOptions.h"
 
-#include "component/JsonObjectCheck.h"
+#include "component/data/JsonObjectCheck.h"
 
 #include <string>
 

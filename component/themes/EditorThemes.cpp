@@ -2,10 +2,10 @@
 // reports of a refused theme.
 #include "component/themes/EditorThemes.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 #include "component/EditorPage_p.h"
-#include "component/JsonMembers.h"
-#include "component/JsonWriter.h"
+#include "component/data/JsonMembers.h"
+#include "component/data/JsonWriter.h"
 #include "component/MessageFields.h"
 #include "component/PageScripts.h"
 #include "platform/text/TextEscape.h"

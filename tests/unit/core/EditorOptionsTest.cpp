@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 #include "unit/core/ModeScripts.h"
 
-#include "component/JsonObjectCheck.h"
+#include "component/data/JsonObjectCheck.h"
 #include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 

@@ -3,7 +3,7 @@
 // the change lists across a switch, and its diagnostics, marks and highlights.
 #include "unit/programming/ProgrammingTest.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 #include "component/DocumentScripts.h"
 
 #include <string>

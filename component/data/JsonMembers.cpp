@@ -1,4 +1,4 @@
-#include "component/JsonMembers.h"
+#include "component/data/JsonMembers.h"
 
 #include <algorithm>
 

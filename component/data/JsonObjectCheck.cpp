@@ -1,4 +1,4 @@
-#include "component/JsonObjectCheck.h"
+#include "component/data/JsonObjectCheck.h"
 
 #include <vector>
 

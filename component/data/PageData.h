@@ -4,7 +4,7 @@
 // so that no part of a text the application gives ever runs as code.
 #pragma once
 
-#include "component/JsonWriter.h"
+#include "component/data/JsonWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "component/JsonWriter.h"
+#include "component/data/JsonWriter.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // differences.js); only the component's own numbers go in as digits.
 #pragma once
 
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 #include "platform/text/TextEscape.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "component/PageData.h"
+#include "component/data/PageData.h"
 
 #include "platform/text/TextEscape.h"
 
