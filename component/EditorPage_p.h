@@ -8,6 +8,7 @@
 #pragma once
 
 #include "component/annotations/GutterMarks.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/DocumentChanges.h"
 #include "platform/object/Object.h"
 
@@ -18,6 +19,10 @@
 #include <string>
 
 namespace Kestroeditor {
+
+class TEditorAnnotations;
+class TEditorEdits;
+struct TSetAsideDocument;
 
 class TEditorPage {
 public:
@@ -53,6 +58,34 @@ public:
     virtual void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) = 0;
     /// The document on show changed its own Modified state (the documents' event).
     virtual void ShownDocumentModifiedChanged(bool modified) = 0;
+    // The document on show, as the documents part switches documents.
+    /// FileName() and Language() of the component.
+    [[nodiscard]] virtual const std::u16string& ShownFileName() const noexcept = 0;
+    [[nodiscard]] virtual const std::u16string& ShownLanguage() const noexcept = 0;
+    /// True when the transfer of these texts to the single editor fits in a page script.
+    [[nodiscard]] virtual bool TextFits(std::u16string_view content, std::u16string_view fileName,
+                                        std::u16string_view language) const = 0;
+    /// Leaves the compare view for the single editor (a mode change), when it is on show.
+    virtual void LeaveCompareView() = 0;
+    /// Swaps the texts of the document on show (content, original, file names, language,
+    /// selection) with those of `document`.
+    virtual void ExchangeShownTexts(TSetAsideDocument& document) noexcept = 0;
+    /// Hands the text on show to the single editor as a new model, whose save point is
+    /// `savePoint` (modified against it when `modified`).
+    virtual void SendShownText(std::uint64_t savePoint, bool modified) = 0;
+    /// Content() becomes `text`, a late text the page reported of the document on show.
+    virtual void AssignShownText(const Kestro::TPlainText& text) = 0;
+    /// Raises OnEditorContentChange with Content().
+    virtual void RaiseContentChange() = 0;
+    /// SaveFile() and SaveFile(path) of the component.
+    virtual bool SaveShown() = 0;
+    virtual bool SaveShownAs(std::u16string fileName) = 0;
+    /// The engine's fence of kept documents (TBrowserEngine::BeginKeptDocument, ForgetKeptDocument).
+    virtual void BeginKeptDocument(std::uint64_t key, Kestro::TDocumentStart start) = 0;
+    virtual void ForgetKeptDocument(std::uint64_t key) = 0;
+    /// The other parts, as the documents part carries their state with each document.
+    [[nodiscard]] virtual TEditorEdits& EditsPart() noexcept = 0;
+    [[nodiscard]] virtual TEditorAnnotations& AnnotationsPart() noexcept = 0;
     /// Hands `answer` back with the page's request `id` when the engine can carry it;
     /// false when it cannot (the part sends a script then).
     virtual bool AnswerRequest(std::uint32_t id, std::u16string_view answer) = 0;

@@ -39,7 +39,7 @@ bool TKestroEditor::SaveFile(std::u16string strFileName) {
     const std::weak_ptr<const char> alive = fLifetime;  // a handler of the events may delete the editor
     try {
         SetModified(false);  // the document as written is its save point
-        if (!alive.expired()) OthersOfFileOutdated(fDocuments.Shown());
+        if (!alive.expired()) fDocuments.ShownSaved();
     } catch (...) {
         // The file is written; a save point the page could not be told of stays unknown.
     }

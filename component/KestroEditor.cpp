@@ -40,15 +40,45 @@ public:
     [[nodiscard]] bool RangesFollowText() const noexcept override { return fEditor.fAnnotations.FollowsRanges(); }
     void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) override { fEditor.SetDocumentChangesWanted(wanted); }
     void ShownDocumentModifiedChanged(bool modified) override {
-        fEditor.RaiseDocumentModifiedChange(fEditor.fDocuments.Shown(), modified);
+        fEditor.fDocuments.RaiseModifiedChange(fEditor.fDocuments.Shown(), modified);
     }
     void MarkMovedAside(TMarkId id, std::int32_t line) override {
-        for (TSetAsideDocument& aside : fEditor.fDocuments.SetAsideDocuments()) {
+        for (TSetAsideDocument& aside : fEditor.fDocuments.Records().SetAsideDocuments()) {
             const auto found = aside.Annotations.Marks.find(id);
             if (found != aside.Annotations.Marks.end()) found->second.Line = line;
         }
     }
     bool AnswerRequest(std::uint32_t id, std::u16string_view answer) override { return fEditor.AnswerPageRequest(id, answer); }
+    [[nodiscard]] const std::u16string& ShownFileName() const noexcept override { return fEditor.fFileName; }
+    [[nodiscard]] const std::u16string& ShownLanguage() const noexcept override { return fEditor.fLanguage; }
+    [[nodiscard]] bool TextFits(std::u16string_view content, std::u16string_view fileName,
+                                std::u16string_view language) const override {
+        return EditorTransferLength(content, fileName, language) <= fEditor.LongestScript();
+    }
+    void LeaveCompareView() override {
+        if (fEditor.fMode == emCompare) fEditor.SetMode(emEditor);
+    }
+    void ExchangeShownTexts(TSetAsideDocument& document) noexcept override {
+        fEditor.fContent.swap(document.Content);
+        fEditor.fOriginalContent.swap(document.OriginalContent);
+        fEditor.fFileName.swap(document.FileName);
+        fEditor.fOriginalFileName.swap(document.OriginalFileName);
+        fEditor.fLanguage.swap(document.Language);
+        fEditor.fSelectedContent.swap(document.SelectedContent);
+    }
+    void SendShownText(std::uint64_t savePoint, bool modified) override {
+        fEditor.SendEditorContent(fEditor.fContent, fEditor.fFileName, fEditor.fLanguage, savePoint, modified);
+    }
+    void AssignShownText(const Kestro::TPlainText& text) override { text.AssignTo(fEditor.fContent); }
+    void RaiseContentChange() override {
+        if (auto handler = fEditor.FOnEditorContentChange) handler(fEditor, fEditor.fContent);
+    }
+    bool SaveShown() override { return fEditor.SaveFile(); }
+    bool SaveShownAs(std::u16string fileName) override { return fEditor.SaveFile(std::move(fileName)); }
+    void BeginKeptDocument(std::uint64_t key, Kestro::TDocumentStart start) override { fEditor.BeginKeptDocument(key, start); }
+    void ForgetKeptDocument(std::uint64_t key) override { fEditor.ForgetKeptDocument(key); }
+    [[nodiscard]] TEditorEdits& EditsPart() noexcept override { return fEditor.fEdits; }
+    [[nodiscard]] TEditorAnnotations& AnnotationsPart() noexcept override { return fEditor.fAnnotations; }
 
 private:
     TKestroEditor& fEditor;
@@ -81,6 +111,7 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
       fModelNameGenerator(SeededGenerator()),
       fPageLink(std::make_unique<TPageLink>(*this)),
       fEdits(*fPageLink),
+      fDocuments(*fPageLink),
       fEditorActions(*fPageLink),
       fThemes(*fPageLink),
       fAnnotations(*fPageLink),

@@ -23,7 +23,7 @@
 
 #include "component/edits/EditorEdits.h"
 #include "component/actions/EditorActions.h"
-#include "component/Documents.h"
+#include "component/documents/EditorDocuments.h"
 #include "component/MessageFields.h"
 #include "component/annotations/EditorAnnotations.h"
 #include "component/assist/EditorAssist.h"
@@ -204,69 +204,48 @@ public:
     /// What SetReadOnly last asked for since the last mode change (false after one).
     [[nodiscard]] bool ReadOnly() const noexcept { return fReadOnly; }
 
-    // ---- Documents in one editor (an addition beyond the page contract; Documents.h) ----
+    // ---- Documents in one editor (a part of its own: documents/EditorDocuments.h) ------
     // The document on show is the one every property, writer, file command and event of
-    // this class acts on. Every call returns at once; the page follows in order.
+    // this class acts on.
 
-    /// The document on show (FirstDocument until another is shown).
+    [[nodiscard]] TEditorDocuments& OpenDocuments() noexcept { return fDocuments; }
+    [[nodiscard]] const TEditorDocuments& OpenDocuments() const noexcept { return fDocuments; }
+    /// Deprecated: use OpenDocuments().Shown().
     [[nodiscard]] TDocumentId ShownDocument() const noexcept { return fDocuments.Shown(); }
-    /// Every document of the editor, in the order they were opened (never empty).
-    [[nodiscard]] const std::vector<TDocumentId>& Documents() const noexcept { return fDocuments.Order(); }
-    /// What the editor holds of `document` (Id NoDocument for one it does not have); for
-    /// the document on show, what FileName(), Language() and Content() give.
-    [[nodiscard]] TDocumentInfo DocumentInfo(TDocumentId document) const;
-    /// Reads the text file `strFileName` (as OpenFile does) into a new document, placed
-    /// last, and shows it; the document on show is set aside, its model kept in the page.
-    /// Its language is the page's for the file, reported as for OpenFile. NoDocument, with
-    /// nothing changed, when the file is missing or unreadable or its text too long for
-    /// the page. Leaves the compare view first, also when the open then fails.
-    TDocumentId OpenDocument(std::u16string strFileName);
-    /// A new empty document with the language `strLanguage`, placed last and shown; the
-    /// document on show is set aside. Leaves the compare view first.
-    TDocumentId NewDocument(std::u16string strLanguage);
-    /// Shows `document` as it was left (its text, undo history and view state; a document
-    /// set aside from the compare view or from a lost page comes back as its text with its
-    /// view state); the document on show is set aside. True when the editor has it: its
-    /// own call for the document on show sends nothing. False, with nothing changed, for
-    /// a document it does not have, or whose text would now be too long for the page.
-    /// Leaves the compare view first (not for the document on show).
-    bool ShowDocument(TDocumentId document);
-    /// Closes `document`: its model and text go, and late edits of it count for nothing.
-    /// The document on show closes for the one after it in Documents() (the one before
-    /// when it is last), shown; the only document closes for a new empty one with the
-    /// same language. False for a document the editor does not have.
-    bool CloseDocument(TDocumentId document);
-    /// Writes the text the editor holds of `document` to its own file (SaveFile() for the
-    /// document on show); false when it has none or the write fails, as SaveFile().
-    /// Every save (SaveFile included) makes the other documents of the same file name
-    /// whose text differs from the one written modified: their text is no longer the file's.
-    bool SaveDocument(TDocumentId document);
-    /// Writes the text of `document` to `strFileName`, which becomes its file name; false
-    /// (the file keeps its previous content) when the write fails or the editor does not
-    /// have the document.
-    bool SaveDocument(TDocumentId document, std::u16string strFileName);
-
-    /// Raised as the last step of every call that opens, closes or shows a document, with
-    /// the document then on show. Empty by default. What the handler throws ends the
-    /// event only.
-    [[nodiscard]] const TEditorDocumentChangeEvent& OnEditorDocumentChange() const noexcept { return FOnEditorDocumentChange; }
-    void SetOnEditorDocumentChange(TEditorDocumentChangeEvent handler) { FOnEditorDocumentChange = std::move(handler); }
-    /// Raised when edits the user made to a document just before it was set aside arrive
-    /// after it: the document and the whole text the editor now holds for it. (Late edits
-    /// of the document on show raise OnEditorContentChange, as any edit of it does.)
-    [[nodiscard]] const TEditorKeptContentChangeEvent& OnEditorKeptContentChange() const noexcept { return FOnEditorKeptContentChange; }
-    void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { FOnEditorKeptContentChange = std::move(handler); }
-    /// Raised when a document's own Modified state changes: the one on show (after
-    /// OnEditorModifiedChange), one set aside that SaveDocument saved or late edits changed,
-    /// one whose file another document's save wrote with another text, or one shown again
-    /// whose page corrects the state it was set aside with. A switch by
-    /// itself changes no document's state (OnEditorModifiedChange tells of Modified() then).
-    /// Setting the first non-empty one starts the page's save-point reports, as
-    /// SetOnEditorModifiedChange does. What the handler throws ends the event only.
-    [[nodiscard]] const TEditorDocumentModifiedChangeEvent& OnEditorDocumentModifiedChange() const noexcept {
-        return FOnEditorDocumentModifiedChange;
+    /// Deprecated: use OpenDocuments().List().
+    [[nodiscard]] const std::vector<TDocumentId>& Documents() const noexcept { return fDocuments.List(); }
+    /// Deprecated: use OpenDocuments().Info(document).
+    [[nodiscard]] TDocumentInfo DocumentInfo(TDocumentId document) const { return fDocuments.Info(document); }
+    /// Deprecated: use OpenDocuments().Open(strFileName).
+    TDocumentId OpenDocument(std::u16string strFileName) { return fDocuments.Open(std::move(strFileName)); }
+    /// Deprecated: use OpenDocuments().New(strLanguage).
+    TDocumentId NewDocument(std::u16string strLanguage) { return fDocuments.New(std::move(strLanguage)); }
+    /// Deprecated: use OpenDocuments().Show(document).
+    bool ShowDocument(TDocumentId document) { return fDocuments.Show(document); }
+    /// Deprecated: use OpenDocuments().Close(document).
+    bool CloseDocument(TDocumentId document) { return fDocuments.Close(document); }
+    /// Deprecated: use OpenDocuments().Save(document).
+    bool SaveDocument(TDocumentId document) { return fDocuments.Save(document); }
+    /// Deprecated: use OpenDocuments().Save(document, strFileName).
+    bool SaveDocument(TDocumentId document, std::u16string strFileName) { return fDocuments.Save(document, std::move(strFileName)); }
+    /// Deprecated: use OpenDocuments().OnChange().
+    [[nodiscard]] const TEditorDocumentChangeEvent& OnEditorDocumentChange() const noexcept { return fDocuments.OnChange(); }
+    /// Deprecated: use OpenDocuments().SetOnChange(handler).
+    void SetOnEditorDocumentChange(TEditorDocumentChangeEvent handler) { fDocuments.SetOnChange(std::move(handler)); }
+    /// Deprecated: use OpenDocuments().OnKeptContentChange().
+    [[nodiscard]] const TEditorKeptContentChangeEvent& OnEditorKeptContentChange() const noexcept {
+        return fDocuments.OnKeptContentChange();
     }
-    void SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler);
+    /// Deprecated: use OpenDocuments().SetOnKeptContentChange(handler).
+    void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { fDocuments.SetOnKeptContentChange(std::move(handler)); }
+    /// Deprecated: use OpenDocuments().OnModifiedChange().
+    [[nodiscard]] const TEditorDocumentModifiedChangeEvent& OnEditorDocumentModifiedChange() const noexcept {
+        return fDocuments.OnModifiedChange();
+    }
+    /// Deprecated: use OpenDocuments().SetOnModifiedChange(handler).
+    void SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler) {
+        fDocuments.SetOnModifiedChange(std::move(handler));
+    }
 
     // ---- Recovery (beyond the page contract) -------------------------------------------
 
@@ -374,7 +353,9 @@ protected:
     /// Notes the page's version and hands the changes to OnEditorTextChanges.
     void DocumentChanged(Kestro::TDocumentChanges& changes) override;
     /// A document set aside (or the one on show, under an earlier number) got late edits.
-    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) override;
+    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) override {
+        fDocuments.KeptDocumentChanged(key, text, version);
+    }
 
 private:
     // What the page shows, as the component holds it.
@@ -449,42 +430,6 @@ private:
     // File commands.
     static std::u16string CutFileName(std::u16string_view path);
 
-    // Documents in one editor (DocumentCommands.cpp).
-    // Makes `document` the one on show: sets the one on show aside (`keepOutgoing`) or lets
-    // it go, exchanges the texts and tells the page. False, with nothing changed, when the
-    // incoming text must be handed over and is too long for the page.
-    bool SwitchTo(TDocumentId document, bool keepOutgoing);
-    // Swaps the texts of the document on show with those of `document`.
-    void ExchangeShownTexts(TSetAsideDocument& document) noexcept;
-    // `modified`: the kept model's document counts as modified (its save point's data).
-    void SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view, bool modified = false);
-    // Swaps the annotations of the document on show with those kept for `document`.
-    void ExchangeShownAnnotations(TSetAsideDocument& document) noexcept;
-    // Sets the Modified state of a document set aside, and tells of a change.
-    void SetAsideModified(TSetAsideDocument& document, bool modified);
-    // The text of a document set aside changed (late edits, or the text held for its
-    // edit): it is modified, and a save made while it was set aside wrote an older text.
-    void AsideTextChanged(TSetAsideDocument& aside);
-    // A late text of the document on show (its kept model's report from before it was
-    // shown again), the page's model at `version`: held while an edit is awaited, taken
-    // as Content() otherwise; either way newer than a text it held when it was set aside.
-    void ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version);
-    // Tells OnEditorKeptContentChange of the text of `document`, when it is still set aside.
-    void RaiseKeptContentChange(TDocumentId document);
-    // The page confirmed `edit`, one a document set aside awaited: the text held for it
-    // becomes the document's. False when no document set aside awaited it.
-    bool AsideEditConfirmed(std::uint64_t edit);
-    void RaiseDocumentModifiedChange(TDocumentId document, bool modified);
-    // Tells the page that the kept model of `document` is at its save point now (or, when
-    // `modified`, has none until the next).
-    void SendAsideSavePoint(TDocumentId document, bool modified);
-    // After `saved` was written to its file: every other document of the same file name
-    // whose text differs from the one written no longer holds what is on disk, and is
-    // modified (raising OnEditorDocumentModifiedChange for it).
-    void OthersOfFileOutdated(TDocumentId saved);
-    // Takes the page's view-state report; false for any other message.
-    bool TakeDocumentMessage(std::u16string_view message);
-    void RaiseDocumentChange();
 
     std::u16string fContent;
     std::u16string fSelectedContent;
@@ -509,10 +454,6 @@ private:
     TEditorKeyEvent FOnEditorKeyDown;
     TEditorSelectionChangeEvent FOnEditorSelectionChange;
     // Documents in one editor.
-    TEditorDocuments fDocuments;
-    TEditorDocumentChangeEvent FOnEditorDocumentChange;
-    TEditorKeptContentChangeEvent FOnEditorKeptContentChange;
-    TEditorDocumentModifiedChangeEvent FOnEditorDocumentModifiedChange;
     // Expires with the editor: a step after a handler that may delete it checks it.
     std::shared_ptr<const char> fLifetime = std::make_shared<const char>('\0');
 
@@ -527,6 +468,7 @@ private:
     class TPageLink;
     std::unique_ptr<TPageLink> fPageLink;
     TEditorEdits fEdits;
+    TEditorDocuments fDocuments;
     TEditorActions fEditorActions;
     TEditorThemes fThemes;
     TEditorAnnotations fAnnotations;

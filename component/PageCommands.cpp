@@ -65,7 +65,7 @@ void TKestroEditor::SetCompareEditorMode() {
 }
 
 void TKestroEditor::SendViewScripts(TEditorMode mode) {
-    fDocuments.ViewCreated();
+    fDocuments.Records().ViewCreated();
     if (mode == emEditor) {
         ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
         ExecuteScript(std::u16string(PageScripts::CreateEditor));
@@ -126,8 +126,8 @@ void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece>
     fEdits.DocumentHandedOver(savePoint, modified);
     // The new text is the document's on show (or the one a restore shows): late edits of
     // its earlier models count for nothing, those of documents set aside still count.
-    BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.HandOverTarget()), Kestro::TDocumentStart::NewText);
-    fDocuments.TextHandedOver(fMode == emEditor);
+    BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.Records().HandOverTarget()), Kestro::TDocumentStart::NewText);
+    fDocuments.Records().TextHandedOver(fMode == emEditor);
     // In pieces, so that an engine that hands long texts over another way need not escape
     // them first; the script is the same.
     ExecuteScriptPieces(std::span<const Kestro::TScriptPiece>(script.begin(), script.size()));

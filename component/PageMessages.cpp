@@ -39,7 +39,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         const bool isPlain = Args.TryGetPlainText(plainKind, plain);
         std::u16string_view message;
         if (!isPlain && !Args.TryGetWebMessageAsStringView(message)) return;
-        if (!isPlain && TakeDocumentMessage(message)) return;  // documents in one editor
+        if (!isPlain && fDocuments.MessageReceived(message)) return;  // documents in one editor
 
         // Everything below is local to this call, so a handler that runs an event loop
         // of its own may receive the next message from inside an event. Calling the
@@ -140,7 +140,7 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
         if (!edit) return;
         const std::u16string_view refused = separator == std::u16string_view::npos ? std::u16string_view() : fields.substr(separator + 1);
         if (!fEdits.Tracking().Awaits(*edit)) {
-            AsideEditConfirmed(*edit);
+            fDocuments.AsideEditConfirmed(*edit);
         } else {
             std::optional<std::u16string> held = fEdits.Tracking().EditConfirmed(*edit);
             // Else the edit's own report: Content() had it. A text that differs: the user

@@ -9,7 +9,7 @@ namespace Kestroeditor {
 TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
     return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
                       fFileName, fOriginalFileName, fLanguage, fTheme,    fEdits.Modified(), fEdits.SavePoint(),
-                      fDocuments.Shown(), fDocuments.ShownView()};
+                      fDocuments.Shown(), fDocuments.Records().ShownView()};
 }
 
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
@@ -21,9 +21,9 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
     SendViewScripts(state.Mode);
     // Documents in one editor: the transfer is the document's that was on show, with its
     // view state (the others come back when they are shown).
-    fDocuments.RestoringAs(state.Document);
+    fDocuments.Records().RestoringAs(state.Document);
     if (state.Mode == emEditor) {
-        if (fDocuments.InUse()) SendShowDocument(state.Document, NoDocument, false, state.DocumentView);
+        if (fDocuments.Records().InUse()) fDocuments.SendShowDocument(state.Document, NoDocument, false, state.DocumentView);
         SendEditorContent(state.Content, state.FileName, state.Language, state.SavePoint, state.Modified);
     } else {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName, state.SavePoint,
@@ -31,7 +31,7 @@ void TKestroEditor::SendRestoreScripts(const TViewState& state) {
         if (state.InlineCompare) SendInlineCompare(true);
     }
     fAnnotations.ApplyToDocument();
-    fDocuments.RestoringAs(NoDocument);
+    fDocuments.Records().RestoringAs(NoDocument);
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
@@ -51,9 +51,9 @@ void TKestroEditor::PageLost() {
     fLostView = HeldViewState();
     fEdits.Tracking().PageLost();
     fAnnotations.FollowPageLost();
-    for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) aside.Edits.PageLost();
+    for (TSetAsideDocument& aside : fDocuments.Records().SetAsideDocuments()) aside.Edits.PageLost();
     fAssist.CancelCalls();  // the page that asked is gone
-    fDocuments.PageLost();  // no model of a document survives: each is handed over when shown
+    fDocuments.Records().PageLost();  // no model of a document survives: each is handed over when shown
 }
 
 void TKestroEditor::PageRestored() {

@@ -1,25 +1,25 @@
 // The bookkeeping of an editor's documents (Documents.h).
-#include "component/Documents.h"
+#include "component/documents/Documents.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace Kestroeditor {
 
-TSetAsideDocument* TEditorDocuments::FindSetAside(TDocumentId id) noexcept {
+TSetAsideDocument* TDocumentRecords::FindSetAside(TDocumentId id) noexcept {
     const auto found = std::find_if(fSetAside.begin(), fSetAside.end(), [id](const TSetAsideDocument& d) { return d.Id == id; });
     return found == fSetAside.end() ? nullptr : &*found;
 }
 
-const TSetAsideDocument* TEditorDocuments::FindSetAside(TDocumentId id) const noexcept {
-    return const_cast<TEditorDocuments*>(this)->FindSetAside(id);
+const TSetAsideDocument* TDocumentRecords::FindSetAside(TDocumentId id) const noexcept {
+    return const_cast<TDocumentRecords*>(this)->FindSetAside(id);
 }
 
-bool TEditorDocuments::Contains(TDocumentId id) const noexcept {
+bool TDocumentRecords::Contains(TDocumentId id) const noexcept {
     return id != NoDocument && std::find(fOrder.begin(), fOrder.end(), id) != fOrder.end();
 }
 
-TDocumentId TEditorDocuments::Add(TSetAsideDocument document) {
+TDocumentId TDocumentRecords::Add(TSetAsideDocument document) {
     const TDocumentId id{fLastNumber + 1};
     document.Id = id;
     document.InPage = false;
@@ -30,7 +30,7 @@ TDocumentId TEditorDocuments::Add(TSetAsideDocument document) {
     return id;
 }
 
-TSetAsideDocument TEditorDocuments::Show(TDocumentId id, TSetAsideDocument outgoing) {
+TSetAsideDocument TDocumentRecords::Show(TDocumentId id, TSetAsideDocument outgoing) {
     TSetAsideDocument incoming;
     incoming.Id = id;
     const auto found = std::find_if(fSetAside.begin(), fSetAside.end(), [id](const TSetAsideDocument& d) { return d.Id == id; });
@@ -45,25 +45,25 @@ TSetAsideDocument TEditorDocuments::Show(TDocumentId id, TSetAsideDocument outgo
     return incoming;
 }
 
-void TEditorDocuments::Remove(TDocumentId id) {
+void TDocumentRecords::Remove(TDocumentId id) {
     if (id == fShown) return;
     std::erase(fOrder, id);
     std::erase_if(fSetAside, [id](const TSetAsideDocument& d) { return d.Id == id; });
 }
 
-TDocumentId TEditorDocuments::Neighbour(TDocumentId id) const noexcept {
+TDocumentId TDocumentRecords::Neighbour(TDocumentId id) const noexcept {
     const auto found = std::find(fOrder.begin(), fOrder.end(), id);
     if (found == fOrder.end()) return NoDocument;
     if (found + 1 != fOrder.end()) return *(found + 1);
     return found == fOrder.begin() ? NoDocument : *(found - 1);
 }
 
-void TEditorDocuments::TextHandedOver(bool inSingleEditor) {
+void TDocumentRecords::TextHandedOver(bool inSingleEditor) {
     fShownInPage = inSingleEditor;
     if (fRestoring == NoDocument) fShownView.clear();
 }
 
-void TEditorDocuments::PageLost() noexcept {
+void TDocumentRecords::PageLost() noexcept {
     fShownInPage = false;
     for (TSetAsideDocument& document : fSetAside) document.InPage = false;
 }

@@ -123,7 +123,7 @@ struct TSetAsideDocument {
 /// The documents of one editor: their order, the one on show and those set aside, and
 /// what the page holds of them. Bookkeeping only: TKestroEditor's document commands
 /// (DocumentCommands.cpp) move the texts and talk to the page.
-class TEditorDocuments {
+class TDocumentRecords {
 public:
     /// The document on show.
     [[nodiscard]] TDocumentId Shown() const noexcept { return fShown; }

@@ -1,9 +1,12 @@
 // Documents in one editor (Documents.h): opening, showing, closing and saving documents
 // beside the one on show, the late edits of documents set aside, and the page's reports
 // of their view states.
-#include "component/KestroEditor.h"
+#include "component/documents/EditorDocuments.h"
 
-#include "component/DocumentScripts.h"
+#include "component/EditorPage_p.h"
+#include "component/annotations/EditorAnnotations.h"
+#include "component/edits/EditorEdits.h"
+#include "component/documents/DocumentScripts.h"
 #include "component/MessageFields.h"
 #include "component/data/PageData.h"
 #include "platform/files/FileServices.h"
@@ -36,27 +39,14 @@ bool HoldsText(std::u16string_view held, const Kestro::TPlainText& text) {
 
 }  // namespace
 
-TDocumentInfo TKestroEditor::DocumentInfo(TDocumentId document) const {
-    if (document == fDocuments.Shown()) return {document, fFileName, fLanguage, fContent, true, fEdits.Modified()};
-    if (const TSetAsideDocument* aside = fDocuments.FindSetAside(document))
+TDocumentInfo TEditorDocuments::Info(TDocumentId document) const {
+    if (document == fRecords.Shown()) return {document, fPage.ShownFileName(), fPage.ShownLanguage(), fPage.ShownText(), true, fPage.EditsPart().Modified()};
+    if (const TSetAsideDocument* aside = fRecords.FindSetAside(document))
         return {document, aside->FileName, aside->Language, aside->Content, false, aside->Modified};
     return {};
 }
 
-void TKestroEditor::ExchangeShownTexts(TSetAsideDocument& document) noexcept {
-    fContent.swap(document.Content);
-    fOriginalContent.swap(document.OriginalContent);
-    fFileName.swap(document.FileName);
-    fOriginalFileName.swap(document.OriginalFileName);
-    fLanguage.swap(document.Language);
-    fSelectedContent.swap(document.SelectedContent);
-}
-
-void TKestroEditor::ExchangeShownAnnotations(TSetAsideDocument& document) noexcept {
-    fAnnotations.ExchangeDocument(document.Annotations);
-}
-
-void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view,
+void TEditorDocuments::SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view,
                                      bool modified) {
     TJsonObject request;
     request.Number("show", JsonNumber(show));
@@ -68,128 +58,127 @@ void TKestroEditor::SendShowDocument(TDocumentId show, TDocumentId aside, bool k
     // A kept model shown again has its own save point: the page's reports name a new
     // number from the moment it is on show, and a model that has none yet takes the one
     // the editor holds (Content() on its basis).
-    if (kept && fEdits.SavePointTracked()) request.Raw("savePoint", fEdits.SavePointData(modified, fEdits.NextSavePoint()));
-    ExecuteScript(LiteralCall(DocumentScripts::ShowBegin, request.Json()));
+    if (kept && fPage.EditsPart().SavePointTracked()) request.Raw("savePoint", fPage.EditsPart().SavePointData(modified, fPage.EditsPart().NextSavePoint()));
+    fPage.RunScript(LiteralCall(DocumentScripts::ShowBegin, request.Json()));
 }
 
-bool TKestroEditor::SwitchTo(TDocumentId document, bool keepOutgoing) {
-    const TSetAsideDocument* target = fDocuments.FindSetAside(document);
+bool TEditorDocuments::SwitchTo(TDocumentId document, bool keepOutgoing) {
+    const TSetAsideDocument* target = fRecords.FindSetAside(document);
     if (target == nullptr) return false;
     // A text to hand over that the page cannot take is refused before anything changes.
-    if (!target->InPage && EditorTransferLength(target->Content, target->FileName, target->Language) > LongestScript())
-        return false;
+    if (!target->InPage && !fPage.TextFits(target->Content, target->FileName, target->Language)) return false;
     // The documents live in the single editor.
-    if (fMode == emCompare) SetMode(emEditor);
-    const TDocumentId outgoing = fDocuments.Shown();
-    const bool keepsModel = keepOutgoing && fDocuments.ShownInPage();
+    fPage.LeaveCompareView();
+    const TDocumentId outgoing = fRecords.Shown();
+    const bool keepsModel = keepOutgoing && fRecords.ShownInPage();
 
     TSetAsideDocument aside;
-    ExchangeShownTexts(aside);
-    ExchangeShownAnnotations(aside);
+    fPage.ExchangeShownTexts(aside);
+    fPage.AnnotationsPart().ExchangeDocument(aside.Annotations);
     aside.Id = keepOutgoing ? outgoing : NoDocument;
     aside.InPage = keepsModel;
-    aside.ViewState = fDocuments.ShownView();
-    aside.Modified = fEdits.Modified();
-    aside.Edits = fEdits.Tracking().SetAside();
-    TSetAsideDocument incoming = fDocuments.Show(document, std::move(aside));
-    ExchangeShownTexts(incoming);
-    ExchangeShownAnnotations(incoming);
+    aside.ViewState = fRecords.ShownView();
+    aside.Modified = fPage.EditsPart().Modified();
+    aside.Edits = fPage.EditsPart().Tracking().SetAside();
+    TSetAsideDocument incoming = fRecords.Show(document, std::move(aside));
+    fPage.ExchangeShownTexts(incoming);
+    fPage.AnnotationsPart().ExchangeDocument(incoming.Annotations);
     const TDocumentId asideInPage = keepsModel ? outgoing : NoDocument;
     if (incoming.InPage) {
         // The model keeps its undo history, annotations and save point; the application's
         // edits go on from the basis its text was taken from.
-        fEdits.Tracking().Resume(std::move(incoming.Edits));
-        BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
+        fPage.EditsPart().Tracking().Resume(std::move(incoming.Edits));
+        fPage.BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
         SendShowDocument(document, asideInPage, true, {}, incoming.Modified);
-        fDocuments.KeptModelShown();
+        fRecords.KeptModelShown();
     } else {
         SendShowDocument(document, asideInPage, false, incoming.ViewState);
         // The application's copy of the changes (OnEditorTextChanges) still holds the text
         // of the document set aside: the new model's whole text replaces all of it.
-        const TEditorEdits::TReport reported = fEdits.Report();
-        SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), incoming.Modified);
-        fEdits.SetReport(reported);
-        fAnnotations.ApplyToDocument();
-        fDocuments.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
+        const TEditorEdits::TReport reported = fPage.EditsPart().Report();
+        fPage.SendShownText(fPage.EditsPart().NextSavePoint(), incoming.Modified);
+        fPage.EditsPart().SetReport(reported);
+        fPage.AnnotationsPart().ApplyToDocument();
+        fRecords.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }
-    fAnnotations.RangesReplaced();  // the lines are the incoming document's
-    fEdits.ShowModifiedState(incoming.Modified);
+    fPage.AnnotationsPart().RangesReplaced();  // the lines are the incoming document's
+    fPage.EditsPart().ShowModifiedState(incoming.Modified);
     if (!keepOutgoing) {
-        fDocuments.Remove(outgoing);
-        ForgetKeptDocument(Key(outgoing));
+        fRecords.Remove(outgoing);
+        fPage.ForgetKeptDocument(Key(outgoing));
     }
     return true;
 }
 
-TDocumentId TKestroEditor::OpenDocument(std::u16string strFileName) {
+TDocumentId TEditorDocuments::Open(std::u16string strFileName) {
     TSetAsideDocument opened;
     try {
-        if (fMode == emCompare) SetMode(emEditor);
+        fPage.LeaveCompareView();
         if (!Kestro::FileExists(strFileName)) return NoDocument;
         opened.Content = Kestro::TFile::ReadAllText(strFileName);
         // The language the page reports for the file follows the one last reported.
-        opened.Language = fLanguage;
-        if (EditorTransferLength(opened.Content, strFileName, opened.Language) > LongestScript()) return NoDocument;
+        opened.Language = fPage.ShownLanguage();
+        if (!fPage.TextFits(opened.Content, strFileName, opened.Language)) return NoDocument;
         opened.FileName = std::move(strFileName);
     } catch (...) {
         return NoDocument;
     }
-    const TDocumentId id = fDocuments.Add(std::move(opened));
+    const TDocumentId id = fRecords.Add(std::move(opened));
     SwitchTo(id, true);
-    RaiseDocumentChange();
+    RaiseChange();
     return id;
 }
 
-TDocumentId TKestroEditor::NewDocument(std::u16string strLanguage) {
+TDocumentId TEditorDocuments::New(std::u16string strLanguage) {
     TSetAsideDocument created;
     created.Language = std::move(strLanguage);
-    const TDocumentId id = fDocuments.Add(std::move(created));
+    const TDocumentId id = fRecords.Add(std::move(created));
     SwitchTo(id, true);
-    RaiseDocumentChange();
+    RaiseChange();
     return id;
 }
 
-bool TKestroEditor::ShowDocument(TDocumentId document) {
-    if (document == fDocuments.Shown()) return true;
+bool TEditorDocuments::Show(TDocumentId document) {
+    if (document == fRecords.Shown()) return true;
     if (!SwitchTo(document, true)) return false;
-    RaiseDocumentChange();
+    RaiseChange();
     return true;
 }
 
-bool TKestroEditor::CloseDocument(TDocumentId document) {
-    if (!fDocuments.Contains(document)) return false;
-    if (document != fDocuments.Shown()) {
-        const bool inPage = fDocuments.FindSetAside(document)->InPage;
-        fDocuments.Remove(document);
+bool TEditorDocuments::Close(TDocumentId document) {
+    if (!fRecords.Contains(document)) return false;
+    if (document != fRecords.Shown()) {
+        const bool inPage = fRecords.FindSetAside(document)->InPage;
+        fRecords.Remove(document);
         if (inPage) {
-            ExecuteScript(LiteralCall(DocumentScripts::CloseBegin, TJsonObject().Number("close", JsonNumber(document)).Json()));
+            fPage.RunScript(LiteralCall(DocumentScripts::CloseBegin, TJsonObject().Number("close", JsonNumber(document)).Json()));
         }
-        ForgetKeptDocument(Key(document));
-        RaiseDocumentChange();
+        fPage.ForgetKeptDocument(Key(document));
+        RaiseChange();
         return true;
     }
-    TDocumentId next = fDocuments.Neighbour(document);
+    TDocumentId next = fRecords.Neighbour(document);
     // The neighbour's text may be too long to hand over now: a new empty document then
     // takes the closed one's place, as for the only one.
     if (next == NoDocument || !SwitchTo(next, false)) {
         TSetAsideDocument created;
-        created.Language = fLanguage;
-        next = fDocuments.Add(std::move(created));
+        created.Language = fPage.ShownLanguage();
+        next = fRecords.Add(std::move(created));
         SwitchTo(next, false);
     }
-    RaiseDocumentChange();
+    RaiseChange();
     return true;
 }
 
-bool TKestroEditor::SaveDocument(TDocumentId document) {
-    if (document == fDocuments.Shown()) return SaveFile();
-    const TSetAsideDocument* aside = fDocuments.FindSetAside(document);
-    return aside != nullptr && SaveDocument(document, aside->FileName);
+bool TEditorDocuments::Save(TDocumentId document) {
+    if (document == fRecords.Shown()) return fPage.SaveShown();
+    const TSetAsideDocument* aside = fRecords.FindSetAside(document);
+    return aside != nullptr && Save(document, aside->FileName);
 }
 
-bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileName) {
-    if (document == fDocuments.Shown()) return SaveFile(std::move(strFileName));
-    TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+bool TEditorDocuments::Save(TDocumentId document, std::u16string strFileName) {
+    if (document == fRecords.Shown()) return fPage.SaveShownAs(std::move(strFileName));
+    TSetAsideDocument* aside = fRecords.FindSetAside(document);
     if (aside == nullptr) return false;
     try {
         Kestro::TFile::WriteAllText(strFileName, aside->Content);
@@ -200,7 +189,7 @@ bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileNam
     // The text written is its save point. Its kept model cannot change while it is set
     // aside, so the model as it is now is that text, unless late edits of it are still
     // on their way: they make it modified when they come (KeptDocumentChanged).
-    if (aside->InPage && fEdits.SavePointTracked()) {
+    if (aside->InPage && fPage.EditsPart().SavePointTracked()) {
         SendAsideSavePoint(document, false);
         aside->SavedAside = true;
     }
@@ -214,63 +203,65 @@ bool TKestroEditor::SaveDocument(TDocumentId document, std::u16string strFileNam
     return true;
 }
 
-void TKestroEditor::OthersOfFileOutdated(TDocumentId saved) {
-    const TDocumentInfo written = DocumentInfo(saved);
+void TEditorDocuments::OthersOfFileOutdated(TDocumentId saved) {
+    const TDocumentInfo written = Info(saved);
     if (written.Id == NoDocument || written.FileName.empty()) return;
     const std::u16string fileName(written.FileName);
     const std::u16string text(written.Content);
     // Numbers first: a handler of the events may open, close or save documents.
     std::vector<TDocumentId> outdated;
-    for (const TDocumentId document : fDocuments.Order()) {
+    for (const TDocumentId document : fRecords.Order()) {
         if (document == saved) continue;
-        const TDocumentInfo other = DocumentInfo(document);
+        const TDocumentInfo other = Info(document);
         if (other.FileName == fileName && other.Content != text) outdated.push_back(document);
     }
     const std::weak_ptr<const char> alive = fLifetime;
     for (const TDocumentId document : outdated) {
         if (alive.expired()) return;
-        if (document == fDocuments.Shown()) {
-            if (DocumentInfo(document).FileName == fileName) SetModified(true);
+        if (document == fRecords.Shown()) {
+            if (Info(document).FileName == fileName) fPage.EditsPart().SetModified(true);
             continue;
         }
-        TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+        TSetAsideDocument* aside = fRecords.FindSetAside(document);
         if (aside == nullptr || aside->FileName != fileName) continue;
         // Its kept model has no save point any more: an undo back to the text it was
         // opened or saved with no longer makes it unmodified.
         aside->SavedAside = false;
-        if (aside->InPage && fEdits.SavePointTracked()) SendAsideSavePoint(document, true);
+        if (aside->InPage && fPage.EditsPart().SavePointTracked()) SendAsideSavePoint(document, true);
         SetAsideModified(*aside, true);
     }
 }
 
-void TKestroEditor::SetAsideModified(TSetAsideDocument& document, bool modified) {
+void TEditorDocuments::ShownSaved() { OthersOfFileOutdated(fRecords.Shown()); }
+
+void TEditorDocuments::SetAsideModified(TSetAsideDocument& document, bool modified) {
     if (document.Modified == modified) return;
     document.Modified = modified;
-    RaiseDocumentModifiedChange(document.Id, modified);
+    RaiseModifiedChange(document.Id, modified);
 }
 
-void TKestroEditor::SendAsideSavePoint(TDocumentId document, bool modified) {
-    ExecuteScript(LiteralCall(DocumentScripts::SavePointBegin,
+void TEditorDocuments::SendAsideSavePoint(TDocumentId document, bool modified) {
+    fPage.RunScript(LiteralCall(DocumentScripts::SavePointBegin,
                               TJsonObject().Number("document", JsonNumber(document)).Flag("modified", modified).Json()));
 }
 
-void TKestroEditor::RaiseDocumentChange() {
+void TEditorDocuments::RaiseChange() {
     try {
-        if (auto handler = FOnEditorDocumentChange) handler(*this, fDocuments.Shown());
+        if (auto handler = fOnChange) handler(fPage.EventSender(), fRecords.Shown());
     } catch (...) {
         // The call's own outcome stands.
     }
 }
 
-void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
+void TEditorDocuments::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
     // Nothing of it may reach the engine, as with a page message.
     try {
         const TDocumentId document{key};
-        if (document == fDocuments.Shown()) {
+        if (document == fRecords.Shown()) {
             ShownLateText(text, version);
             return;
         }
-        TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+        TSetAsideDocument* aside = fRecords.FindSetAside(document);
         if (aside == nullptr) return;  // closed meanwhile
         const bool changed = !HoldsText(aside->Content, text);
         text.AssignTo(aside->Content);
@@ -282,25 +273,25 @@ void TKestroEditor::KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainT
     }
 }
 
-void TKestroEditor::ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
+void TEditorDocuments::ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version) {
     // An edit sent since it was shown again comes after this text in the page: its
     // confirmation gives the latest text, as for a content message.
-    if (fEdits.Tracking().Awaiting()) {
+    if (fPage.EditsPart().Tracking().Awaiting()) {
         std::u16string held;
         text.AssignTo(held);
-        fEdits.Tracking().Hold(std::move(held));
+        fPage.EditsPart().Tracking().Hold(std::move(held));
         return;
     }
-    const bool changed = !HoldsText(fContent, text);
-    if (changed) fEdits.ContentReported();  // the page reports it otherwise
-    text.AssignTo(fContent);
+    const bool changed = !HoldsText(fPage.ShownText(), text);
+    if (changed) fPage.EditsPart().ContentReported();  // the page reports it otherwise
+    fPage.AssignShownText(text);
     // The text held for the edit it awaited when it was set aside is older: when that
     // edit's confirmation comes, it no longer replaces this one.
-    fEdits.Tracking().LateText(changed, version);
-    if (auto handler = FOnEditorContentChange) handler(*this, fContent);
+    fPage.EditsPart().Tracking().LateText(changed, version);
+    fPage.RaiseContentChange();
 }
 
-void TKestroEditor::AsideTextChanged(TSetAsideDocument& aside) {
+void TEditorDocuments::AsideTextChanged(TSetAsideDocument& aside) {
     // A save made while it was set aside wrote an older text than its model's.
     if (aside.SavedAside) {
         aside.SavedAside = false;
@@ -309,16 +300,16 @@ void TKestroEditor::AsideTextChanged(TSetAsideDocument& aside) {
     SetAsideModified(aside, true);
 }
 
-void TKestroEditor::RaiseKeptContentChange(TDocumentId document) {
+void TEditorDocuments::RaiseKeptContentChange(TDocumentId document) {
     // The handlers of a change before it may have changed the documents: the record is
     // looked up by its number.
-    const TSetAsideDocument* aside = fDocuments.FindSetAside(document);
+    const TSetAsideDocument* aside = fRecords.FindSetAside(document);
     if (aside == nullptr) return;
-    if (auto handler = FOnEditorKeptContentChange) handler(*this, document, aside->Content);
+    if (auto handler = fOnKeptContentChange) handler(fPage.EventSender(), document, aside->Content);
 }
 
-bool TKestroEditor::AsideEditConfirmed(std::uint64_t edit) {
-    for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) {
+bool TEditorDocuments::AsideEditConfirmed(std::uint64_t edit) {
+    for (TSetAsideDocument& aside : fRecords.SetAsideDocuments()) {
         if (!aside.Edits.Awaits(edit)) continue;
         std::optional<std::u16string> held = aside.Edits.Confirmed();
         if (!held || *held == aside.Content) return true;  // the edit's own report: its text had it
@@ -331,31 +322,31 @@ bool TKestroEditor::AsideEditConfirmed(std::uint64_t edit) {
     return false;
 }
 
-bool TKestroEditor::TakeDocumentMessage(std::u16string_view message) {
+bool TEditorDocuments::MessageReceived(std::u16string_view message) {
     if (message.substr(0, DocumentScripts::ViewMessagePrefix.size()) != DocumentScripts::ViewMessagePrefix) return false;
     std::u16string_view rest = message.substr(DocumentScripts::ViewMessagePrefix.size());
     const std::size_t separator = rest.find(u';');
     if (separator == std::u16string_view::npos) return true;
     const TDocumentId document = DocumentNumber(rest.substr(0, separator));
     const std::u16string_view view = rest.substr(separator + 1);
-    if (document == fDocuments.Shown()) {
+    if (document == fRecords.Shown()) {
         std::u16string text;
         Kestro::AssignUnescapedText(text, view);
-        fDocuments.SetShownView(std::move(text));
-    } else if (TSetAsideDocument* aside = fDocuments.FindSetAside(document)) {
+        fRecords.SetShownView(std::move(text));
+    } else if (TSetAsideDocument* aside = fRecords.FindSetAside(document)) {
         Kestro::AssignUnescapedText(aside->ViewState, view);
     }
     return true;
 }
 
-void TKestroEditor::SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler) {
-    FOnEditorDocumentModifiedChange = std::move(handler);
-    if (FOnEditorDocumentModifiedChange) fEdits.StartSavePointTracking();
+void TEditorDocuments::SetOnModifiedChange(TEditorDocumentModifiedChangeEvent handler) {
+    fOnModifiedChange = std::move(handler);
+    if (fOnModifiedChange) fPage.EditsPart().StartSavePointTracking();
 }
 
-void TKestroEditor::RaiseDocumentModifiedChange(TDocumentId document, bool modified) {
+void TEditorDocuments::RaiseModifiedChange(TDocumentId document, bool modified) {
     try {
-        if (auto handler = FOnEditorDocumentModifiedChange) handler(*this, document, modified);
+        if (auto handler = fOnModifiedChange) handler(fPage.EventSender(), document, modified);
     } catch (...) {
     }
 }
