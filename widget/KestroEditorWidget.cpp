@@ -112,8 +112,8 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
     ConnectEditState();
     // Documents in one editor: the list and the document on show, as last signalled.
     d->documents = documents();
-    editor.SetOnEditorDocumentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId) { DocumentsChanged(); });
-    editor.SetOnEditorKeptContentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, const std::u16string& text) {
+    editor.OpenDocuments().SetOnChange([this](Kestro::TObject&, Kestroeditor::TDocumentId) { DocumentsChanged(); });
+    editor.OpenDocuments().SetOnKeptContentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, const std::u16string& text) {
         emit documentContentChanged(static_cast<qulonglong>(document), ToQString(text));
     });
 
@@ -172,7 +172,7 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentModifiedChanged) &&
                !d->followingDocumentSavePoints) {
         d->followingDocumentSavePoints = true;
-        d->editor->SetOnEditorDocumentModifiedChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, bool modified) {
+        d->editor->OpenDocuments().SetOnModifiedChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, bool modified) {
             emit documentModifiedChanged(static_cast<qulonglong>(document), modified);
         });
     } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentChanged) && !d->followingChanges) {
@@ -303,13 +303,13 @@ bool TKestroEditorWidget::SyncBeforeSave() {
 // The sync runs the event loop, where another document may come on show: the save is of
 // the one on show when it was asked for.
 bool TKestroEditorWidget::saveFile() {
-    const Kestroeditor::TDocumentId document = d->editor->ShownDocument();
-    return SyncBeforeSave() && d->editor->SaveDocument(document);
+    const Kestroeditor::TDocumentId document = d->editor->OpenDocuments().Shown();
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(document);
 }
 
 bool TKestroEditorWidget::saveFile(const QString& path) {
-    const Kestroeditor::TDocumentId document = d->editor->ShownDocument();
-    return SyncBeforeSave() && d->editor->SaveDocument(document, ToU16String(path));
+    const Kestroeditor::TDocumentId document = d->editor->OpenDocuments().Shown();
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(document, ToU16String(path));
 }
 
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
@@ -433,42 +433,42 @@ bool TKestroEditorWidget::removeEditorAction(const QString& id) {
 }
 // Documents in one editor.
 
-qulonglong TKestroEditorWidget::shownDocument() const { return static_cast<qulonglong>(d->editor->ShownDocument()); }
+qulonglong TKestroEditorWidget::shownDocument() const { return static_cast<qulonglong>(d->editor->OpenDocuments().Shown()); }
 
 QList<qulonglong> TKestroEditorWidget::documents() const {
     QList<qulonglong> list;
-    for (const Kestroeditor::TDocumentId document : d->editor->Documents()) list.push_back(static_cast<qulonglong>(document));
+    for (const Kestroeditor::TDocumentId document : d->editor->OpenDocuments().List()) list.push_back(static_cast<qulonglong>(document));
     return list;
 }
 
 QString TKestroEditorWidget::documentFileName(qulonglong document) const {
-    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).FileName);
+    return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).FileName);
 }
 QString TKestroEditorWidget::documentLanguage(qulonglong document) const {
-    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Language);
+    return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Language);
 }
 bool TKestroEditorWidget::documentModified(qulonglong document) const {
-    return d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Modified;
+    return d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Modified;
 }
 QString TKestroEditorWidget::documentContent(qulonglong document) const {
-    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Content);
+    return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Content);
 }
 
 qulonglong TKestroEditorWidget::openDocument(const QString& path) {
-    return static_cast<qulonglong>(d->editor->OpenDocument(ToU16String(path)));
+    return static_cast<qulonglong>(d->editor->OpenDocuments().Open(ToU16String(path)));
 }
 qulonglong TKestroEditorWidget::newDocument(const QString& language) {
-    return static_cast<qulonglong>(d->editor->NewDocument(ToU16String(language)));
+    return static_cast<qulonglong>(d->editor->OpenDocuments().New(ToU16String(language)));
 }
-bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->ShowDocument(Kestroeditor::TDocumentId{document}); }
-bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->CloseDocument(Kestroeditor::TDocumentId{document}); }
+bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->OpenDocuments().Show(Kestroeditor::TDocumentId{document}); }
+bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->OpenDocuments().Close(Kestroeditor::TDocumentId{document}); }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document) {
-    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(Kestroeditor::TDocumentId{document});
 }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document, const QString& path) {
-    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(Kestroeditor::TDocumentId{document}, ToU16String(path));
 }
 
 void TKestroEditorWidget::DocumentsChanged() {

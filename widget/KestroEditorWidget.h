@@ -235,7 +235,7 @@ public:
     /// The browser view inside the widget; its focusProxy() takes the keyboard input.
     [[nodiscard]] QWebEngineView* view() const noexcept;
 
-    // ---- Documents in one editor (an addition; component/Documents.h) --------------------
+    // ---- Documents in one editor (an addition; component/documents/Documents.h) --------------------
     // Documents are named by the editor's numbers (from 1; 0 names none). Everything else
     // of the widget (properties, slots, signals) is about the document on show.
 

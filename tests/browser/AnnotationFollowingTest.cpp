@@ -87,12 +87,12 @@ TEST_F(AnnotationFollowingTest, LinesTypedAboveMoveThemIntoARestoredPageAndBackW
 
     // Another document shown and this one again: it comes back with its moved ranges, and
     // keys typed in it go on moving them.
-    const Kestroeditor::TDocumentId first = editor.ShownDocument();
-    editor.NewDocument(u"cpp");
+    const Kestroeditor::TDocumentId first = editor.OpenDocuments().Shown();
+    editor.OpenDocuments().New(u"cpp");
     EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
     TypeLinesAtTop(2);
     ASSERT_TRUE(WaitFor([&] { return editor.Content() == u";;\n;;\n"; }, 20));
-    ASSERT_TRUE(editor.ShowDocument(first));
+    ASSERT_TRUE(editor.OpenDocuments().Show(first));
     EXPECT_EQ(Show(DiagnosticRange()), "6:5-6:7");
     EXPECT_EQ(Show(HighlightRange()), "7:8-7:10");
     TypeLinesAtTop(1);

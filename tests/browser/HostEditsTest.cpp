@@ -194,10 +194,10 @@ TEST_P(HostEditsRaceTest, AnEditComputedBeforeTheKeysArrivedKeepsThemOutsideItsR
             SCOPED_TRACE(std::string("keys ") + c.where + ", the edit " + std::to_string(delay) + " ms after them");
             Show(original);
             if (keptDocument) {
-                const Kestroeditor::TDocumentId shown = editor.ShownDocument();
-                const Kestroeditor::TDocumentId other = editor.NewDocument(u"");
-                ASSERT_TRUE(editor.ShowDocument(shown));
-                ASSERT_TRUE(editor.CloseDocument(other));
+                const Kestroeditor::TDocumentId shown = editor.OpenDocuments().Shown();
+                const Kestroeditor::TDocumentId other = editor.OpenDocuments().New(u"");
+                ASSERT_TRUE(editor.OpenDocuments().Show(shown));
+                ASSERT_TRUE(editor.OpenDocuments().Close(other));
                 ASSERT_TRUE(Engine().SyncAndWait(20000));
             }
             EXPECT_EQ(Evaluate(std::u16string(Typing) + u".focus(); " + std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: " +

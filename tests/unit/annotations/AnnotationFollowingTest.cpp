@@ -160,12 +160,12 @@ TEST_F(AnnotationFollowingTest, ADocumentSetAsideAndShownAgainBringsItsMovedRang
     for (const bool pageLost : {false, true}) {
         SCOPED_TRACE(pageLost ? "its model lost with the page" : "its model kept");
         auto& editor = Showing();
-        const auto first = editor.ShownDocument();
+        const auto first = editor.OpenDocuments().Shown();
         editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta)});
         editor.Annotations().SetHighlights(u"search-hit", {Two});
         Typed(0, u"a line\n");
         Page().PostWebMessageAsString(u"content_change;" + Kestro::EscapeText(u"a line\n" + std::u16string(Text)));
-        const auto second = editor.NewDocument(u"cpp");
+        const auto second = editor.OpenDocuments().New(u"cpp");
         EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
         EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions) << "the new document has no ranges";
         Typed(0, u"typed in the second document\n");  // moves nothing of the first
@@ -174,7 +174,7 @@ TEST_F(AnnotationFollowingTest, ADocumentSetAsideAndShownAgainBringsItsMovedRang
             Page().SimulatePageRestored();
         }
         Page().ClearScripts();
-        ASSERT_TRUE(editor.ShowDocument(first));
+        ASSERT_TRUE(editor.OpenDocuments().Show(first));
         EXPECT_EQ(Show(RangeOf(u"lint")), "2:7-2:11");
         EXPECT_EQ(Show(editor.Annotations().Highlights().at(u"search-hit")[0]), "3:6-3:9");
         // A model shown again keeps its markers; a text handed over again gets them anew.
