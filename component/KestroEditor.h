@@ -14,11 +14,24 @@
 // result. Page messages keep `Content`, `SelectedContent` and `Language` current and
 // raise the events. Everything runs on the user-interface thread.
 //
-// Beyond the page contract, the application programs the editor (below, "Programming
-// the editor"): edits that keep the undo history and the cursor, a save point, the
-// document's verified changes, the cursor, selection and view, and actions and keys.
-// An application that uses none of them sends and receives exactly what one without
-// them does.
+// The class is the page contract (its fields, properties, methods, events and page
+// wiring). What goes beyond it lives in parts of its own, each with its state and files in
+// a folder of component/, reached through an accessor:
+//
+//     Edits()          edits that keep the undo history, the save point, the verified
+//                      change lists, the cursor, selection and view  (edits/EditorEdits.h)
+//     OpenDocuments()  documents side by side in one editor      (documents/EditorDocuments.h)
+//     Annotations()    diagnostics, gutter marks, highlights, diff navigation
+//                                                               (annotations/EditorAnnotations.h)
+//     Assist()         completion and hover                        (assist/EditorAssist.h)
+//     EditorActions()  actions and host keys                       (actions/EditorActions.h)
+//     Themes()         themes and Monaco options                   (themes/EditorThemes.h)
+//
+// The parts reach the page only through the one interface the component gives them
+// (EditorPage_p.h, internal). The calls of the same names on this class (ReplaceRange,
+// AddAction, SetDiagnostics, ...) stay for applications written against them: each is
+// deprecated and forwards to its part, whose call its comment names. An application that
+// uses none of the parts sends and receives exactly what one without them does.
 #pragma once
 
 #include "component/edits/EditorEdits.h"

@@ -1,12 +1,13 @@
-// Documents in one editor (an addition beyond the Parts): an application opens several
+// Documents in one editor (an addition beyond the page contract): an application opens several
 // documents into one TKestroEditor, each with its own text model in the page, file name,
 // language, undo history and view state (cursor, selections, scroll position, folding),
 // and switches the one on show, as a tabbed editor does.
 //
-//     const TDocumentId b = editor->OpenDocument(u"b.cpp");   // shown; the first document is kept
-//     editor->ShowDocument(a);                                 // a comes back as it was left
-//     editor->SaveDocument(b);                                 // b's text to b.cpp, a stays on show
-//     editor->CloseDocument(b);
+//     auto& documents = editor->OpenDocuments();
+//     const TDocumentId b = documents.Open(u"b.cpp");   // shown; the first document is kept
+//     documents.Show(a);                                 // a comes back as it was left
+//     documents.Save(b);                                 // b's text to b.cpp, a stays on show
+//     documents.Close(b);
 //
 // Every editor has one document from the start (FirstDocument), and an application that
 // never opens another sees every script and message exactly as an editor without this
@@ -121,8 +122,8 @@ struct TSetAsideDocument {
 };
 
 /// The documents of one editor: their order, the one on show and those set aside, and
-/// what the page holds of them. Bookkeeping only: TKestroEditor's document commands
-/// (DocumentCommands.cpp) move the texts and talk to the page.
+/// what the page holds of them. Bookkeeping only: the documents part (TEditorDocuments,
+/// DocumentCommands.cpp) moves the texts and talks to the page.
 class TDocumentRecords {
 public:
     /// The document on show.
