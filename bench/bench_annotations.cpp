@@ -34,7 +34,7 @@ void KeyWithDiagnostics(benchmark::State& state) {
             const int line = 1 + i % Lines;
             list.push_back({Kestroeditor::dsWarning, {line, 9, line, 14}, u"'value' is unused", u"lint", u"W1"});
         }
-        editor->SetDiagnostics(u"lint", std::move(list));
+        editor->Annotations().SetDiagnostics(u"lint", std::move(list));
     }
     page.ClearScripts();
     const std::size_t at = atTop ? 4 : text.size() - 2;
@@ -43,7 +43,7 @@ void KeyWithDiagnostics(benchmark::State& state) {
         page.SimulateDocumentChanges({++version, false, {{at, 0, u"x"}}});
         page.SimulateDocumentChanges({++version, false, {{at, 1, u""}}});
     }
-    if (diagnostics > 0 && editor->Diagnostics().at(u"lint").front().Range.StartColumn != 9) state.SkipWithError("the ranges went astray");
+    if (diagnostics > 0 && editor->Annotations().Diagnostics().at(u"lint").front().Range.StartColumn != 9) state.SkipWithError("the ranges went astray");
     state.SetItemsProcessed(state.iterations() * 2);  // change events
 }
 

@@ -1,6 +1,8 @@
 // File commands: open, save and compare text files.
 #include "component/KestroEditor.h"
 
+#include "component/ContractTexts_p.h"
+
 #include "platform/files/FileServices.h"
 #include "platform/files/Paths.h"
 
@@ -19,7 +21,7 @@ bool TKestroEditor::OpenFile(std::u16string strFileName) {
         CheckTransferFits(EditorTransferLength(text, strFileName, fLanguage));
         fFileName = std::move(strFileName);
         fContent = std::move(text);
-        ForgetDocumentAnnotations();
+        fAnnotations.ForgetDocument();
         TransferContent(true);  // what SetContent(fContent) does, without a copy of the text
         return true;
     } catch (...) {
@@ -37,7 +39,7 @@ bool TKestroEditor::SaveFile(std::u16string strFileName) {
     const std::weak_ptr<const char> alive = fLifetime;  // a handler of the events may delete the editor
     try {
         SetModified(false);  // the document as written is its save point
-        if (!alive.expired()) OthersOfFileOutdated(fDocuments.Shown());
+        if (!alive.expired()) fDocuments.ShownSaved();
     } catch (...) {
         // The file is written; a save point the page could not be told of stays unknown.
     }
@@ -66,10 +68,10 @@ bool TKestroEditor::CompareFile(std::u16string strOriginalFileName) {
     if (readError) std::rethrow_exception(readError);
     fOriginalContent = std::move(text);
     TransferContent(false);  // the document's text in the diff view: as modified as it was
-    ApplyDocumentAnnotations();  // the document itself, shown on the modified side
+    fAnnotations.ApplyToDocument();  // the document itself, shown on the modified side
     return true;
 }
 
-std::u16string TKestroEditor::CutFileName(std::u16string_view path) { return Kestro::CutFileName(path); }
+std::u16string TKestroEditor::CutFileName(std::u16string_view path) { return ContractTexts::CutFileName(path); }
 
 }  // namespace Kestroeditor

@@ -1,6 +1,7 @@
 // Construction, start-up and destruction of the editor component.
 #include "component/KestroEditor.h"
 
+#include "component/EditorPage_p.h"
 #include "platform/object/Dialogs.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/ShellFolders.h"
@@ -19,6 +20,69 @@ std::mt19937 SeededGenerator() {
 }
 
 }  // namespace
+
+// The parts reach the page and the component's state only through this.
+class TKestroEditor::TPageLink final : public TEditorPage {
+public:
+    explicit TPageLink(TKestroEditor& editor) noexcept : fEditor(editor) {}
+    void RunScript(std::u16string script) override { fEditor.ExecuteScript(std::move(script)); }
+    [[nodiscard]] std::size_t LongestPageScript() const noexcept override { return fEditor.LongestScript(); }
+    [[nodiscard]] const std::u16string& ShownText() const noexcept override { return fEditor.fContent; }
+    [[nodiscard]] bool Comparing() const noexcept override { return fEditor.fMode == emCompare; }
+    [[nodiscard]] TObject& EventSender() noexcept override { return fEditor; }
+    [[nodiscard]] std::uint64_t EditOnItsWay() const noexcept override {
+        const TEditTracking& tracking = fEditor.fEdits.Tracking();
+        return tracking.Awaiting() ? tracking.LastEdit() : 0;
+    }
+    void ChangesWantedChanged() override { fEditor.fEdits.UpdateChangesWanted(); }
+    void TakeEditedText(std::u16string text) override { fEditor.fContent = std::move(text); }
+    void HandOverText(std::u16string text) override { fEditor.SetContent(std::move(text)); }
+    [[nodiscard]] bool RangesFollowText() const noexcept override { return fEditor.fAnnotations.FollowsRanges(); }
+    void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) override { fEditor.SetDocumentChangesWanted(wanted); }
+    void ShownDocumentModifiedChanged(bool modified) override {
+        fEditor.fDocuments.RaiseModifiedChange(fEditor.fDocuments.Shown(), modified);
+    }
+    void MarkMovedAside(TMarkId id, std::int32_t line) override {
+        for (TSetAsideDocument& aside : fEditor.fDocuments.Records().SetAsideDocuments()) {
+            const auto found = aside.Annotations.Marks.find(id);
+            if (found != aside.Annotations.Marks.end()) found->second.Line = line;
+        }
+    }
+    bool AnswerRequest(std::uint32_t id, std::u16string_view answer) override { return fEditor.AnswerPageRequest(id, answer); }
+    [[nodiscard]] const std::u16string& ShownFileName() const noexcept override { return fEditor.fFileName; }
+    [[nodiscard]] const std::u16string& ShownLanguage() const noexcept override { return fEditor.fLanguage; }
+    [[nodiscard]] bool TextFits(std::u16string_view content, std::u16string_view fileName,
+                                std::u16string_view language) const override {
+        return EditorTransferLength(content, fileName, language) <= fEditor.LongestScript();
+    }
+    void LeaveCompareView() override {
+        if (fEditor.fMode == emCompare) fEditor.SetMode(emEditor);
+    }
+    void ExchangeShownTexts(TSetAsideDocument& document) noexcept override {
+        fEditor.fContent.swap(document.Content);
+        fEditor.fOriginalContent.swap(document.OriginalContent);
+        fEditor.fFileName.swap(document.FileName);
+        fEditor.fOriginalFileName.swap(document.OriginalFileName);
+        fEditor.fLanguage.swap(document.Language);
+        fEditor.fSelectedContent.swap(document.SelectedContent);
+    }
+    void SendShownText(std::uint64_t savePoint, bool modified) override {
+        fEditor.SendEditorContent(fEditor.fContent, fEditor.fFileName, fEditor.fLanguage, savePoint, modified);
+    }
+    void AssignShownText(const Kestro::TPlainText& text) override { text.AssignTo(fEditor.fContent); }
+    void RaiseContentChange() override {
+        if (auto handler = fEditor.FOnEditorContentChange) handler(fEditor, fEditor.fContent);
+    }
+    bool SaveShown() override { return fEditor.SaveFile(); }
+    bool SaveShownAs(std::u16string fileName) override { return fEditor.SaveFile(std::move(fileName)); }
+    void BeginKeptDocument(std::uint64_t key, Kestro::TDocumentStart start) override { fEditor.BeginKeptDocument(key, start); }
+    void ForgetKeptDocument(std::uint64_t key) override { fEditor.ForgetKeptDocument(key); }
+    [[nodiscard]] TEditorEdits& EditsPart() noexcept override { return fEditor.fEdits; }
+    [[nodiscard]] TEditorAnnotations& AnnotationsPart() noexcept override { return fEditor.fAnnotations; }
+
+private:
+    TKestroEditor& fEditor;
+};
 
 std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style) {
     const char16_t delim = Kestro::PathDelim(style);
@@ -44,7 +108,14 @@ TKestroEditor::TKestroEditor(TComponent* aOwner, std::unique_ptr<Kestro::TBrowse
       fLanguage(u"text"),
       fTheme(u"vs-dark"),
       FVersion(1.01),
-      fModelNameGenerator(SeededGenerator()) {
+      fModelNameGenerator(SeededGenerator()),
+      fPageLink(std::make_unique<TPageLink>(*this)),
+      fEdits(*fPageLink),
+      fDocuments(*fPageLink),
+      fEditorActions(*fPageLink),
+      fThemes(*fPageLink),
+      fAnnotations(*fPageLink),
+      fAssist(*fPageLink) {
     fIndexPathEditor = EditorPagePath(GetSpecialFolderPath(Kestro::CSIDL_COMMON_APPDATA));
     if (!Kestro::FileExists(fIndexPathEditor)) {
         fPageProblemShown = true;
@@ -65,7 +136,7 @@ TKestroEditor::~TKestroEditor() = default;
 
 void TKestroEditor::AfterConstruction() {
     TEdgeBrowser::AfterConstruction();
-    UpdateDocumentChangesWanted();
+    fEdits.UpdateChangesWanted();
     Navigate(fIndexPathEditor);
     SetEditorMode();
     NewFile(std::u16string());

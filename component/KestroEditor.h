@@ -14,24 +14,33 @@
 // result. Page messages keep `Content`, `SelectedContent` and `Language` current and
 // raise the events. Everything runs on the user-interface thread.
 //
-// Beyond the page contract, the application programs the editor (below, "Programming
-// the editor"): edits that keep the undo history and the cursor, a save point, the
-// document's verified changes, the cursor, selection and view, and actions and keys.
-// An application that uses none of them sends and receives exactly what one without
-// them does.
+// The class is the page contract (its fields, properties, methods, events and page
+// wiring). What goes beyond it lives in parts of its own, each with its state and files in
+// a folder of component/, reached through an accessor:
+//
+//     Edits()          edits that keep the undo history, the save point, the verified
+//                      change lists, the cursor, selection and view  (edits/EditorEdits.h)
+//     OpenDocuments()  documents side by side in one editor      (documents/EditorDocuments.h)
+//     Annotations()    diagnostics, gutter marks, highlights, diff navigation
+//                                                               (annotations/EditorAnnotations.h)
+//     Assist()         completion and hover                        (assist/EditorAssist.h)
+//     EditorActions()  actions and host keys                       (actions/EditorActions.h)
+//     Themes()         themes and Monaco options                   (themes/EditorThemes.h)
+//
+// The parts reach the page only through the one interface the component gives them
+// (EditorPage_p.h, internal). The calls of the same names on this class (ReplaceRange,
+// AddAction, SetDiagnostics, ...) stay for applications written against them: each is
+// deprecated and forwards to its part, whose call its comment names. An application that
+// uses none of the parts sends and receives exactly what one without them does.
 #pragma once
 
-#include "component/EditTracking.h"
-#include "component/EditorActions.h"
-#include "component/Documents.h"
-#include "component/EditorOptions.h"
+#include "component/edits/EditorEdits.h"
+#include "component/actions/EditorActions.h"
+#include "component/documents/EditorDocuments.h"
 #include "component/MessageFields.h"
-#include "component/TextEdits.h"
-#include "component/TextPositions.h"
-#include "component/AnnotationError.h"
-#include "component/AnnotationState.h"
-#include "component/CustomThemes.h"
-#include "component/DiffNavigation.h"
+#include "component/annotations/EditorAnnotations.h"
+#include "component/assist/EditorAssist.h"
+#include "component/themes/EditorThemes.h"
 #include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/files/Paths.h"
@@ -71,20 +80,7 @@ using TEditorMouseEvent =
     std::function<void(TObject& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
 /// A key went up or down.
 using TEditorKeyEvent = std::function<void(TObject& Sender, Word Key, TShiftState Shift)>;
-/// The document came to differ from its save point (true), or to equal it again (false).
-using TEditorModifiedChangeEvent = std::function<void(TObject& Sender, bool modified)>;
-/// One verified change event of the shown document (see OnEditorTextChanges).
-using TEditorTextChangesEvent = std::function<void(TObject& Sender, const Kestro::TDocumentChanges& changes)>;
-/// The page did not apply the application's edit number `edit` (ReplaceRange, ApplyEdits,
-/// ReplaceContent): `reason` says why, in a sentence. Content() then holds the page's text.
-using TEditorEditRefusedEvent = std::function<void(TObject& Sender, std::uint64_t edit, const std::u16string& reason)>;
-/// The user ran the application's action `actionId` (from its key chord or the menu).
-using TEditorActionEvent = std::function<void(TObject& Sender, std::u16string actionId)>;
 
-/// How RevealLine scrolls: the line to the middle of the view, or only when it is outside it.
-enum class TRevealMode : std::uint8_t { rmCenter, rmCenterIfOutside };
-inline constexpr TRevealMode rmCenter = TRevealMode::rmCenter;
-inline constexpr TRevealMode rmCenterIfOutside = TRevealMode::rmCenterIfOutside;
 /// The page reported its selection: the selected text (empty when nothing is selected).
 using TEditorSelectionChangeEvent = std::function<void(TObject& Sender, std::u16string selectedContent)>;
 
@@ -140,17 +136,10 @@ public:
     [[nodiscard]] const std::u16string& Theme() const noexcept { return fTheme; }
     void SetTheme(std::u16string theme);
 
-    /// Monaco editor options chosen by the application, as a JSON object text (empty:
-    /// none, the default). The writer checks the text, stores it and sends it to the
-    /// page at once; the component sends it again after every view it creates (each
-    /// mode change), to the single editor or to both sides of the diff editor, after the
-    /// scripts of that view. A text that is not a JSON object throws
-    /// EEditorOptionsError, and then nothing is stored or sent. The empty text stores
-    /// "none" and sends nothing: the view on show keeps what it had, and views created
-    /// later have the create scripts' options. With no options set, no script differs
-    /// from an editor that never had any. Reads back the text as written.
-    [[nodiscard]] const std::u16string& EditorOptions() const noexcept { return fEditorOptions; }
-    void SetEditorOptions(std::u16string options);
+    /// Deprecated: use Themes().Options().
+    [[nodiscard]] const std::u16string& EditorOptions() const noexcept { return fThemes.Options(); }
+    /// Deprecated: use Themes().SetOptions(options).
+    void SetEditorOptions(std::u16string options) { fThemes.SetOptions(std::move(options)); }
 
     [[nodiscard]] const TEditorContentChangeEvent& OnEditorContentChange() const noexcept { return FOnEditorContentChange; }
     void SetOnEditorContentChange(TEditorContentChangeEvent handler) { FOnEditorContentChange = std::move(handler); }
@@ -228,69 +217,48 @@ public:
     /// What SetReadOnly last asked for since the last mode change (false after one).
     [[nodiscard]] bool ReadOnly() const noexcept { return fReadOnly; }
 
-    // ---- Documents in one editor (an addition beyond the page contract; Documents.h) ----
+    // ---- Documents in one editor (a part of its own: documents/EditorDocuments.h) ------
     // The document on show is the one every property, writer, file command and event of
-    // this class acts on. Every call returns at once; the page follows in order.
+    // this class acts on.
 
-    /// The document on show (FirstDocument until another is shown).
+    [[nodiscard]] TEditorDocuments& OpenDocuments() noexcept { return fDocuments; }
+    [[nodiscard]] const TEditorDocuments& OpenDocuments() const noexcept { return fDocuments; }
+    /// Deprecated: use OpenDocuments().Shown().
     [[nodiscard]] TDocumentId ShownDocument() const noexcept { return fDocuments.Shown(); }
-    /// Every document of the editor, in the order they were opened (never empty).
-    [[nodiscard]] const std::vector<TDocumentId>& Documents() const noexcept { return fDocuments.Order(); }
-    /// What the editor holds of `document` (Id NoDocument for one it does not have); for
-    /// the document on show, what FileName(), Language() and Content() give.
-    [[nodiscard]] TDocumentInfo DocumentInfo(TDocumentId document) const;
-    /// Reads the text file `strFileName` (as OpenFile does) into a new document, placed
-    /// last, and shows it; the document on show is set aside, its model kept in the page.
-    /// Its language is the page's for the file, reported as for OpenFile. NoDocument, with
-    /// nothing changed, when the file is missing or unreadable or its text too long for
-    /// the page. Leaves the compare view first, also when the open then fails.
-    TDocumentId OpenDocument(std::u16string strFileName);
-    /// A new empty document with the language `strLanguage`, placed last and shown; the
-    /// document on show is set aside. Leaves the compare view first.
-    TDocumentId NewDocument(std::u16string strLanguage);
-    /// Shows `document` as it was left (its text, undo history and view state; a document
-    /// set aside from the compare view or from a lost page comes back as its text with its
-    /// view state); the document on show is set aside. True when the editor has it: its
-    /// own call for the document on show sends nothing. False, with nothing changed, for
-    /// a document it does not have, or whose text would now be too long for the page.
-    /// Leaves the compare view first (not for the document on show).
-    bool ShowDocument(TDocumentId document);
-    /// Closes `document`: its model and text go, and late edits of it count for nothing.
-    /// The document on show closes for the one after it in Documents() (the one before
-    /// when it is last), shown; the only document closes for a new empty one with the
-    /// same language. False for a document the editor does not have.
-    bool CloseDocument(TDocumentId document);
-    /// Writes the text the editor holds of `document` to its own file (SaveFile() for the
-    /// document on show); false when it has none or the write fails, as SaveFile().
-    /// Every save (SaveFile included) makes the other documents of the same file name
-    /// whose text differs from the one written modified: their text is no longer the file's.
-    bool SaveDocument(TDocumentId document);
-    /// Writes the text of `document` to `strFileName`, which becomes its file name; false
-    /// (the file keeps its previous content) when the write fails or the editor does not
-    /// have the document.
-    bool SaveDocument(TDocumentId document, std::u16string strFileName);
-
-    /// Raised as the last step of every call that opens, closes or shows a document, with
-    /// the document then on show. Empty by default. What the handler throws ends the
-    /// event only.
-    [[nodiscard]] const TEditorDocumentChangeEvent& OnEditorDocumentChange() const noexcept { return FOnEditorDocumentChange; }
-    void SetOnEditorDocumentChange(TEditorDocumentChangeEvent handler) { FOnEditorDocumentChange = std::move(handler); }
-    /// Raised when edits the user made to a document just before it was set aside arrive
-    /// after it: the document and the whole text the editor now holds for it. (Late edits
-    /// of the document on show raise OnEditorContentChange, as any edit of it does.)
-    [[nodiscard]] const TEditorKeptContentChangeEvent& OnEditorKeptContentChange() const noexcept { return FOnEditorKeptContentChange; }
-    void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { FOnEditorKeptContentChange = std::move(handler); }
-    /// Raised when a document's own Modified state changes: the one on show (after
-    /// OnEditorModifiedChange), one set aside that SaveDocument saved or late edits changed,
-    /// one whose file another document's save wrote with another text, or one shown again
-    /// whose page corrects the state it was set aside with. A switch by
-    /// itself changes no document's state (OnEditorModifiedChange tells of Modified() then).
-    /// Setting the first non-empty one starts the page's save-point reports, as
-    /// SetOnEditorModifiedChange does. What the handler throws ends the event only.
-    [[nodiscard]] const TEditorDocumentModifiedChangeEvent& OnEditorDocumentModifiedChange() const noexcept {
-        return FOnEditorDocumentModifiedChange;
+    /// Deprecated: use OpenDocuments().List().
+    [[nodiscard]] const std::vector<TDocumentId>& Documents() const noexcept { return fDocuments.List(); }
+    /// Deprecated: use OpenDocuments().Info(document).
+    [[nodiscard]] TDocumentInfo DocumentInfo(TDocumentId document) const { return fDocuments.Info(document); }
+    /// Deprecated: use OpenDocuments().Open(strFileName).
+    TDocumentId OpenDocument(std::u16string strFileName) { return fDocuments.Open(std::move(strFileName)); }
+    /// Deprecated: use OpenDocuments().New(strLanguage).
+    TDocumentId NewDocument(std::u16string strLanguage) { return fDocuments.New(std::move(strLanguage)); }
+    /// Deprecated: use OpenDocuments().Show(document).
+    bool ShowDocument(TDocumentId document) { return fDocuments.Show(document); }
+    /// Deprecated: use OpenDocuments().Close(document).
+    bool CloseDocument(TDocumentId document) { return fDocuments.Close(document); }
+    /// Deprecated: use OpenDocuments().Save(document).
+    bool SaveDocument(TDocumentId document) { return fDocuments.Save(document); }
+    /// Deprecated: use OpenDocuments().Save(document, strFileName).
+    bool SaveDocument(TDocumentId document, std::u16string strFileName) { return fDocuments.Save(document, std::move(strFileName)); }
+    /// Deprecated: use OpenDocuments().OnChange().
+    [[nodiscard]] const TEditorDocumentChangeEvent& OnEditorDocumentChange() const noexcept { return fDocuments.OnChange(); }
+    /// Deprecated: use OpenDocuments().SetOnChange(handler).
+    void SetOnEditorDocumentChange(TEditorDocumentChangeEvent handler) { fDocuments.SetOnChange(std::move(handler)); }
+    /// Deprecated: use OpenDocuments().OnKeptContentChange().
+    [[nodiscard]] const TEditorKeptContentChangeEvent& OnEditorKeptContentChange() const noexcept {
+        return fDocuments.OnKeptContentChange();
     }
-    void SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler);
+    /// Deprecated: use OpenDocuments().SetOnKeptContentChange(handler).
+    void SetOnEditorKeptContentChange(TEditorKeptContentChangeEvent handler) { fDocuments.SetOnKeptContentChange(std::move(handler)); }
+    /// Deprecated: use OpenDocuments().OnModifiedChange().
+    [[nodiscard]] const TEditorDocumentModifiedChangeEvent& OnEditorDocumentModifiedChange() const noexcept {
+        return fDocuments.OnModifiedChange();
+    }
+    /// Deprecated: use OpenDocuments().SetOnModifiedChange(handler).
+    void SetOnEditorDocumentModifiedChange(TEditorDocumentModifiedChangeEvent handler) {
+        fDocuments.SetOnModifiedChange(std::move(handler));
+    }
 
     // ---- Recovery (beyond the page contract) -------------------------------------------
 
@@ -304,152 +272,89 @@ public:
     /// on top, as they would have).
     void RestorePage();
 
-    // ---- Programming the editor (beyond the page contract) ------------------------------
-    //
-    // Everything here addresses the editor the user types in: the single editor, or the
-    // modified side of the diff editor. Places count UTF-16 units of Content(); lines and
-    // columns count as TextPositions.h says. A call with a place or an id the editor cannot
-    // take throws (ETextRangeError, std::invalid_argument for overlapping edits,
-    // EKeyChordError, EEditorActionError) before anything is stored or sent.
-    //
-    // How Content() and the page agree. The edits below that give their result (the
-    // range replacements, ApplyEdits, ReplaceContent) change Content() before they return
-    // and send one edit script; the page applies it to the model on show, as one step of
-    // its undo history, and reports it like an edit of the user's, which reaches the
-    // engine's copy of the document. The component takes no content message until the page
-    // has confirmed that everything the edit changed has been reported (a page message of
-    // its own, "kestro_edited"), keeping only the latest; then that text becomes Content().
-    // It is the text the edit left unless the user typed meanwhile, and the content event
-    // fires only when it differs from Content(): an application's own edit raises no
-    // OnEditorContentChange; an edit made while the user types raises one, with the page's
-    // whole text, which holds both.
-    //
-    // An edit applies to the text it was computed on. Each edit names its basis (the
-    // version of the page's text that Content() was taken from, which an engine that keeps
-    // a copy reports with every change, and the component's own edits on top), and the page
-    // places it over every change made since that Content() lacked (the user's keys, an
-    // undo), as collaborative editors do: a user's insertion at the start or the end of an
-    // edited range stays the user's, outside the range, and an insertion at the place where
-    // the user typed goes after the typed text. An edit that cannot be placed so (a change
-    // Content() lacked touched the inside of one of its ranges, or the page no longer knows
-    // the basis: its bounded log of recent changes has moved past it, or an earlier edit it
-    // builds on was refused) is refused, never applied by guess: the page's text stays, it
-    // becomes Content() (with OnEditorContentChange), and OnEditorEditRefused tells which
-    // edit and why. With an engine that reports no versions (the recording engine) the
-    // basis is unknown and the places stand as given.
-    // InsertAtCursor, Undo and Redo leave Content() as it is; the page decides their result
-    // and the content event brings it, like the user's own edit. Applications that drive
-    // the editor with the recording engine post "kestro_edited;<n>" after the content of
-    // edit n, as the page does (or "kestro_edited;<n>;overlap" for a refused one).
+    // ---- Edits, save point and change lists (a part of its own: edits/EditorEdits.h) ----
 
-    /// Replaces the `length` units from `offset` on with `text`, as one step of the undo
-    /// history; the cursor and the rest of the text stay. Content() holds the result at
-    /// once; an edit that changes nothing sends nothing. Throws ETextRangeError for a
-    /// range beyond the text, one that begins or ends inside a CR LF or a surrogate pair,
-    /// or one that touches a leading byte order mark (offset 0). Returns the edit's number
-    /// (OnEditorEditRefused names it), 0 when nothing was sent.
-    std::uint64_t ReplaceRange(std::size_t offset, std::size_t length, std::u16string text);
-    /// The same for the range from `from` to `to` (lines and columns; `to` not before
-    /// `from`). Throws ETextRangeError for a line beyond the last, a column beyond its
-    /// line's end, or `to` before `from`.
-    std::uint64_t ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text);
-    /// Applies several edits as one step of the undo history. Every offset counts in the
-    /// text before the edits; they must not overlap (insertions at one offset go in the
-    /// order given). Throws as ReplaceRange does, and std::invalid_argument for edits
-    /// that overlap, before anything changes. Returns the edit's number, 0 when nothing
-    /// was sent.
-    std::uint64_t ApplyEdits(std::vector<TTextEdit> edits);
-    /// Makes the text `text` by one edit of the document on show, not a new document: only
-    /// the units between the common beginning and end of the two texts change, so the
-    /// undo history, the cursor and the scroll position outside them stay. A text that
-    /// drops or adds a leading byte order mark (which the editor keeps apart) is handed
-    /// over as SetContent does instead (and 0 is returned). Returns the edit's number, 0
-    /// when nothing was sent as an edit.
-    std::uint64_t ReplaceContent(std::u16string text);
-    /// Puts `text` in the place of the selection (each cursor's, with several), as a paste
-    /// does, as one step of the undo history; the cursor ends after it. Nothing happens in
-    /// a read-only editor. Content() follows when the page reports it.
-    void InsertAtCursor(std::u16string text);
-    /// Undoes the last step of the page's undo history (the user's typing, or an
-    /// application edit); Content() follows when the page reports it.
-    void Undo();
-    /// Redoes the last step undone; Content() follows when the page reports it.
-    void Redo();
-    /// The page refused one of the edits above (see "How Content() and the page agree").
-    /// What the handler throws ends the event only.
-    [[nodiscard]] const TEditorEditRefusedEvent& OnEditorEditRefused() const noexcept { return FOnEditorEditRefused; }
-    void SetOnEditorEditRefused(TEditorEditRefusedEvent handler) { FOnEditorEditRefused = std::move(handler); }
+    /// The application's edits that keep the undo history, Modified() against the save
+    /// point, the verified change lists, and the cursor, selection and view.
+    [[nodiscard]] TEditorEdits& Edits() noexcept { return fEdits; }
+    [[nodiscard]] const TEditorEdits& Edits() const noexcept { return fEdits; }
+    /// Deprecated: use Edits().ReplaceRange(offset, length, text).
+    std::uint64_t ReplaceRange(std::size_t offset, std::size_t length, std::u16string text) {
+        return fEdits.ReplaceRange(offset, length, std::move(text));
+    }
+    /// Deprecated: use Edits().ReplaceRange(from, to, text).
+    std::uint64_t ReplaceRange(TTextPosition from, TTextPosition to, std::u16string text) {
+        return fEdits.ReplaceRange(from, to, std::move(text));
+    }
+    /// Deprecated: use Edits().ApplyEdits(edits).
+    std::uint64_t ApplyEdits(std::vector<TTextEdit> edits) { return fEdits.ApplyEdits(std::move(edits)); }
+    /// Deprecated: use Edits().ReplaceContent(text).
+    std::uint64_t ReplaceContent(std::u16string text) { return fEdits.ReplaceContent(std::move(text)); }
+    /// Deprecated: use Edits().InsertAtCursor(text).
+    void InsertAtCursor(std::u16string text) { fEdits.InsertAtCursor(std::move(text)); }
+    /// Deprecated: use Edits().Undo().
+    void Undo() { fEdits.Undo(); }
+    /// Deprecated: use Edits().Redo().
+    void Redo() { fEdits.Redo(); }
+    /// Deprecated: use Edits().OnEditRefused().
+    [[nodiscard]] const TEditorEditRefusedEvent& OnEditorEditRefused() const noexcept { return fEdits.OnEditRefused(); }
+    /// Deprecated: use Edits().SetOnEditRefused(handler).
+    void SetOnEditorEditRefused(TEditorEditRefusedEvent handler) { fEdits.SetOnEditRefused(std::move(handler)); }
+    /// Deprecated: use Edits().Modified().
+    [[nodiscard]] bool Modified() const noexcept { return fEdits.Modified(); }
+    /// Deprecated: use Edits().SetModified(modified).
+    void SetModified(bool modified) { fEdits.SetModified(modified); }
+    /// Deprecated: use Edits().OnModifiedChange().
+    [[nodiscard]] const TEditorModifiedChangeEvent& OnEditorModifiedChange() const noexcept { return fEdits.OnModifiedChange(); }
+    /// Deprecated: use Edits().SetOnModifiedChange(handler).
+    void SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler) { fEdits.SetOnModifiedChange(std::move(handler)); }
+    /// Deprecated: use Edits().OnTextChanges().
+    [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return fEdits.OnTextChanges(); }
+    /// Deprecated: use Edits().SetOnTextChanges(handler).
+    void SetOnEditorTextChanges(TEditorTextChangesEvent handler) { fEdits.SetOnTextChanges(std::move(handler)); }
+    /// Deprecated: use Edits().SetCursorPosition(position).
+    void SetCursorPosition(TTextPosition position) { fEdits.SetCursorPosition(position); }
+    /// Deprecated: use Edits().SetSelection(anchor, active).
+    void SetSelection(TTextPosition anchor, TTextPosition active) { fEdits.SetSelection(anchor, active); }
+    /// Deprecated: use Edits().RevealLine(line, mode).
+    void RevealLine(std::int32_t line, TRevealMode mode = rmCenter) { fEdits.RevealLine(line, mode); }
+    /// Deprecated: use Edits().FocusEditor().
+    void FocusEditor() { fEdits.FocusEditor(); }
 
-    /// Whether the document differs from its save point. The save point is the text of a
-    /// new document (SetContent, OpenFile, NewFile, CloseFile) and the text Content() holds
-    /// when SaveFile succeeds or SetModified(false) is called. CompareFile shows the same
-    /// text in the diff view and leaves Modified() as it was (unsaved edits stay unsaved).
-    /// While an OnEditorModifiedChange handler is set (from the moment the first one is
-    /// set on), the page compares its own version of the model (Monaco's alternative
-    /// version id) with the save point's, so undoing back to the saved text makes it false
-    /// again; without one the page reports nothing, and Modified() is true from the first
-    /// change after the save point on. The application's own edits make it true at once.
-    [[nodiscard]] bool Modified() const noexcept { return fModified; }
-    /// false: Content() becomes the save point; true: the document counts as modified
-    /// until the next save point.
-    void SetModified(bool modified);
-    [[nodiscard]] const TEditorModifiedChangeEvent& OnEditorModifiedChange() const noexcept { return FOnEditorModifiedChange; }
-    /// Sets the handler; the first non-empty one starts the page's reports (one script).
-    void SetOnEditorModifiedChange(TEditorModifiedChangeEvent handler);
+    // ---- Actions and host keys (a part of its own: actions/EditorActions.h) -------------
 
-    /// Each verified change event of the shown document, in order, exactly as the engine
-    /// applied it to its copy (Kestro::TDocumentChanges, with the page's version after
-    /// it), before the content message that holds it: for an application that keeps its
-    /// own copy of the text (a language server's incremental sync). A copy made afresh
-    /// (a new model shown, a whole text the engine asked for again) is one change covering
-    /// the document: offset 0, RemovedLength the length that the events before left (or
-    /// Content()'s length when the handler was set), the whole text. Starting from
-    /// Content() when the handler is set and replaying every event gives the page's text.
-    /// Only an engine that keeps a copy (the Qt engine) reports them; while no handler is
-    /// set and no diagnostic or highlight follows the text (Diagnostics()), the engine
-    /// copies no text for them (the application's edits and the save point take only the
-    /// page's versions, and nothing at all is gathered without them).
-    [[nodiscard]] const TEditorTextChangesEvent& OnEditorTextChanges() const noexcept { return FOnEditorTextChanges; }
-    void SetOnEditorTextChanges(TEditorTextChangesEvent handler);
+    /// The editor's own actions run by id, the application's actions, and the host keys.
+    [[nodiscard]] TEditorActions& EditorActions() noexcept { return fEditorActions; }
+    [[nodiscard]] const TEditorActions& EditorActions() const noexcept { return fEditorActions; }
 
-    /// Puts the cursor at `position` (no selection) and scrolls it into view if needed.
-    /// Throws ETextRangeError for a place outside Content().
-    void SetCursorPosition(TTextPosition position);
-    /// Selects from `anchor` to `active` (the cursor's end); either may come first.
-    void SetSelection(TTextPosition anchor, TTextPosition active);
-    /// Scrolls line `line` into the middle of the view (rmCenter), or only when it is
-    /// outside the view (rmCenterIfOutside). Throws ETextRangeError for a line beyond the last.
-    void RevealLine(std::int32_t line, TRevealMode mode = rmCenter);
-    /// Gives the editor the page's keyboard focus (the browser view itself needs the
-    /// toolkit's focus too; the widget gives both).
-    void FocusEditor();
+    // ---- Themes and options (a part of its own: themes/EditorThemes.h) ----------------
 
-    /// Runs one of the editor's own actions (EditorActionIds()) or an application action
-    /// by its id. Throws EEditorActionError for any other id.
-    void RunAction(std::u16string_view id);
-    /// Adds an application action to the view, and to every view the component creates
-    /// from now on (and a restored page): its key chord runs it while the editor has the
-    /// focus, and the context menu offers it when asked. It belongs to this editor only;
-    /// running it raises OnEditorAction with its id. Throws EEditorActionError for an empty
-    /// id, an id in use (the application's or the editor's own), an empty label or one
-    /// longer than LongestActionLabel (256 units), or when the editor has MostActions
-    /// (256) already (EditorActions.h), and
-    /// EKeyChordError for a chord that cannot be read.
-    void AddAction(TEditorAction action);
-    /// Takes the application action `id` away; false when there is none.
-    bool RemoveAction(std::u16string_view id);
-    /// The application's actions, in the order added (chords in the normal form).
-    [[nodiscard]] const std::vector<TEditorAction>& Actions() const noexcept { return fActions; }
-    [[nodiscard]] const TEditorActionEvent& OnEditorAction() const noexcept { return FOnEditorAction; }
-    void SetOnEditorAction(TEditorActionEvent handler) { FOnEditorAction = std::move(handler); }
-    /// Key chords of one stroke that the editor must not take, so that they reach the
-    /// application's shortcuts (the page lets them pass unhandled; the widget also lets
-    /// them past the browser view to Qt's shortcuts). Replaces the list; kept for every
-    /// view and a restored page. Throws EKeyChordError for a chord that cannot be read,
-    /// and then the list stays as it was.
-    void SetHostKeys(const std::vector<std::u16string>& chords);
-    /// The host keys in the normal form (KeyChords.h), without repeats.
-    [[nodiscard]] const std::vector<std::u16string>& HostKeys() const noexcept { return fHostKeys; }
+    /// The Monaco options the application chooses and the themes it defines; SetTheme
+    /// shows one.
+    [[nodiscard]] TEditorThemes& Themes() noexcept { return fThemes; }
+    [[nodiscard]] const TEditorThemes& Themes() const noexcept { return fThemes; }
+    /// Deprecated: use Themes().Define(name, theme).
+    void DefineTheme(std::u16string name, std::u16string theme) { fThemes.Define(std::move(name), std::move(theme)); }
+    /// Deprecated: use Themes().OnError().
+    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return fThemes.OnError(); }
+    /// Deprecated: use Themes().SetOnError(handler).
+    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { fThemes.SetOnError(std::move(handler)); }
+    /// Deprecated: use EditorActions().Run(id).
+    void RunAction(std::u16string_view id) { fEditorActions.Run(id); }
+    /// Deprecated: use EditorActions().Add(action).
+    void AddAction(TEditorAction action) { fEditorActions.Add(std::move(action)); }
+    /// Deprecated: use EditorActions().Remove(id).
+    bool RemoveAction(std::u16string_view id) { return fEditorActions.Remove(id); }
+    /// Deprecated: use EditorActions().List().
+    [[nodiscard]] const std::vector<TEditorAction>& Actions() const noexcept { return fEditorActions.List(); }
+    /// Deprecated: use EditorActions().OnTriggered().
+    [[nodiscard]] const TEditorActionEvent& OnEditorAction() const noexcept { return fEditorActions.OnTriggered(); }
+    /// Deprecated: use EditorActions().SetOnTriggered(handler).
+    void SetOnEditorAction(TEditorActionEvent handler) { fEditorActions.SetOnTriggered(std::move(handler)); }
+    /// Deprecated: use EditorActions().SetHostKeys(chords).
+    void SetHostKeys(const std::vector<std::u16string>& chords) { fEditorActions.SetHostKeys(chords); }
+    /// Deprecated: use EditorActions().HostKeys().
+    [[nodiscard]] const std::vector<std::u16string>& HostKeys() const noexcept { return fEditorActions.HostKeys(); }
 
 protected:
     /// True when Content() is the page's shown text (a sync of the engine asks).
@@ -461,11 +366,11 @@ protected:
     /// Notes the page's version and hands the changes to OnEditorTextChanges.
     void DocumentChanged(Kestro::TDocumentChanges& changes) override;
     /// A document set aside (or the one on show, under an earlier number) got late edits.
-    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) override;
+    void KeptDocumentChanged(std::uint64_t key, const Kestro::TPlainText& text, std::optional<std::uint64_t> version) override {
+        fDocuments.KeptDocumentChanged(key, text, version);
+    }
 
 private:
-    friend struct TKestroEditorTestAccess;
-
     // What the page shows, as the component holds it.
     struct TViewState {
         TEditorMode Mode = TEditorMode::emEditor;
@@ -523,40 +428,12 @@ private:
     void SetEditorEvents();
     void SetCompareEditorEvents();
     std::u16string ModelName(std::u16string_view fileName);
-    // Sends the editor options to the view on show, when there are any; every place
-    // that creates a view calls it once the view and its wiring are there.
-    void ApplyEditorOptions();
     // The escape and its inverse are the platform's text codec (platform/text/TextEscape.h);
     // these two are its names in the component.
     static std::u16string JavaScriptStringEncode(std::u16string_view s);
 
-    // Programming the editor.
-    // Sends the state of the additions that every view gets (actions, host keys).
-    void ApplyActionsAndKeys();
-    void SendAction(std::size_t index);
-    void SendHostKeys();
-    // Sends an edit whose result the page decides, `member` its data beyond its number.
-    void SendPageEdit(std::string_view member, std::u16string_view value);
-    // Throws ETextTooLongError when the page cannot run `script`.
-    void CheckScriptFits(const std::u16string& script) const;
-    [[nodiscard]] static std::u16string PositionJson(TTextPosition position);
-    // The application edits from now on: the page's versions matter.
-    void StartEditTracking();
-    void UpdateDocumentChangesWanted();
-    // The change lists start afresh from `text` (its length and, for a handler, its end).
-    void ReportFrom(std::u16string_view text);
-    // The document on show's own state changed: both modified events.
-    void SetModifiedState(bool modified);
-    // Another document came on show with its own state: OnEditorModifiedChange only.
-    void ShowModifiedState(bool modified);
-    // The page reports on the save point from now on (once a modified handler is set).
-    void StartSavePointTracking();
-    // The save point's data for the page: Content() on its basis is the save point
-    // `savePoint` (none when `modified`).
-    [[nodiscard]] std::u16string SavePointData(bool modified, std::uint64_t savePoint) const;
-    void SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint);
+    // The additions' page messages (the application's edits, the save point, actions).
     void AdditionMessage(TAdditionKind kind, std::u16string_view fields);
-    void SendSelection(TTextPosition anchor, TTextPosition active);
 
     // Page messages.
     void WebMessageReceived(Kestro::TCustomEdgeBrowser& Sender, Kestro::TWebMessageReceivedEventArgs& Args);
@@ -566,42 +443,6 @@ private:
     // File commands.
     static std::u16string CutFileName(std::u16string_view path);
 
-    // Documents in one editor (DocumentCommands.cpp).
-    // Makes `document` the one on show: sets the one on show aside (`keepOutgoing`) or lets
-    // it go, exchanges the texts and tells the page. False, with nothing changed, when the
-    // incoming text must be handed over and is too long for the page.
-    bool SwitchTo(TDocumentId document, bool keepOutgoing);
-    // Swaps the texts of the document on show with those of `document`.
-    void ExchangeShownTexts(TSetAsideDocument& document) noexcept;
-    // `modified`: the kept model's document counts as modified (its save point's data).
-    void SendShowDocument(TDocumentId show, TDocumentId aside, bool kept, std::u16string_view view, bool modified = false);
-    // Swaps the annotations of the document on show with those kept for `document`.
-    void ExchangeShownAnnotations(TSetAsideDocument& document) noexcept;
-    // Sets the Modified state of a document set aside, and tells of a change.
-    void SetAsideModified(TSetAsideDocument& document, bool modified);
-    // The text of a document set aside changed (late edits, or the text held for its
-    // edit): it is modified, and a save made while it was set aside wrote an older text.
-    void AsideTextChanged(TSetAsideDocument& aside);
-    // A late text of the document on show (its kept model's report from before it was
-    // shown again), the page's model at `version`: held while an edit is awaited, taken
-    // as Content() otherwise; either way newer than a text it held when it was set aside.
-    void ShownLateText(const Kestro::TPlainText& text, std::optional<std::uint64_t> version);
-    // Tells OnEditorKeptContentChange of the text of `document`, when it is still set aside.
-    void RaiseKeptContentChange(TDocumentId document);
-    // The page confirmed `edit`, one a document set aside awaited: the text held for it
-    // becomes the document's. False when no document set aside awaited it.
-    bool AsideEditConfirmed(std::uint64_t edit);
-    void RaiseDocumentModifiedChange(TDocumentId document, bool modified);
-    // Tells the page that the kept model of `document` is at its save point now (or, when
-    // `modified`, has none until the next).
-    void SendAsideSavePoint(TDocumentId document, bool modified);
-    // After `saved` was written to its file: every other document of the same file name
-    // whose text differs from the one written no longer holds what is on disk, and is
-    // modified (raising OnEditorDocumentModifiedChange for it).
-    void OthersOfFileOutdated(TDocumentId saved);
-    // Takes the page's view-state report; false for any other message.
-    bool TakeDocumentMessage(std::u16string_view message);
-    void RaiseDocumentChange();
 
     std::u16string fContent;
     std::u16string fSelectedContent;
@@ -612,7 +453,6 @@ private:
     bool fInlineCompare;
     std::u16string fLanguage;
     std::u16string fTheme;
-    std::u16string fEditorOptions;
     std::u16string fIndexPathEditor;
     double FVersion;
     bool fReadOnly = false;
@@ -627,214 +467,117 @@ private:
     TEditorKeyEvent FOnEditorKeyDown;
     TEditorSelectionChangeEvent FOnEditorSelectionChange;
     // Documents in one editor.
-    TEditorDocuments fDocuments;
-    TEditorDocumentChangeEvent FOnEditorDocumentChange;
-    TEditorKeptContentChangeEvent FOnEditorKeptContentChange;
-    TEditorDocumentModifiedChangeEvent FOnEditorDocumentModifiedChange;
     // Expires with the editor: a step after a handler that may delete it checks it.
     std::shared_ptr<const char> fLifetime = std::make_shared<const char>('\0');
 
-    // Programming the editor.
-    TEditTracking fEdits;
-    bool fEditTracking = false;          // the application has edited, or placed the cursor
-    Kestro::TDocumentChangesWanted fDocumentChangesWanted = Kestro::TDocumentChangesWanted::None;  // as told to the engine
-    bool fModified = false;
-    bool fSavePointTracked = false;       // a modified handler has been set: the page reports
-    std::uint64_t fSavePoint = 0;         // numbers save points; the page's reports name theirs
-    std::size_t fReportedLength = 0;      // the length the change events so far leave
-    TTextPosition fReportedEnd;           // and where that text ends (kept while a change handler is set)
-    std::vector<TEditorAction> fActions;
-    std::vector<std::u16string> fHostKeys;
-    std::u16string fHostKeysJson;
-    TEditorModifiedChangeEvent FOnEditorModifiedChange;
-    TEditorTextChangesEvent FOnEditorTextChanges;
-    TEditorActionEvent FOnEditorAction;
-    TEditorEditRefusedEvent FOnEditorEditRefused;
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.
     std::mt19937 fModelNameGenerator;
 
-    // ---- Annotations and assistance (beyond the page contract) ------------------------
-    // Diagnostics.h, GutterMarks.h, AssistRequest.h (with Completion.h, Hover.h),
-    // CustomThemes.h and DiffNavigation.h say what each addition does. None sends a script
-    // or makes the page post a message until the application uses it. Writers that take
-    // ranges or lines check them against Content(), store first and then send; bad input
-    // throws (EAnnotationError, EThemeError) with nothing stored or sent.
+    // The parts' one way to the page and the component (EditorPage_p.h; KestroEditor.cpp),
+    // and the parts, each with its own state; declared after everything they read, so
+    // that they go first.
+    class TPageLink;
+    std::unique_ptr<TPageLink> fPageLink;
+    TEditorEdits fEdits;
+    TEditorDocuments fDocuments;
+    TEditorActions fEditorActions;
+    TEditorThemes fThemes;
+    TEditorAnnotations fAnnotations;
+    TEditorAssist fAssist;
+
+    // ---- Annotations and assist (parts of their own) -----------------------------------
+    // annotations/EditorAnnotations.h: diagnostics, gutter marks, highlights (ranges that
+    // follow the text) and diff navigation; assist/EditorAssist.h: completion and hover
+    // from the application.
 public:
-    /// Sets the diagnostics of `owner` (not empty): they replace the owner's old ones; an
-    /// empty list removes the owner. Throws EAnnotationError for a range outside
-    /// Content(), an empty message, a severity outside TDiagnosticSeverity, more than
-    /// MostDiagnosticsPerOwner (10,000) diagnostics, a diagnostic whose texts are longer
-    /// than LongestDiagnosticText (16,384 units) or texts longer than
-    /// LongestDiagnosticsText (1 Mi units) in all (Diagnostics.h says why). Cost: one pass over Content() to find its lines, and one
-    /// script of about 60 units plus the texts per diagnostic.
-    void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics);
-    /// Removes the diagnostics of every owner.
-    void ClearDiagnostics();
-    /// The diagnostics by owner, each where the text now has it: the component moves their
-    /// ranges with the verified changes of the document on show, as the editor moves its
-    /// markers (TextFollower.h says how, and what a deletion does to a range), so that a
-    /// restored page, a compare and a document shown again get them there too. The Qt
-    /// engine reports those changes while any diagnostic or highlight is set (at no cost
-    /// otherwise); an engine that reports none (the recording engine, unless the caller
-    /// simulates them) leaves the ranges as set. A list set while an edit of the
-    /// application's is on its way follows from the page's confirmation of the edit on;
-    /// the application's own edits move ranges once the page reports them. A document set
-    /// aside keeps its ranges as they were (its late edits move them in its kept model).
+    [[nodiscard]] TEditorAnnotations& Annotations() noexcept { return fAnnotations; }
+    [[nodiscard]] const TEditorAnnotations& Annotations() const noexcept { return fAnnotations; }
+    [[nodiscard]] TEditorAssist& Assist() noexcept { return fAssist; }
+    [[nodiscard]] const TEditorAssist& Assist() const noexcept { return fAssist; }
+
+    /// Deprecated: use Annotations().SetDiagnostics(owner, diagnostics).
+    void SetDiagnostics(std::u16string owner, std::vector<TDiagnostic> diagnostics) {
+        fAnnotations.SetDiagnostics(std::move(owner), std::move(diagnostics));
+    }
+    /// Deprecated: use Annotations().ClearDiagnostics().
+    void ClearDiagnostics() { fAnnotations.ClearDiagnostics(); }
+    /// Deprecated: use Annotations().Diagnostics().
     [[nodiscard]] const std::map<std::u16string, std::vector<TDiagnostic>>& Diagnostics() const noexcept {
-        return fAnnotations.Diagnostics;
+        return fAnnotations.Diagnostics();
     }
-
-    /// Defines the mark kind `kind` (letters, digits, "-" and "_", at most 64) or changes
-    /// the look of one; marks of it on show take the new look. Throws EAnnotationError for
-    /// a bad name, a glyph that is empty, longer than 8 units or holds a control
-    /// character, a colour that is not "#" and 3, 4, 6 or 8 hexadecimal digits, or a
-    /// description longer than 4096 units.
-    void DefineMarkKind(std::u16string kind, TMarkStyle style);
-    /// Adds a mark of `kind` (built in or defined) on `line` of Content() and gives its
-    /// number. Throws EAnnotationError for an unknown kind, a line outside the document,
-    /// or a document that has MostMarks (10,000) marks already (GutterMarks.h).
-    TMarkId AddMark(std::u16string kind, std::int32_t line);
-    /// Removes the mark `id`; false when there is none.
-    bool RemoveMark(TMarkId id);
-    /// Removes every mark of `kind`, or every mark when `kind` is empty.
-    void ClearMarks(std::u16string_view kind = {});
-    /// Removes the marks of `kind` on `line` when there are any (false), else adds one
-    /// (true). Throws as AddMark.
-    bool ToggleMark(std::u16string kind, std::int32_t line);
-    /// The marks (of `kind`, or all when it is empty), by line and then by number.
-    [[nodiscard]] std::vector<TGutterMark> Marks(std::u16string_view kind = {}) const;
-    /// The line of the first mark of `kind` after `line` (forward) or before it,
-    /// going round the document's end; the line itself when its mark is the only one;
-    /// 0 when there is none of `kind`.
-    [[nodiscard]] std::int32_t NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward = true) const;
-    /// Raised when the user presses a mouse button in the glyph margin. Setting it shows
-    /// the margin and makes the page report presses there, in every view from now on.
-    [[nodiscard]] const TEditorGlyphMarginClickEvent& OnEditorGlyphMarginClick() const noexcept { return FOnEditorGlyphMarginClick; }
-    void SetOnEditorGlyphMarginClick(TEditorGlyphMarginClickEvent handler);
-    /// Raised when the page reports marks moved by edits, after Marks() holds their lines.
-    [[nodiscard]] const TEditorMarksChangeEvent& OnEditorMarksChange() const noexcept { return FOnEditorMarksChange; }
-    void SetOnEditorMarksChange(TEditorMarksChangeEvent handler) { FOnEditorMarksChange = std::move(handler); }
-
-    /// Defines the highlight kind `kind` (named as mark kinds) or changes the look of one.
-    /// Throws EAnnotationError for a bad name or colour.
-    void DefineHighlightKind(std::u16string kind, THighlightStyle style);
-    /// Sets the highlighted ranges of `kind`, replacing its old ones (empty: none). Throws
-    /// EAnnotationError for an unknown kind, a range outside Content(), or more than
-    /// MostHighlightsPerKind (10,000) ranges (GutterMarks.h).
-    void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges);
-    /// The highlights by kind, each where the text now has it (they follow the text as
-    /// Diagnostics() do).
+    /// Deprecated: use Annotations().DefineMarkKind(kind, style).
+    void DefineMarkKind(std::u16string kind, TMarkStyle style) { fAnnotations.DefineMarkKind(std::move(kind), std::move(style)); }
+    /// Deprecated: use Annotations().AddMark(kind, line).
+    TMarkId AddMark(std::u16string kind, std::int32_t line) { return fAnnotations.AddMark(std::move(kind), line); }
+    /// Deprecated: use Annotations().RemoveMark(id).
+    bool RemoveMark(TMarkId id) { return fAnnotations.RemoveMark(id); }
+    /// Deprecated: use Annotations().ClearMarks(kind).
+    void ClearMarks(std::u16string_view kind = {}) { fAnnotations.ClearMarks(kind); }
+    /// Deprecated: use Annotations().ToggleMark(kind, line).
+    bool ToggleMark(std::u16string kind, std::int32_t line) { return fAnnotations.ToggleMark(std::move(kind), line); }
+    /// Deprecated: use Annotations().Marks(kind).
+    [[nodiscard]] std::vector<TGutterMark> Marks(std::u16string_view kind = {}) const { return fAnnotations.Marks(kind); }
+    /// Deprecated: use Annotations().NextMarkLine(kind, line, forward).
+    [[nodiscard]] std::int32_t NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward = true) const {
+        return fAnnotations.NextMarkLine(kind, line, forward);
+    }
+    /// Deprecated: use Annotations().OnGlyphMarginClick().
+    [[nodiscard]] const TEditorGlyphMarginClickEvent& OnEditorGlyphMarginClick() const noexcept {
+        return fAnnotations.OnGlyphMarginClick();
+    }
+    /// Deprecated: use Annotations().SetOnGlyphMarginClick(handler).
+    void SetOnEditorGlyphMarginClick(TEditorGlyphMarginClickEvent handler) { fAnnotations.SetOnGlyphMarginClick(std::move(handler)); }
+    /// Deprecated: use Annotations().OnMarksChange().
+    [[nodiscard]] const TEditorMarksChangeEvent& OnEditorMarksChange() const noexcept { return fAnnotations.OnMarksChange(); }
+    /// Deprecated: use Annotations().SetOnMarksChange(handler).
+    void SetOnEditorMarksChange(TEditorMarksChangeEvent handler) { fAnnotations.SetOnMarksChange(std::move(handler)); }
+    /// Deprecated: use Annotations().DefineHighlightKind(kind, style).
+    void DefineHighlightKind(std::u16string kind, THighlightStyle style) {
+        fAnnotations.DefineHighlightKind(std::move(kind), std::move(style));
+    }
+    /// Deprecated: use Annotations().SetHighlights(kind, ranges).
+    void SetHighlights(std::u16string kind, std::vector<TTextRange> ranges) {
+        fAnnotations.SetHighlights(std::move(kind), std::move(ranges));
+    }
+    /// Deprecated: use Annotations().Highlights().
     [[nodiscard]] const std::map<std::u16string, std::vector<TTextRange>>& Highlights() const noexcept {
-        return fAnnotations.Highlights;
+        return fAnnotations.Highlights();
     }
+    /// Deprecated: use Annotations().NextDifference().
+    bool NextDifference() { return fAnnotations.NextDifference(); }
+    /// Deprecated: use Annotations().PreviousDifference().
+    bool PreviousDifference() { return fAnnotations.PreviousDifference(); }
+    /// Deprecated: use Annotations().DifferenceCount().
+    [[nodiscard]] std::int32_t DifferenceCount() const noexcept { return fAnnotations.DifferenceCount(); }
+    /// Deprecated: use Annotations().CurrentDifference().
+    [[nodiscard]] std::int32_t CurrentDifference() const noexcept { return fAnnotations.CurrentDifference(); }
+    /// Deprecated: use Annotations().OnDifferencesChange().
+    [[nodiscard]] const TEditorDifferencesChangeEvent& OnEditorDifferencesChange() const noexcept {
+        return fAnnotations.OnDifferencesChange();
+    }
+    /// Deprecated: use Annotations().SetOnDifferencesChange(handler).
+    void SetOnEditorDifferencesChange(TEditorDifferencesChangeEvent handler) { fAnnotations.SetOnDifferencesChange(std::move(handler)); }
 
-    /// Answers the page's completion requests for documents of `language` (not empty)
-    /// with `handler`; an empty handler stops them. A list is bounded (MostCompletionItems,
-    /// LongestCompletionText in Completion.h): its reply's Answer throws beyond. Each unit of `triggerCharacters`
-    /// (at most 32) is a character whose typing asks for completions too. Throws
-    /// EAnnotationError for an empty language or too many trigger characters.
-    void SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters = {});
-    /// Answers the page's hover requests for documents of `language` with `handler`; an
-    /// empty handler stops them. A hover is bounded (MostHoverParagraphs, LongestHoverText
-    /// in Hover.h): its reply's Answer throws beyond. Throws EAnnotationError for an empty language.
-    void SetHoverHandler(std::u16string language, THoverHandler handler);
-    /// How long the page waits for an answer, in milliseconds (DefaultAssistTimeout).
-    [[nodiscard]] std::uint32_t AssistTimeout() const noexcept { return fAnnotations.AssistTimeout; }
-    /// Sets it; throws EAnnotationError outside LeastAssistTimeout..MostAssistTimeout.
-    void SetAssistTimeout(std::uint32_t milliseconds);
-
-    /// Defines (or defines again) the theme `name` from `theme`, a JSON object text
-    /// (CustomThemes.h), in the page at once and again in a restored page; SetTheme(name)
-    /// shows it. Throws EThemeError for a bad name or text (a colour the library cannot
-    /// read included), with nothing stored or sent. Once a theme is defined, the theme
-    /// writer's script is kestroSetTheme, through which the page reports a refusal.
-    void DefineTheme(std::u16string name, std::u16string theme);
-    /// Raised when the page reports that the editor library refused a theme (CustomThemes.h),
-    /// after Theme() names the theme on show again. Empty by default.
-    [[nodiscard]] const TEditorThemeErrorEvent& OnEditorThemeError() const noexcept { return FOnEditorThemeError; }
-    void SetOnEditorThemeError(TEditorThemeErrorEvent handler) { FOnEditorThemeError = std::move(handler); }
-
-    /// Compare mode: moves the cursor of the modified side to the next (previous)
-    /// difference, going round at the end, and shows it. False, with nothing sent,
-    /// outside compare mode.
-    bool NextDifference();
-    bool PreviousDifference();
-    /// The differences as the page last reported them while OnEditorDifferencesChange was
-    /// set (0 and 0 before, and after each view the component creates).
-    [[nodiscard]] std::int32_t DifferenceCount() const noexcept { return fAnnotations.DifferenceCount; }
-    [[nodiscard]] std::int32_t CurrentDifference() const noexcept { return fAnnotations.CurrentDifference; }
-    /// Raised with each report of the differences; setting it makes the page report them.
-    [[nodiscard]] const TEditorDifferencesChangeEvent& OnEditorDifferencesChange() const noexcept { return FOnEditorDifferencesChange; }
-    void SetOnEditorDifferencesChange(TEditorDifferencesChangeEvent handler);
+    /// Deprecated: use Assist().SetCompletionHandler(language, handler, triggerCharacters).
+    void SetCompletionHandler(std::u16string language, TCompletionHandler handler, std::u16string triggerCharacters = {}) {
+        fAssist.SetCompletionHandler(std::move(language), std::move(handler), std::move(triggerCharacters));
+    }
+    /// Deprecated: use Assist().SetHoverHandler(language, handler).
+    void SetHoverHandler(std::u16string language, THoverHandler handler) { fAssist.SetHoverHandler(std::move(language), std::move(handler)); }
+    /// Deprecated: use Assist().Timeout().
+    [[nodiscard]] std::uint32_t AssistTimeout() const noexcept { return fAssist.Timeout(); }
+    /// Deprecated: use Assist().SetTimeout(milliseconds).
+    void SetAssistTimeout(std::uint32_t milliseconds) { fAssist.SetTimeout(milliseconds); }
 
 protected:
     /// The page asks for a completion list or a hover, or gives a request up.
-    void PageRequest(const Kestro::TPageRequest& request) override;
+    void PageRequest(const Kestro::TPageRequest& request) override { fAssist.PageRequest(request); }
 
 private:
-    friend class TAssistReply;
-    // A new text (not the document shown again): its annotations start empty.
-    void ForgetDocumentAnnotations();
-    // Sends the document's annotations to the document on show (after a compare, a restore).
-    void ApplyDocumentAnnotations();
-    // Sends what each new view needs (after the view scripts, like the options).
-    void ApplyViewAnnotations();
-    // Sends the page's definitions and registrations (first in a restored page).
-    void ApplyPageAnnotations();
-    // Handles the annotations' page messages; false for a message of another kind.
-    bool AnnotationMessageReceived(std::u16string_view message);
-    // Cancels every request that waits for an answer (the page that asked is gone).
-    void CancelAssistCalls();
-    // Ranges that follow the text (AnnotationFollowing.cpp): while any is set, the page's
-    // changes are wanted and the lines of its text kept.
-    [[nodiscard]] bool FollowsRanges() const noexcept;
-    // The list of `key` (an owner, a kind) was set (`set`) or removed; `waits` notes whether
-    // it waits for the confirmation of an edit on its way.
-    void RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set);
-    // The document's ranges were replaced as a whole (another document shown, all cleared).
-    void RangesReplaced();
-    void FollowRangesChanged();
-    // Moves the ranges over a change event of the document on show.
-    void FollowChanges(const Kestro::TDocumentChanges& changes);
-    // Moves the ranges that follow (not waiting for an edit) over one change; false when
-    // it does not fit the lines, which are then forgotten.
-    bool FollowChange(const Kestro::TTextChange& change);
-    // A content message became Content(): the lines are its, if they were not.
-    void FollowContentTaken();
-    // The page confirmed the application's edit `edit`: lists that waited for it follow.
-    void FollowEditConfirmed(std::uint64_t edit);
-    void FollowPageLost();
-    void SendMarkers(const std::u16string& owner, const std::vector<TDiagnostic>& diagnostics);
-    void SendMarks(const std::vector<TGutterMark>& marks);
-    void SendMarkKind(const std::u16string& kind, const TMarkStyle& style);
-    void SendHighlightKind(const std::u16string& kind, const THighlightStyle& style);
-    void SendHighlights(const std::u16string& kind, const std::vector<TTextRange>& ranges);
-    void SendGlyphMargin();
-    void SendThemeDefinition(const std::u16string& name, const std::u16string& theme);
-    // The theme writer's script once a theme is defined: numbered, so that a refusal reported
-    // for an earlier choice does not undo a later one.
-    void SendThemeChoice(const std::u16string& theme);
     // The page's report of a refused theme (its JSON object).
     void ThemeFailed(std::u16string_view report);
-    void SendAssistRegistration(std::u16string_view kind, const std::u16string& language, bool on, std::u16string_view triggers);
-    void SendAssistTimeout();
-    // Sends the answer `answer` (a JSON text; empty: nothing) of the request `call`, and ends it.
-    bool AnswerAssistCall(TAssistCall& call, const std::u16string& answer);
-    void AskCompletion(const Kestro::TPageRequest& request);
-    void AskHover(const Kestro::TPageRequest& request);
-    // Ends a waiting request as cancelled, and tells its reply's cancel handler.
-    void CancelAssistCall(std::uint32_t id);
-    // Notes a new waiting request, cancelling the oldest beyond MostWaitingAssistRequests.
-    std::shared_ptr<TAssistCall> WaitForAnswer(TAssistRequest request);
-
-    TAnnotationState fAnnotations;
-    TEditorGlyphMarginClickEvent FOnEditorGlyphMarginClick;
-    TEditorMarksChangeEvent FOnEditorMarksChange;
-    TEditorDifferencesChangeEvent FOnEditorDifferencesChange;
-    TEditorThemeErrorEvent FOnEditorThemeError;
-    // ---- end of annotations and assistance ----------------------------------------------
 };
 
 }  // namespace Kestroeditor

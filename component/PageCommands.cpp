@@ -2,6 +2,8 @@
 // content transfers, read-only, inline compare, theme, and the document commands.
 #include "component/KestroEditor.h"
 
+#include "component/ContractTexts_p.h"
+
 #include "component/PageScripts.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/ScriptPieces.h"
@@ -32,7 +34,7 @@ std::size_t LongestModelNameLength(std::u16string_view fileName) {
 
 }  // namespace
 
-std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return Kestro::EscapeText(s); }
+std::u16string TKestroEditor::JavaScriptStringEncode(std::u16string_view s) { return ContractTexts::JavaScriptStringEncode(s); }
 
 std::u16string TKestroEditor::ModelName(std::u16string_view fileName) {
     std::uniform_int_distribution<std::uint32_t> draw(0, 999999);
@@ -63,7 +65,7 @@ void TKestroEditor::SetCompareEditorMode() {
 }
 
 void TKestroEditor::SendViewScripts(TEditorMode mode) {
-    fDocuments.ViewCreated();
+    fDocuments.Records().ViewCreated();
     if (mode == emEditor) {
         ExecuteScript(std::u16string(PageScripts::DisposeDiffEditor));
         ExecuteScript(std::u16string(PageScripts::CreateEditor));
@@ -73,9 +75,9 @@ void TKestroEditor::SendViewScripts(TEditorMode mode) {
         ExecuteScript(std::u16string(PageScripts::CreateDiffEditor));
         SetCompareEditorEvents();
     }
-    ApplyEditorOptions();
-    ApplyActionsAndKeys();
-    ApplyViewAnnotations();
+    fThemes.ApplyToView();
+    fEditorActions.ApplyToView();
+    fAnnotations.ApplyToView();
 }
 
 void TKestroEditor::SetEditorEvents() {
@@ -121,12 +123,11 @@ void TKestroEditor::CheckTransferFits(std::size_t length) const {
 void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece> script, std::uint64_t savePoint, bool modified) {
     // The page's model of the new document begins at the save point (when the page
     // reports on it); only the transfer comes after the begin.
-    if (fSavePointTracked) SendSavePoint(modified, true, savePoint);
-    fEdits.NewDocument();
+    fEdits.DocumentHandedOver(savePoint, modified);
     // The new text is the document's on show (or the one a restore shows): late edits of
     // its earlier models count for nothing, those of documents set aside still count.
-    BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.HandOverTarget()), Kestro::TDocumentStart::NewText);
-    fDocuments.TextHandedOver(fMode == emEditor);
+    BeginKeptDocument(static_cast<std::uint64_t>(fDocuments.Records().HandOverTarget()), Kestro::TDocumentStart::NewText);
+    fDocuments.Records().TextHandedOver(fMode == emEditor);
     // In pieces, so that an engine that hands long texts over another way need not escape
     // them first; the script is the same.
     ExecuteScriptPieces(std::span<const Kestro::TScriptPiece>(script.begin(), script.size()));
@@ -135,21 +136,21 @@ void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece>
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
-    ForgetDocumentAnnotations();
-    SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, false);
-    SetModifiedState(false);
+    fAnnotations.ForgetDocument();
+    SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), false);
+    fEdits.SetModifiedState(false);
 }
 
 void TKestroEditor::TransferContent(bool newText) {
-    const bool modified = !newText && fModified;
-    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, ++fSavePoint, modified);
-    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, modified);
-    SetModifiedState(modified);
+    const bool modified = !newText && fEdits.Modified();
+    if (fMode == emEditor) SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), modified);
+    else SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, fEdits.NextSavePoint(), modified);
+    fEdits.SetModifiedState(modified);
 }
 
 void TKestroEditor::SendEditorContent(const std::u16string& content, const std::u16string& fileName,
                                       const std::u16string& language, std::uint64_t savePoint, bool modified) {
-    ReportFrom(content);  // the change lists start afresh from the text handed over
+    fEdits.ReportFrom(content);  // the change lists start afresh from the text handed over
     if (Kestro::FileExists(fileName)) {
         const std::u16string name = ModelName(fileName);
         HandOverDocument({Fixed(PageScripts::FileModelBegin), Encoded(content), Fixed(PageScripts::FileModelMiddle),
@@ -165,15 +166,15 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent.swap(content);
-    ForgetDocumentAnnotations();
-    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, ++fSavePoint, false);
-    SetModifiedState(false);
+    fAnnotations.ForgetDocument();
+    SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, fEdits.NextSavePoint(), false);
+    fEdits.SetModifiedState(false);
 }
 
 void TKestroEditor::SendCompareContent(const std::u16string& originalContent, const std::u16string& originalFileName,
                                        const std::u16string& content, const std::u16string& fileName, std::uint64_t savePoint,
                                        bool modified) {
-    ReportFrom(content);
+    fEdits.ReportFrom(content);
     const std::u16string originalName = ModelName(originalFileName);
     const std::u16string modifiedName = ModelName(fileName);
     HandOverDocument({
@@ -215,8 +216,8 @@ void TKestroEditor::SetTheme(std::u16string theme) {
 }
 
 void TKestroEditor::SendTheme(const std::u16string& theme) {
-    if (fAnnotations.CustomThemes) {
-        SendThemeChoice(theme);  // the page reports a theme the library refuses
+    if (fThemes.DefinesThemes()) {
+        fThemes.SendChoice(theme);  // the page reports a theme the library refuses
         return;
     }
     ExecuteScript(BuildScript({Fixed(PageScripts::ThemeBegin), Encoded(theme), Fixed(PageScripts::ThemeEnd)}));

@@ -2,6 +2,8 @@
 // the application's handlers.
 #include "component/KestroEditor.h"
 
+#include "component/data/AnnotationScripts.h"
+#include "component/ContractTexts_p.h"
 #include "component/MessageFields.h"
 #include "platform/text/TextEscape.h"
 
@@ -37,7 +39,7 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         const bool isPlain = Args.TryGetPlainText(plainKind, plain);
         std::u16string_view message;
         if (!isPlain && !Args.TryGetWebMessageAsStringView(message)) return;
-        if (!isPlain && TakeDocumentMessage(message)) return;  // documents in one editor
+        if (!isPlain && fDocuments.MessageReceived(message)) return;  // documents in one editor
 
         // Everything below is local to this call, so a handler that runs an event loop
         // of its own may receive the next message from inside an event. Calling the
@@ -51,8 +53,8 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
             if (isPlain) return;
             if (const TAdditionKind addition = FindAdditionKind(KindField(message)); addition != TAdditionKind::akNone)
                 AdditionMessage(addition, TextAfterSeparator(message));
-            else
-                AnnotationMessageReceived(message);
+            else if (!fAnnotations.MessageReceived(message) && KindField(message) == AnnotationScripts::ThemeFailedKind)
+                ThemeFailed(TextAfterSeparator(message));
             return;
         }
         const bool plainText = isPlain && (kind == TMessageKind::mkContentChange || kind == TMessageKind::mkLanguageChange ||
@@ -73,18 +75,18 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         // Each slot is called through a copy, so that a handler may replace it while it runs.
         switch (kind) {
         case TMessageKind::mkContentChange:
-            if (fEdits.Awaiting()) {
+            if (fEdits.Tracking().Awaiting()) {
                 // A text from before the application's edit is all reported: the latest
                 // waits for the edit's confirmation (EditTracking.h).
                 std::u16string held;
                 store(held);
-                fEdits.Hold(std::move(held));
+                fEdits.Tracking().Hold(std::move(held));
                 break;
             }
             store(fContent);
-            fEdits.ContentTaken();
-            FollowContentTaken();
-            if (!fSavePointTracked) fModified = true;
+            fEdits.Tracking().ContentTaken();
+            fAnnotations.FollowContentTaken();
+            fEdits.ContentReported();
             if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             break;
         case TMessageKind::mkMouseUp:
@@ -137,39 +139,29 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
         const std::optional<std::uint64_t> edit = DecimalToUInt64(fields.substr(0, separator));
         if (!edit) return;
         const std::u16string_view refused = separator == std::u16string_view::npos ? std::u16string_view() : fields.substr(separator + 1);
-        if (!fEdits.Awaits(*edit)) {
-            AsideEditConfirmed(*edit);
+        if (!fEdits.Tracking().Awaits(*edit)) {
+            fDocuments.AsideEditConfirmed(*edit);
         } else {
-            std::optional<std::u16string> held = fEdits.EditConfirmed(*edit);
+            std::optional<std::u16string> held = fEdits.Tracking().EditConfirmed(*edit);
             // Else the edit's own report: Content() had it. A text that differs: the user
             // typed meanwhile, or the edit was refused.
             const bool changed = held && *held != fContent;
             if (changed) fContent = std::move(*held);
-            FollowEditConfirmed(*edit);
+            fAnnotations.FollowEditConfirmed(*edit);
             if (changed) {
-                if (!fSavePointTracked) fModified = true;
+                fEdits.ContentReported();
                 if (auto handler = FOnEditorContentChange) handler(*this, fContent);
             }
         }
         if (!refused.empty())
-            if (auto handler = FOnEditorEditRefused) handler(*this, *edit, EditRefusalReason(refused));
+            fEdits.RaiseEditRefused(*edit, EditRefusalReason(refused));
         return;
     }
-    case TAdditionKind::akModified: {
-        const std::optional<std::uint64_t> savePoint = DecimalToUInt64(TakeField(fields));
-        const std::u16string_view flag = TakeField(fields);
-        const std::optional<std::uint64_t> edit = DecimalToUInt64(fields);
-        // A report of a save point gone by, or from before the page took the last edit
-        // sent (whose result the component already holds), is out of date.
-        if (!savePoint || !edit || *savePoint != fSavePoint || *edit < fEdits.LastEdit() || !fSavePointTracked) return;
-        if (flag == u"1" || flag == u"0") SetModifiedState(flag == u"1");
+    case TAdditionKind::akModified:
+        fEdits.ModifiedReported(fields);
         return;
-    }
     case TAdditionKind::akAction: {
-        std::u16string id = Kestro::UnescapeText(fields);
-        const bool own = std::any_of(fActions.begin(), fActions.end(), [&](const TEditorAction& a) { return a.Id == id; });
-        if (!own) return;
-        if (auto handler = FOnEditorAction) handler(*this, std::move(id));
+        fEditorActions.Triggered(Kestro::UnescapeText(fields));
         return;
     }
     case TAdditionKind::akNone:
@@ -177,15 +169,32 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
     }
 }
 
-std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return Kestro::UnescapeText(s); }
+std::u16string TKestroEditor::JavaScriptStringDecode(std::u16string_view s) { return ContractTexts::JavaScriptStringDecode(s); }
 
 std::u16string TKestroEditor::SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
+    return ContractTexts::SafeCopy(s, index, count, defaultText);
+}
+
+void TKestroEditor::DocumentChanged(Kestro::TDocumentChanges& changes) {
+    // Nothing may reach the engine: a handler's exception ends this event only.
     try {
-        if (const auto range = SafeView(s, index, count)) return std::u16string(*range);
+        fEdits.VersionNoted(changes);
+        fAnnotations.FollowChanges(changes);  // before the handler, which may take the texts
+        fEdits.ChangesReported(changes);
     } catch (...) {
-        // A failed copy gives the default, like a range outside the text.
+        // Discarded on purpose, as for page messages.
     }
-    return std::u16string(defaultText);
+}
+
+void TKestroEditor::ThemeFailed(std::u16string_view report) {
+    std::optional<TEditorThemes::TRefusal> refusal = fThemes.Refused(report);
+    if (!refusal) return;
+    // The page shows what it showed before; Theme() says so unless a later choice is on its way.
+    if (!refusal->Shown.empty()) {
+        if (refusal->Latest) fTheme = refusal->Shown;
+        if (fLostView && fLostView->Theme == refusal->Theme) fLostView->Theme = refusal->Shown;
+    }
+    fThemes.RaiseError(std::move(*refusal));
 }
 
 }  // namespace Kestroeditor

@@ -8,28 +8,30 @@ namespace Kestroeditor {
 
 TKestroEditor::TViewState TKestroEditor::HeldViewState() const {
     return TViewState{fMode,     fInlineCompare,     fReadOnly,  fContent, fOriginalContent,
-                      fFileName, fOriginalFileName, fLanguage, fTheme,    fModified, fSavePoint,
-                      fDocuments.Shown(), fDocuments.ShownView()};
+                      fFileName, fOriginalFileName, fLanguage, fTheme,    fEdits.Modified(), fEdits.SavePoint(),
+                      fDocuments.Shown(), fDocuments.Records().ShownView()};
 }
 
 void TKestroEditor::RestorePage() { SendRestoreScripts(HeldViewState()); }
 
 void TKestroEditor::SendRestoreScripts(const TViewState& state) {
-    ApplyPageAnnotations();
+    fAnnotations.ApplyToPage();
+    fThemes.ApplyToPage();
+    fAssist.ApplyToPage();
     SendViewScripts(state.Mode);
     // Documents in one editor: the transfer is the document's that was on show, with its
     // view state (the others come back when they are shown).
-    fDocuments.RestoringAs(state.Document);
+    fDocuments.Records().RestoringAs(state.Document);
     if (state.Mode == emEditor) {
-        if (fDocuments.InUse()) SendShowDocument(state.Document, NoDocument, false, state.DocumentView);
+        if (fDocuments.Records().InUse()) fDocuments.SendShowDocument(state.Document, NoDocument, false, state.DocumentView);
         SendEditorContent(state.Content, state.FileName, state.Language, state.SavePoint, state.Modified);
     } else {
         SendCompareContent(state.OriginalContent, state.OriginalFileName, state.Content, state.FileName, state.SavePoint,
                            state.Modified);
         if (state.InlineCompare) SendInlineCompare(true);
     }
-    ApplyDocumentAnnotations();
-    fDocuments.RestoringAs(NoDocument);
+    fAnnotations.ApplyToDocument();
+    fDocuments.Records().RestoringAs(NoDocument);
     SendTheme(state.Theme);
     // Read-only addresses the single editor only; in the diff editor it did nothing.
     if (state.Mode == emEditor && state.ReadOnly) SendReadOnly(true);
@@ -47,11 +49,11 @@ void TKestroEditor::PageLost() {
     // Everything handed over so far is part of this state; what is handed over from now
     // on waits for the page and then applies on top of it.
     fLostView = HeldViewState();
-    fEdits.PageLost();
-    FollowPageLost();
-    for (TSetAsideDocument& aside : fDocuments.SetAsideDocuments()) aside.Edits.PageLost();
-    CancelAssistCalls();  // the page that asked is gone
-    fDocuments.PageLost();  // no model of a document survives: each is handed over when shown
+    fEdits.Tracking().PageLost();
+    fAnnotations.FollowPageLost();
+    for (TSetAsideDocument& aside : fDocuments.Records().SetAsideDocuments()) aside.Edits.PageLost();
+    fAssist.CancelCalls();  // the page that asked is gone
+    fDocuments.Records().PageLost();  // no model of a document survives: each is handed over when shown
 }
 
 void TKestroEditor::PageRestored() {

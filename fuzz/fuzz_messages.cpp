@@ -80,15 +80,15 @@ void SetHandlers(Kestroeditor::TKestroEditor& editor, Kestro::TRecordingBrowserE
         if (selected.size() % 4 == 3) throw std::runtime_error("selection handler fails");
     });
     // The additions: an action of the application's, the save point, an edit awaited.
-    editor.AddAction(Kestroeditor::TEditorAction{u"app.x", u"X", u"Ctrl+K", true});
-    editor.SetOnEditorAction([&editor](Kestro::TObject& sender, std::u16string id) {
+    editor.EditorActions().Add(Kestroeditor::TEditorAction{u"app.x", u"X", u"Ctrl+K", true});
+    editor.EditorActions().SetOnTriggered([&editor](Kestro::TObject& sender, std::u16string id) {
         Require(&sender == &editor && id == u"app.x");
         throw std::runtime_error("action handler fails");
     });
-    editor.SetOnEditorModifiedChange([&editor](Kestro::TObject& sender, bool modified) {
-        Require(&sender == &editor && modified == editor.Modified());
+    editor.Edits().SetOnModifiedChange([&editor](Kestro::TObject& sender, bool modified) {
+        Require(&sender == &editor && modified == editor.Edits().Modified());
     });
-    editor.ReplaceRange(0, 0, u"x");
+    editor.Edits().ReplaceRange(0, 0, u"x");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // order mark, the line and paragraph separators, no-break space): it never reads out of
 // bounds, it places a fault within the text, and an accepted text has no proper prefix
 // that is accepted too (a JSON object ends where its closing brace is).
-#include "component/EditorOptions.h"
-#include "component/JsonObjectCheck.h"
+#include "component/themes/EditorOptions.h"
+#include "component/data/JsonObjectCheck.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Places in the widget's document as lines and columns (TKestroEditorWidget, its block
 // "Qt's editing idioms"): lines and columns from 1, columns in UTF-16 units, as the
-// editor counts them (component/TextPositions.h: lines end at CR LF, CR or LF; a
+// editor counts them (component/edits/TextPositions.h: lines end at CR LF, CR or LF; a
 // character beyond U+FFFF counts two).
 #pragma once
 

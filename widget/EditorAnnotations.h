@@ -1,5 +1,5 @@
 // The widget's annotation and assistance types (TKestroEditorWidget, its block
-// "Annotations and assistance"): the component's (component/Diagnostics.h,
+// "Annotations and assistance"): the component's (component/annotations/Diagnostics.h,
 // GutterMarks.h, AssistRequest.h, Completion.h, Hover.h) with Qt's texts.
 //
 //     editor->setCompletionSource(QStringLiteral("sql"), [](const KestroQt::TAssistQuery& query, KestroQt::TCompletionAnswer answer) {
@@ -7,10 +7,10 @@
 //     });
 #pragma once
 
-#include "component/Completion.h"
-#include "component/Diagnostics.h"
-#include "component/Hover.h"
-#include "component/TextRange.h"
+#include "component/assist/Completion.h"
+#include "component/annotations/Diagnostics.h"
+#include "component/assist/Hover.h"
+#include "component/annotations/TextRange.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ using Kestroeditor::TTextRange;
 using Kestroeditor::TDiagnosticSeverity;
 using Kestroeditor::TCompletionItemKind;
 
-/// A diagnostic (component/Diagnostics.h).
+/// A diagnostic (component/annotations/Diagnostics.h).
 struct TDiagnosticItem {
     TDiagnosticSeverity severity = Kestroeditor::dsError;
     TTextRange range;
@@ -35,7 +35,7 @@ struct TDiagnosticItem {
     QString code;
 };
 
-/// An item of a completion list (component/Completion.h).
+/// An item of a completion list (component/assist/Completion.h).
 struct TCompletionEntry {
     TCompletionEntry() = default;
     TCompletionEntry(QString label, TCompletionItemKind kind = TCompletionItemKind::ckText, QString insertText = {}, bool snippet = false,
@@ -50,7 +50,7 @@ struct TCompletionEntry {
     QString documentation;  ///< markdown
 };
 
-/// What the page asks (component/AssistRequest.h, TAssistRequest).
+/// What the page asks (component/assist/AssistRequest.h, TAssistRequest).
 struct TAssistQuery {
     int id = 0;
     QString language;

@@ -106,15 +106,15 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
         emit selectedContentChanged(selectedContent());
     });
 
-    editor.SetOnEditorAction([this](Kestro::TObject&, std::u16string id) { EditorActionRan(ToQString(id)); });
-    editor.SetOnEditorEditRefused(
+    editor.EditorActions().SetOnTriggered([this](Kestro::TObject&, std::u16string id) { EditorActionRan(ToQString(id)); });
+    editor.Edits().SetOnEditRefused(
         [this](Kestro::TObject&, std::uint64_t, const std::u16string& reason) { emit editRefused(ToQString(reason)); });
     ConnectAnnotations();
     ConnectEditState();
     // Documents in one editor: the list and the document on show, as last signalled.
     d->documents = documents();
-    editor.SetOnEditorDocumentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId) { DocumentsChanged(); });
-    editor.SetOnEditorKeptContentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, const std::u16string& text) {
+    editor.OpenDocuments().SetOnChange([this](Kestro::TObject&, Kestroeditor::TDocumentId) { DocumentsChanged(); });
+    editor.OpenDocuments().SetOnKeptContentChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, const std::u16string& text) {
         emit documentContentChanged(static_cast<qulonglong>(document), ToQString(text));
     });
 
@@ -178,12 +178,12 @@ void TKestroEditorWidget::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentModifiedChanged) &&
                !d->followingDocumentSavePoints) {
         d->followingDocumentSavePoints = true;
-        d->editor->SetOnEditorDocumentModifiedChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, bool modified) {
+        d->editor->OpenDocuments().SetOnModifiedChange([this](Kestro::TObject&, Kestroeditor::TDocumentId document, bool modified) {
             emit documentModifiedChanged(static_cast<qulonglong>(document), modified);
         });
     } else if (signal == QMetaMethod::fromSignal(&TKestroEditorWidget::documentChanged) && !d->followingChanges) {
         d->followingChanges = true;
-        d->editor->SetOnEditorTextChanges([this](Kestro::TObject&, const Kestro::TDocumentChanges& changes) {
+        d->editor->Edits().SetOnTextChanges([this](Kestro::TObject&, const Kestro::TDocumentChanges& changes) {
             QList<TTextChange> list;
             list.reserve(static_cast<qsizetype>(changes.Changes.size()));
             for (const Kestro::TTextChange& change : changes.Changes)
@@ -246,10 +246,10 @@ void TKestroEditorWidget::setModifiedContent(const QString& value) {
 QString TKestroEditorWidget::selectedContent() const { return ToQString(d->editor->SelectedContent()); }
 double TKestroEditorWidget::version() const { return d->editor->Version(); }
 
-QString TKestroEditorWidget::editorOptions() const { return ToQString(d->editor->EditorOptions()); }
+QString TKestroEditorWidget::editorOptions() const { return ToQString(d->editor->Themes().Options()); }
 
 bool TKestroEditorWidget::setEditorOptions(const QString& options) {
-    return Refusing<Kestroeditor::EEditorOptionsError>("EditorOptions", [&] { d->editor->SetEditorOptions(ToU16String(options)); });
+    return Refusing<Kestroeditor::EEditorOptionsError>("EditorOptions", [&] { d->editor->Themes().SetOptions(ToU16String(options)); });
 }
 
 void TKestroEditorWidget::resetEditorOptions() { setEditorOptions(QString()); }
@@ -319,13 +319,13 @@ bool TKestroEditorWidget::SyncBeforeSave() {
 // The sync runs the event loop, where another document may come on show: the save is of
 // the one on show when it was asked for.
 bool TKestroEditorWidget::saveFile() {
-    const Kestroeditor::TDocumentId document = d->editor->ShownDocument();
-    return SyncBeforeSave() && d->editor->SaveDocument(document);
+    const Kestroeditor::TDocumentId document = d->editor->OpenDocuments().Shown();
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(document);
 }
 
 bool TKestroEditorWidget::saveFile(const QString& path) {
-    const Kestroeditor::TDocumentId document = d->editor->ShownDocument();
-    return SyncBeforeSave() && d->editor->SaveDocument(document, ToU16String(path));
+    const Kestroeditor::TDocumentId document = d->editor->OpenDocuments().Shown();
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(document, ToU16String(path));
 }
 
 bool TKestroEditorWidget::compareFile(const QString& originalPath) {
@@ -339,22 +339,22 @@ bool TKestroEditorWidget::compareFile(const QString& originalPath) {
     }
 }
 
-bool TKestroEditorWidget::isModified() const { return d->editor->Modified(); }
-void TKestroEditorWidget::setModified(bool modified) { d->editor->SetModified(modified); }
+bool TKestroEditorWidget::isModified() const { return d->editor->Edits().Modified(); }
+void TKestroEditorWidget::setModified(bool modified) { d->editor->Edits().SetModified(modified); }
 bool TKestroEditorWidget::isPageReady() const { return d->pageReady && d->engine->IsPageReady(); }
 
 QStringList TKestroEditorWidget::hostKeys() const {
     QStringList keys;
-    for (const std::u16string& key : d->editor->HostKeys()) keys.append(ToQString(key));
+    for (const std::u16string& key : d->editor->EditorActions().HostKeys()) keys.append(ToQString(key));
     return keys;
 }
 
 bool TKestroEditorWidget::setHostKeys(const QStringList& chords) {
     std::vector<std::u16string> keys;
     for (const QString& chord : chords) keys.push_back(ToU16String(chord));
-    if (!Refusing("HostKeys", [&] { d->editor->SetHostKeys(keys); })) return false;
+    if (!Refusing("HostKeys", [&] { d->editor->EditorActions().SetHostKeys(keys); })) return false;
     d->hostKeys.clear();
-    for (const std::u16string& key : d->editor->HostKeys()) d->hostKeys.append(QtKeysOf(ToQString(key)));
+    for (const std::u16string& key : d->editor->EditorActions().HostKeys()) d->hostKeys.append(QtKeysOf(ToQString(key)));
     WatchHostKeys();
     return true;
 }
@@ -364,7 +364,7 @@ bool TKestroEditorWidget::replaceRange(int offset, int length, const QString& te
         return Refuse("replaceRange", QStringLiteral("offset %1 and length %2 must not be negative").arg(offset).arg(length));
     std::uint64_t edit = 0;
     const bool done = Refusing("replaceRange", [&] {
-        edit = d->editor->ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
+        edit = d->editor->Edits().ReplaceRange(static_cast<std::size_t>(offset), static_cast<std::size_t>(length), ToU16String(text));
     });
     if (edit != 0) ContentReplaced();
     return done;
@@ -373,7 +373,7 @@ bool TKestroEditorWidget::replaceRange(int offset, int length, const QString& te
 bool TKestroEditorWidget::replaceLineRange(int fromLine, int fromColumn, int toLine, int toColumn, const QString& text) {
     std::uint64_t edit = 0;
     const bool done = Refusing("replaceLineRange", [&] {
-        edit = d->editor->ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
+        edit = d->editor->Edits().ReplaceRange(Kestroeditor::TTextPosition{fromLine, fromColumn}, Kestroeditor::TTextPosition{toLine, toColumn},
                                        ToU16String(text));
     });
     if (edit != 0) ContentReplaced();
@@ -383,17 +383,17 @@ bool TKestroEditorWidget::replaceLineRange(int fromLine, int fromColumn, int toL
 bool TKestroEditorWidget::replaceContent(const QString& text) {
     std::u16string replacement = ToU16String(text);
     const bool same = replacement == d->editor->Content();
-    const bool done = Refusing("replaceContent", [&] { d->editor->ReplaceContent(std::move(replacement)); });
+    const bool done = Refusing("replaceContent", [&] { d->editor->Edits().ReplaceContent(std::move(replacement)); });
     if (done && !same) ContentReplaced();
     return done;
 }
 
 bool TKestroEditorWidget::insertText(const QString& text) {
-    return Refusing("insertText", [&] { d->editor->InsertAtCursor(ToU16String(text)); });
+    return Refusing("insertText", [&] { d->editor->Edits().InsertAtCursor(ToU16String(text)); });
 }
 
-void TKestroEditorWidget::undo() { d->editor->Undo(); }
-void TKestroEditorWidget::redo() { d->editor->Redo(); }
+void TKestroEditorWidget::undo() { d->editor->Edits().Undo(); }
+void TKestroEditorWidget::redo() { d->editor->Edits().Redo(); }
 
 void TKestroEditorWidget::cut() {
     if (view() != nullptr) view()->page()->triggerAction(QWebEnginePage::Cut);
@@ -409,14 +409,14 @@ void TKestroEditorWidget::paste() {
 }
 
 bool TKestroEditorWidget::setCursorPosition(int line, int column) {
-    if (!Refusing("setCursorPosition", [&] { d->editor->SetCursorPosition(Kestroeditor::TTextPosition{line, column}); })) return false;
+    if (!Refusing("setCursorPosition", [&] { d->editor->Edits().SetCursorPosition(Kestroeditor::TTextPosition{line, column}); })) return false;
     CursorSet(line, column, line, column);
     return true;
 }
 
 bool TKestroEditorWidget::setSelection(int anchorLine, int anchorColumn, int activeLine, int activeColumn) {
     if (!Refusing("setSelection", [&] {
-            d->editor->SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn},
+            d->editor->Edits().SetSelection(Kestroeditor::TTextPosition{anchorLine, anchorColumn},
                                     Kestroeditor::TTextPosition{activeLine, activeColumn});
         }))
         return false;
@@ -425,67 +425,67 @@ bool TKestroEditorWidget::setSelection(int anchorLine, int anchorColumn, int act
 }
 
 bool TKestroEditorWidget::revealLine(int line, bool onlyIfOutside) {
-    return Refusing("revealLine", [&] { d->editor->RevealLine(line, onlyIfOutside ? Kestroeditor::rmCenterIfOutside : Kestroeditor::rmCenter); });
+    return Refusing("revealLine", [&] { d->editor->Edits().RevealLine(line, onlyIfOutside ? Kestroeditor::rmCenterIfOutside : Kestroeditor::rmCenter); });
 }
 
 void TKestroEditorWidget::focusEditor() {
     if (view() != nullptr) view()->setFocus();
-    d->editor->FocusEditor();
+    d->editor->Edits().FocusEditor();
 }
 
 bool TKestroEditorWidget::runAction(const QString& id) {
-    return Refusing("runAction", [&] { d->editor->RunAction(ToU16String(id)); });
+    return Refusing("runAction", [&] { d->editor->EditorActions().Run(ToU16String(id)); });
 }
 
 bool TKestroEditorWidget::addEditorAction(const QString& id, const QString& label, const QString& keyChord, bool contextMenu) {
     return Refusing("addEditorAction", [&] {
-        d->editor->AddAction(Kestroeditor::TEditorAction{ToU16String(id), ToU16String(label), ToU16String(keyChord), contextMenu});
+        d->editor->EditorActions().Add(Kestroeditor::TEditorAction{ToU16String(id), ToU16String(label), ToU16String(keyChord), contextMenu});
     });
 }
 
 bool TKestroEditorWidget::removeEditorAction(const QString& id) {
-    if (!d->editor->RemoveAction(ToU16String(id))) return Refuse("removeEditorAction", QStringLiteral("there is no action \"%1\"").arg(id));
+    if (!d->editor->EditorActions().Remove(ToU16String(id))) return Refuse("removeEditorAction", QStringLiteral("there is no action \"%1\"").arg(id));
     Succeeded();
     return true;
 }
 // Documents in one editor.
 
-qulonglong TKestroEditorWidget::shownDocument() const { return static_cast<qulonglong>(d->editor->ShownDocument()); }
+qulonglong TKestroEditorWidget::shownDocument() const { return static_cast<qulonglong>(d->editor->OpenDocuments().Shown()); }
 
 QList<qulonglong> TKestroEditorWidget::documents() const {
     QList<qulonglong> list;
-    for (const Kestroeditor::TDocumentId document : d->editor->Documents()) list.push_back(static_cast<qulonglong>(document));
+    for (const Kestroeditor::TDocumentId document : d->editor->OpenDocuments().List()) list.push_back(static_cast<qulonglong>(document));
     return list;
 }
 
 QString TKestroEditorWidget::documentFileName(qulonglong document) const {
-    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).FileName);
+    return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).FileName);
 }
 QString TKestroEditorWidget::documentLanguage(qulonglong document) const {
-    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Language);
+    return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Language);
 }
 bool TKestroEditorWidget::documentModified(qulonglong document) const {
-    return d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Modified;
+    return d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Modified;
 }
 QString TKestroEditorWidget::documentContent(qulonglong document) const {
-    return ToQString(d->editor->DocumentInfo(Kestroeditor::TDocumentId{document}).Content);
+    return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Content);
 }
 
 qulonglong TKestroEditorWidget::openDocument(const QString& path) {
-    return static_cast<qulonglong>(d->editor->OpenDocument(ToU16String(path)));
+    return static_cast<qulonglong>(d->editor->OpenDocuments().Open(ToU16String(path)));
 }
 qulonglong TKestroEditorWidget::newDocument(const QString& language) {
-    return static_cast<qulonglong>(d->editor->NewDocument(ToU16String(language)));
+    return static_cast<qulonglong>(d->editor->OpenDocuments().New(ToU16String(language)));
 }
-bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->ShowDocument(Kestroeditor::TDocumentId{document}); }
-bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->CloseDocument(Kestroeditor::TDocumentId{document}); }
+bool TKestroEditorWidget::showDocument(qulonglong document) { return d->editor->OpenDocuments().Show(Kestroeditor::TDocumentId{document}); }
+bool TKestroEditorWidget::closeDocument(qulonglong document) { return d->editor->OpenDocuments().Close(Kestroeditor::TDocumentId{document}); }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document) {
-    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document});
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(Kestroeditor::TDocumentId{document});
 }
 
 bool TKestroEditorWidget::saveDocument(qulonglong document, const QString& path) {
-    return SyncBeforeSave() && d->editor->SaveDocument(Kestroeditor::TDocumentId{document}, ToU16String(path));
+    return SyncBeforeSave() && d->editor->OpenDocuments().Save(Kestroeditor::TDocumentId{document}, ToU16String(path));
 }
 
 void TKestroEditorWidget::DocumentsChanged() {

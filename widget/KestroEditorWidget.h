@@ -73,7 +73,7 @@ void UseQtMessageDialogsUnlessChosen();
 
 /// One verified change of the document: `removedLength` UTF-16 units of content() from
 /// `offset` on were replaced by `text` (documentChanged). The replaced range also as
-/// lines and columns (from 1, columns in UTF-16 units; component/TextPositions.h) in the
+/// lines and columns (from 1, columns in UTF-16 units; component/edits/TextPositions.h) in the
 /// text before the change, as a language server's incremental sync takes it: from
 /// `startLine`, `startColumn` to `endLine`, `endColumn`. A whole text (documentChanged's
 /// `wholeText`) replaces from 1, 1 to the end of what the changes before it left.
@@ -236,7 +236,7 @@ public:
     /// The browser view inside the widget; its focusProxy() takes the keyboard input.
     [[nodiscard]] QWebEngineView* view() const noexcept;
 
-    // ---- Documents in one editor (an addition; component/Documents.h) --------------------
+    // ---- Documents in one editor (an addition; component/documents/Documents.h) --------------------
     // Documents are named by the editor's numbers (from 1; 0 names none). Everything else
     // of the widget (properties, slots, signals) is about the document on show.
 
@@ -489,7 +489,7 @@ public:
     /// How long the page waits for an answer, in milliseconds (1000 by default; 1 to 60000).
     [[nodiscard]] int assistTimeout() const;
     bool setAssistTimeout(int milliseconds);
-    /// Defines the theme `name` from a JSON object text (component/CustomThemes.h);
+    /// Defines the theme `name` from a JSON object text (component/themes/CustomThemes.h);
     /// setTheme(name) shows it. False, with a warning that says why, for a bad name or
     /// text (a colour the editor library cannot read included); themeRefused() tells of
     /// a theme that the page refuses later all the same.

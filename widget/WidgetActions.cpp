@@ -1,5 +1,5 @@
 // The application's QActions in the editor, and host keys as QKeySequences: Qt's types
-// on the component's actions and host keys (component/EditorActions.h, KeyChords.h).
+// on the component's actions and host keys (component/actions/EditorActions.h, KeyChords.h).
 #include "widget/KestroEditorWidget.h"
 #include "widget/WidgetCalls.h"
 
@@ -61,23 +61,23 @@ bool TKestroEditorWidget::addEditorAction(QAction* action, bool contextMenu) {
     }
     const bool wasInEditor = link->InEditor;
     const bool hadContextMenu = link->ContextMenu;
-    if (link->InEditor) editor().RemoveAction(ToU16String(link->Id));
+    if (link->InEditor) editor().EditorActions().Remove(ToU16String(link->Id));
     link->InEditor = false;
     link->ContextMenu = contextMenu;
     // Only an action the editor can take is put there; a disabled or hidden one is
     // checked all the same, so that a refusal comes now and not when it is enabled.
     const Kestroeditor::TEditorAction component = ComponentActionOf(*link);
-    if (!Refusing<std::exception>("addEditorAction", [&] { editor().AddAction(component); })) {
+    if (!Refusing<std::exception>("addEditorAction", [&] { editor().EditorActions().Add(component); })) {
         if (wasInEditor) {  // the action stays in the editor as it was
             link->ContextMenu = hadContextMenu;
-            editor().AddAction(ComponentActionOf(*link));
+            editor().EditorActions().Add(ComponentActionOf(*link));
             link->InEditor = true;
         }
         return false;
     }
     link->InEditor = true;
     if (!action->isEnabled() || !action->isVisible()) {
-        editor().RemoveAction(component.Id);
+        editor().EditorActions().Remove(component.Id);
         link->InEditor = false;
     }
     if (!fresh) return true;
@@ -87,15 +87,15 @@ bool TKestroEditorWidget::addEditorAction(QAction* action, bool contextMenu) {
         const auto it = std::find_if(s->actions.begin(), s->actions.end(), [&](const auto& l) { return l->Id == id; });
         if (it == s->actions.end() || !(*it)->Action) return;
         TActionLink& changed = **it;
-        if (changed.InEditor) editor().RemoveAction(ToU16String(changed.Id));
+        if (changed.InEditor) editor().EditorActions().Remove(ToU16String(changed.Id));
         changed.InEditor = false;
         if (!changed.Action->isEnabled() || !changed.Action->isVisible()) return;
-        changed.InEditor = Refusing<std::exception>("addEditorAction", [&] { editor().AddAction(ComponentActionOf(changed)); });
+        changed.InEditor = Refusing<std::exception>("addEditorAction", [&] { editor().EditorActions().Add(ComponentActionOf(changed)); });
     }));
     link->Connections.append(connect(action, &QObject::destroyed, this, [this, id] {
         const auto it = std::find_if(s->actions.begin(), s->actions.end(), [&](const auto& l) { return l->Id == id; });
         if (it == s->actions.end()) return;
-        if ((*it)->InEditor) editor().RemoveAction(ToU16String(id));
+        if ((*it)->InEditor) editor().EditorActions().Remove(ToU16String(id));
         s->actions.erase(it);
     }));
     s->actions.push_back(std::move(fresh));
@@ -107,7 +107,7 @@ bool TKestroEditorWidget::removeEditorAction(QAction* action) {
                                     [&](const auto& link) { return action != nullptr && link->Action == action; });
     if (found == s->actions.end()) return Refuse("removeEditorAction", QStringLiteral("the action was not added to the editor"));
     for (const QMetaObject::Connection& connection : (*found)->Connections) disconnect(connection);
-    if ((*found)->InEditor) editor().RemoveAction(ToU16String((*found)->Id));
+    if ((*found)->InEditor) editor().EditorActions().Remove(ToU16String((*found)->Id));
     s->actions.erase(found);
     Succeeded();
     return true;

@@ -5,7 +5,7 @@
 
 #include "widget/KestroEditorWidget.h"
 
-#include "component/DocumentLines.h"
+#include "component/annotations/DocumentLines.h"
 #include "platform/object/Types.h"
 
 #include <QList>

@@ -20,7 +20,7 @@ constexpr char16_t CloseUndoGroupScript[] = u"kestroHostUndoGroup(false)";
 void TKestroEditorWidget::ConnectEditState() {
     // isModified() follows the page's save point (an undo back to it included) whether
     // or not anything is connected to modifiedChanged: the page reports it from the start.
-    editor().SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { emit modifiedChanged(modified); });
+    editor().Edits().SetOnModifiedChange([this](Kestro::TObject&, bool modified) { emit modifiedChanged(modified); });
 }
 
 QString TKestroEditorWidget::lastError() const { return s->lastError; }

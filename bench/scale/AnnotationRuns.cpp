@@ -3,7 +3,7 @@
 
 #include "bench/scale/EditorSession.h"
 #include "bench/scale/EventLoopWait.h"
-#include "component/DocumentLines.h"
+#include "component/annotations/DocumentLines.h"
 #include "component/KestroEditor.h"
 #include "platform/qt/QtText.h"
 
@@ -75,7 +75,7 @@ TCompletionFigures MeasureCompletion(TEditorSession& session, int items, int rep
     for (int i = 0; i < items; ++i)
         answer.emplace_back(u"bench_item_" + DecimalText(i), Kestroeditor::ckFunction, u"", false, u"int bench_item(int)", u"An item.");
     const std::u16string language = KestroQt::ToU16String(session.Evaluate(u"editor.getModel().getLanguageId()").toString());
-    editor.SetCompletionHandler(language, [&answer](Kestro::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(language, [&answer](Kestro::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
         reply.Answer(answer);
     });
     session.Evaluate(SuggestShownFunction);
@@ -120,7 +120,7 @@ TCompletionFigures MeasureCompletion(TEditorSession& session, int items, int rep
         session.Evaluate(u"editor.trigger('bench', 'hideSuggestWidget', {}); true");
         session.PollUntil(SuggestShown, [](const QVariant& value) { return !value.toBool(); });
     }
-    editor.SetCompletionHandler(language, nullptr);
+    editor.Assist().SetCompletionHandler(language, nullptr);
     return figures;
 }
 
@@ -151,12 +151,12 @@ TMarkerFigures MeasureMarkers(TEditorSession& session, int markers, int repetiti
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         std::vector<Kestroeditor::TDiagnostic> list = diagnostics;
         const auto start = TClock::now();
-        editor.SetDiagnostics(u"bench", std::move(list));
+        editor.Annotations().SetDiagnostics(u"bench", std::move(list));
         const auto returned = TClock::now();
         const auto drawn = session.PollUntil(shown, [](const QVariant& value) { return value.toBool(); });
         figures.Call.Add(Milliseconds(start, returned));
         figures.UntilShown.Add(Milliseconds(start, drawn));
-        editor.SetDiagnostics(u"bench", {});
+        editor.Annotations().SetDiagnostics(u"bench", {});
         session.PollUntil(cleared, [](const QVariant& value) { return value.toBool(); });
     }
     return figures;

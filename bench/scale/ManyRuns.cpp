@@ -194,7 +194,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     if (!editor.OpenFile(file)) throw std::runtime_error("OpenFile failed");
     session.PollUntil(ShownScript(units), [](const QVariant& value) { return value.toBool(); });
     if (!session.Sync()) throw std::runtime_error("the engine did not come to hold the first document");
-    const Kestroeditor::TDocumentId first = editor.ShownDocument();
+    const Kestroeditor::TDocumentId first = editor.OpenDocuments().Shown();
     const TReading before = CollectedReading(session);
     figures.HostBefore = before.Host;
     figures.RendererBefore = before.Renderer;
@@ -203,7 +203,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     std::vector<Kestroeditor::TDocumentId> opened;
     for (int i = 0; i < documents; ++i) {
         const QString previous = session.Evaluate(std::u16string(ModelIdScript)).toString();
-        const Kestroeditor::TDocumentId id = editor.OpenDocument(file);
+        const Kestroeditor::TDocumentId id = editor.OpenDocuments().Open(file);
         if (id == Kestroeditor::NoDocument) throw std::runtime_error("OpenDocument failed");
         opened.push_back(id);
         session.PollUntil(ShownOtherScript(units, previous), [](const QVariant& value) { return value.toBool(); });
@@ -223,7 +223,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     const Kestroeditor::TDocumentId a = first;
     const Kestroeditor::TDocumentId b = opened.back();
     const auto placeAt = [&](Kestroeditor::TDocumentId id, int fifths) {
-        if (!editor.ShowDocument(id)) throw std::runtime_error("ShowDocument failed");
+        if (!editor.OpenDocuments().Show(id)) throw std::runtime_error("ShowDocument failed");
         session.Evaluate(PlaceScript(fifths));
         Settle(300ms);
         return session.Evaluate(std::u16string(ViewScript)).toString();
@@ -242,7 +242,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
         // Handed over in the same turn as the show, these run right before and after it.
         session.EvaluateLater(SwitchWatchScript(toA ? modelA : modelB),
                               [page](const QVariant& value, TClock::time_point) { page->first = value.toDouble(); });
-        if (!editor.ShowDocument(toA ? a : b)) throw std::runtime_error("ShowDocument failed");
+        if (!editor.OpenDocuments().Show(toA ? a : b)) throw std::runtime_error("ShowDocument failed");
         session.EvaluateLater(std::u16string(PageNowScript), [page](const QVariant& value, TClock::time_point) { page->second = value.toDouble(); });
         QVariantList drawn;
         session.PollUntil(u"window.kestroBenchSwitched", [&drawn](const QVariant& value) {
@@ -283,8 +283,8 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
         figures.IdleFrame.Add(floorStamps(std::u16string(IdleFrameScript)).second);
     }
     session.Evaluate(std::u16string(FloorTearDownScript));
-    editor.ShowDocument(first);
-    for (const Kestroeditor::TDocumentId id : opened) editor.CloseDocument(id);
+    editor.OpenDocuments().Show(first);
+    for (const Kestroeditor::TDocumentId id : opened) editor.OpenDocuments().Close(id);
     return figures;
 }
 

@@ -1,4 +1,4 @@
-// The page's requests that want an answer (completion, hover: component/AssistRequest.h),
+// The page's requests that want an answer (completion, hover: component/assist/AssistRequest.h),
 // from the page to the engine over a channel of the engine's own. The page calls
 // `window.chrome.webview.kestroRequest(kind, id, arguments)` (page/src/assist.js); its
 // page part is scripts/request-channel.js. The engine hands each request to its control

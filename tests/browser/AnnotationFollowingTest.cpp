@@ -30,8 +30,8 @@ protected:
             QTest::keyClick(&Input(), Qt::Key_Return);
         }
     }
-    TTextRange DiagnosticRange() const { return Editor().Diagnostics().at(u"lint").at(0).Range; }
-    TTextRange HighlightRange() const { return Editor().Highlights().at(u"search-hit").at(0); }
+    TTextRange DiagnosticRange() const { return Editor().Annotations().Diagnostics().at(u"lint").at(0).Range; }
+    TTextRange HighlightRange() const { return Editor().Annotations().Highlights().at(u"search-hit").at(0); }
 };
 
 std::string Show(const TTextRange& r) {
@@ -59,8 +59,8 @@ TEST_F(AnnotationFollowingTest, LinesTypedAboveMoveThemIntoARestoredPageAndBackW
     });
     editor.NewFile(u"cpp");
     editor.SetContent(u"int v4 = 4;\nint v5 = 5;\nreturn v4;\n");
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {2, 5, 2, 7}, u"v5 is unused", u"lint", u""}});
-    editor.SetHighlights(u"search-hit", {{3, 8, 3, 10}});
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {2, 5, 2, 7}, u"v5 is unused", u"lint", u""}});
+    editor.Annotations().SetHighlights(u"search-hit", {{3, 8, 3, 10}});
     ASSERT_EQ(JsonText(Markers), R"([[2,5,2,7,"v5"]])");
     ASSERT_EQ(JsonText(Drawn), R"([[[2,5,"v5"]],[[3,8,3,10,"v4"]]])");
 
@@ -87,12 +87,12 @@ TEST_F(AnnotationFollowingTest, LinesTypedAboveMoveThemIntoARestoredPageAndBackW
 
     // Another document shown and this one again: it comes back with its moved ranges, and
     // keys typed in it go on moving them.
-    const Kestroeditor::TDocumentId first = editor.ShownDocument();
-    editor.NewDocument(u"cpp");
-    EXPECT_TRUE(editor.Diagnostics().empty());
+    const Kestroeditor::TDocumentId first = editor.OpenDocuments().Shown();
+    editor.OpenDocuments().New(u"cpp");
+    EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
     TypeLinesAtTop(2);
     ASSERT_TRUE(WaitFor([&] { return editor.Content() == u";;\n;;\n"; }, 20));
-    ASSERT_TRUE(editor.ShowDocument(first));
+    ASSERT_TRUE(editor.OpenDocuments().Show(first));
     EXPECT_EQ(Show(DiagnosticRange()), "6:5-6:7");
     EXPECT_EQ(Show(HighlightRange()), "7:8-7:10");
     TypeLinesAtTop(1);

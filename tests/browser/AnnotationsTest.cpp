@@ -56,9 +56,9 @@ TEST_F(AnnotationsTest, DiagnosticsAreTheModelsMarkersPerOwnerAndMoveWithAnEdit)
     auto& editor = Create();
     editor.NewFile(u"cpp");
     editor.SetContent(u"int a;\nint b;\r\nint c; // \u00e9\U0001F600\n");
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {2, 5, 2, 6}, u"unused 'b'", u"lint", u"W1"},
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {2, 5, 2, 6}, u"unused 'b'", u"lint", u"W1"},
                                     {Kestroeditor::dsHint, {3, 11, 3, 14}, u"\"quoted\" \\ & \u2028 note", u"", u""}});
-    editor.SetDiagnostics(u"cc", {{Kestroeditor::dsError, {1, 1, 1, 4}, u"error: int?", u"cc", u"E7"}});
+    editor.Annotations().SetDiagnostics(u"cc", {{Kestroeditor::dsError, {1, 1, 1, 4}, u"error: int?", u"cc", u"E7"}});
     const QJsonArray expected{Marker("cc", 8, {1, 1, 1, 4}, "error: int?", "cc", "E7"),
                               Marker("lint", 4, {2, 5, 2, 6}, "unused 'b'", "lint", "W1"),
                               Marker("lint", 1, {3, 11, 3, 14}, "\"quoted\" \\ & \u2028 note", "", "")};
@@ -74,15 +74,15 @@ TEST_F(AnnotationsTest, DiagnosticsAreTheModelsMarkersPerOwnerAndMoveWithAnEdit)
 
     // A new list replaces the owner's, an empty one removes it; other owners keep theirs.
     ASSERT_TRUE(WaitFor([&] { return editor.Content().rfind(u"// new", 0) == 0; }));
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsInformation, {5, 1, 5, 2}, u"info", u"", u""}});
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsInformation, {5, 1, 5, 2}, u"info", u"", u""}});
     EXPECT_EQ(Json(ShownMarkers).toArray().size(), 2);
-    editor.SetDiagnostics(u"cc", {});
+    editor.Annotations().SetDiagnostics(u"cc", {});
     EXPECT_EQ(JsonText(ShownMarkers), Text(QJsonArray() << Marker("lint", 2, {5, 1, 5, 2}, "info", "", "")));
 
     // A new document starts with none, in the page and in the component.
     editor.SetContent(u"fresh\n");
     EXPECT_EQ(Json(u"monaco.editor.getModelMarkers({}).length").toInt(), 0);
-    EXPECT_TRUE(editor.Diagnostics().empty());
+    EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
 }
 
 TEST_F(AnnotationsTest, TenThousandMarkersOnALargeDocumentAreAllShown) {
@@ -92,7 +92,7 @@ TEST_F(AnnotationsTest, TenThousandMarkersOnALargeDocumentAreAllShown) {
     editor.SetContent(text);
     std::vector<TDiagnostic> many;
     for (int i = 0; i < 10000; ++i) many.push_back({Kestroeditor::dsWarning, {2 * i + 1, 5, 2 * i + 1, 9}, u"unused", u"lint", u""});
-    editor.SetDiagnostics(u"lint", many);
+    editor.Annotations().SetDiagnostics(u"lint", many);
     EXPECT_EQ(Json(u"monaco.editor.getModelMarkers({ owner: 'lint' }).length").toInt(), 10000);
 }
 
@@ -101,15 +101,15 @@ TEST_F(AnnotationsTest, MarksFollowTheirLinesAndTheGlyphMarginTakesRealMousePres
     auto& editor = Create();
     editor.SetContent(u"one\ntwo\nthree\nfour\n");
     int moves = 0;
-    editor.SetOnEditorMarksChange([&](Kestroeditor::TObject&) { ++moves; });
+    editor.Annotations().SetOnMarksChange([&](Kestroeditor::TObject&) { ++moves; });
     std::vector<std::pair<int, Kestro::TMouseButton>> presses;
-    editor.SetOnEditorGlyphMarginClick([&](Kestroeditor::TObject&, std::int32_t line, Kestro::TMouseButton button, Kestro::TShiftState) {
+    editor.Annotations().SetOnGlyphMarginClick([&](Kestroeditor::TObject&, std::int32_t line, Kestro::TMouseButton button, Kestro::TShiftState) {
         presses.emplace_back(line, button);
     });
-    editor.DefineMarkKind(u"warning-sign", {u"\u26A0", u"#ffcc00", u"a warning"});
-    const auto bookmark = editor.AddMark(u"bookmark", 2);
-    const auto breakpoint = editor.AddMark(u"breakpoint", 3);
-    const auto own = editor.AddMark(u"warning-sign", 4);
+    editor.Annotations().DefineMarkKind(u"warning-sign", {u"\u26A0", u"#ffcc00", u"a warning"});
+    const auto bookmark = editor.Annotations().AddMark(u"bookmark", 2);
+    const auto breakpoint = editor.Annotations().AddMark(u"breakpoint", 3);
+    const auto own = editor.Annotations().AddMark(u"warning-sign", 4);
     constexpr char16_t Glyphs[] =
         u"Array.prototype.map.call(document.querySelectorAll('.kestro-mark'), function (e) {"
         u" return getComputedStyle(e, '::before').content; }).sort()";
@@ -118,13 +118,13 @@ TEST_F(AnnotationsTest, MarksFollowTheirLinesAndTheGlyphMarginTakesRealMousePres
 
     // Two lines typed above the marks move them; the page reports where they went.
     InsertAtLine(1, u"zero\nzero again\n");
-    ASSERT_TRUE(WaitFor([&] { return moves > 0 && editor.Marks().size() == 3 && editor.Marks()[0].Line == 4; }, 20));
+    ASSERT_TRUE(WaitFor([&] { return moves > 0 && editor.Annotations().Marks().size() == 3 && editor.Annotations().Marks()[0].Line == 4; }, 20));
     const std::vector<Kestroeditor::TGutterMark> expected = {{bookmark, u"bookmark", 4}, {breakpoint, u"breakpoint", 5}, {own, u"warning-sign", 6}};
-    EXPECT_EQ(editor.Marks(), expected);
+    EXPECT_EQ(editor.Annotations().Marks(), expected);
     // A line break typed at the start of a mark's line takes the mark along with its text.
     InsertAtLine(4, u"\n");
-    ASSERT_TRUE(WaitFor([&] { return editor.Marks()[0].Line == 5; }, 20));
-    EXPECT_EQ(editor.NextMarkLine(u"breakpoint", 1), 6);
+    ASSERT_TRUE(WaitFor([&] { return editor.Annotations().Marks()[0].Line == 5; }, 20));
+    EXPECT_EQ(editor.Annotations().NextMarkLine(u"breakpoint", 1), 6);
 
     // A press in the glyph margin beside line 3, with real mouse events.
     const QJsonArray at = Json(u"(function () { var l = editor.getLayoutInfo(); var r = editor.getDomNode().getBoundingClientRect();"
@@ -140,23 +140,23 @@ TEST_F(AnnotationsTest, MarksFollowTheirLinesAndTheGlyphMarginTakesRealMousePres
     QTest::keyClick(&Input(), Qt::Key_Escape);  // closes the context menu
 
     // Toggling takes a mark away and puts one back; removed marks leave the margin.
-    EXPECT_FALSE(editor.ToggleMark(u"bookmark", 5));
-    EXPECT_TRUE(editor.RemoveMark(own));
+    EXPECT_FALSE(editor.Annotations().ToggleMark(u"bookmark", 5));
+    EXPECT_TRUE(editor.Annotations().RemoveMark(own));
     ASSERT_TRUE(WaitFor([&] { return JsonText(Glyphs) == "[\"\\\"●\\\"\"]"; }, 20)) << JsonText(Glyphs);
-    EXPECT_TRUE(editor.ToggleMark(u"bookmark", 1));
-    EXPECT_EQ(editor.Marks(u"bookmark").size(), 1u);
+    EXPECT_TRUE(editor.Annotations().ToggleMark(u"bookmark", 1));
+    EXPECT_EQ(editor.Annotations().Marks(u"bookmark").size(), 1u);
     // A new document starts without marks.
     editor.SetContent(u"new\n");
-    EXPECT_TRUE(editor.Marks().empty());
+    EXPECT_TRUE(editor.Annotations().Marks().empty());
     EXPECT_EQ(JsonText(u"kestroDocumentModel().getAllDecorations().filter(function (d) { return d.options.glyphMarginClassName; }).length"), "0");
 }
 
 TEST_F(AnnotationsTest, HighlightsColourTheirRangesWithTheKindsLook) {
     auto& editor = Create();
     editor.SetContent(u"alpha beta\ngamma\n");
-    editor.DefineHighlightKind(u"found", {u"#00ff0080", u"#ff0000", false});
-    editor.SetHighlights(u"found", {{1, 7, 1, 11}});
-    editor.SetHighlights(u"current-statement", {{2, 1, 2, 1}});
+    editor.Annotations().DefineHighlightKind(u"found", {u"#00ff0080", u"#ff0000", false});
+    editor.Annotations().SetHighlights(u"found", {{1, 7, 1, 11}});
+    editor.Annotations().SetHighlights(u"current-statement", {{2, 1, 2, 1}});
     constexpr char16_t Shown[] =
         u"kestroDocumentModel().getAllDecorations().filter(function (d) { return /kestro-highlight/.test(d.options.className || ''); })"
         u".map(function (d) { return [d.range.startLineNumber, d.range.startColumn, d.range.endColumn, d.options.isWholeLine]; })"
@@ -165,21 +165,21 @@ TEST_F(AnnotationsTest, HighlightsColourTheirRangesWithTheKindsLook) {
     ASSERT_TRUE(WaitFor([&] { return Evaluate(u"document.querySelectorAll('.view-overlays .kestro-highlight-1, .view-overlays .kestro-highlight-2').length > 1") == QVariant(true); }, 20));
     EXPECT_EQ(Evaluate(u"getComputedStyle(document.querySelector('[class*=kestro-highlight-1]')).backgroundColor").toString(),
               QStringLiteral("rgba(0, 255, 0, 0.5)"));
-    editor.SetHighlights(u"found", {});
+    editor.Annotations().SetHighlights(u"found", {});
     EXPECT_EQ(JsonText(Shown), "[[2,1,1,true]]");
 }
 
 TEST_F(AnnotationsTest, ACustomThemeIsChosenWithTheThemeWriterAndItsColoursApply) {
     auto& editor = Create();
     editor.SetContent(u"// a comment\nint x;\n");
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"rules":[{"token":"comment","foreground":"ff8800"}, 7, {"no":"token"}],)"
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,"rules":[{"token":"comment","foreground":"ff8800"}, 7, {"no":"token"}],)"
                                  uR"("colors":{"editor.background":"#123456","editor.foreground":"#abcdef","bad":3}})");
     editor.SetTheme(u"ocean");
     constexpr char16_t Background[] = u"getComputedStyle(document.querySelector('.monaco-editor .monaco-editor-background')).backgroundColor";
     ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == QStringLiteral("rgb(18, 52, 86)"); }, 20))
         << Evaluate(Background).toString().toStdString();
     // Defined again with other colours, the theme on show changes.
-    editor.DefineTheme(u"ocean", uR"({"base":"vs","inherit":false,"colors":{"editor.background":"#fedcba"}})");
+    editor.Themes().Define(u"ocean", uR"({"base":"vs","inherit":false,"colors":{"editor.background":"#fedcba"}})");
     ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == QStringLiteral("rgb(254, 220, 186)"); }, 20))
         << Evaluate(Background).toString().toStdString();
 }
@@ -194,9 +194,9 @@ TEST_F(AnnotationsTest, AThemeTheLibraryRefusesIsReportedAndARestoredPageShowsTh
         if (event == KestroQt::TPageEvent::Restored) ++restored;
     });
     std::vector<std::pair<std::u16string, std::u16string>> errors;
-    editor.SetOnEditorThemeError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) { errors.emplace_back(theme, reason); });
+    editor.Themes().SetOnError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) { errors.emplace_back(theme, reason); });
     editor.SetContent(u"// a comment\nint x;\n");
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,)"
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,)"
                                  uR"("rules":[{"token":"comment","foreground":"ff8800"},{"token":"keyword","foreground":"#FF880080","background":"12345678"},)"
                                  uR"({"token":"number","background":"#abcdef"}],)"
                                  uR"("colors":{"editor.background":"#123456","editor.foreground":"#abcdefcc","editorCursor.foreground":"#f80",)"
@@ -216,7 +216,7 @@ TEST_F(AnnotationsTest, AThemeTheLibraryRefusesIsReportedAndARestoredPageShowsTh
     EXPECT_EQ(editor.Theme(), u"ocean");
     EXPECT_EQ(Evaluate(Background).toString(), oceanBackground);
     // The library is on the theme shown again: a redefinition of it shows at once.
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#102030"}})");
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#102030"}})");
     const QString redefined = QStringLiteral("rgb(16, 32, 48)");
     ASSERT_TRUE(WaitFor([&] { return Evaluate(Background).toString() == redefined; }, 20)) << Evaluate(Background).toString().toStdString();
 
@@ -234,25 +234,25 @@ TEST_F(AnnotationsTest, AThemeTheLibraryRefusesIsReportedAndARestoredPageShowsTh
 TEST_F(AnnotationsTest, NextAndPreviousDifferenceVisitEachChangeInOrderAndTheCountIsReported) {
     auto& editor = Create();
     std::vector<std::pair<int, int>> reports;
-    editor.SetOnEditorDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { reports.emplace_back(count, current); });
+    editor.Annotations().SetOnDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { reports.emplace_back(count, current); });
     editor.SetMode(emCompare);
     editor.SetOriginalContent(u"a\nb\nc\nd\ne\nf\ng\nh\n");
     editor.SetContent(u"a\nB\nc\nd\ne\nf\nG\nh\nadded\n");
-    ASSERT_TRUE(WaitFor([&] { return editor.DifferenceCount() == 3; }, 20)) << editor.DifferenceCount();
+    ASSERT_TRUE(WaitFor([&] { return editor.Annotations().DifferenceCount() == 3; }, 20)) << editor.Annotations().DifferenceCount();
     const std::u16string cursor = u"diffeditor.getModifiedEditor().getPosition().lineNumber";
     std::vector<int> visited;
     std::vector<int> current;
     for (int step = 0; step < 4; ++step) {
-        ASSERT_TRUE(editor.NextDifference());
+        ASSERT_TRUE(editor.Annotations().NextDifference());
         visited.push_back(Evaluate(cursor).toInt());
-        ASSERT_TRUE(WaitFor([&] { return editor.CurrentDifference() == (step % 3) + 1; }, 20)) << step;
-        current.push_back(editor.CurrentDifference());
+        ASSERT_TRUE(WaitFor([&] { return editor.Annotations().CurrentDifference() == (step % 3) + 1; }, 20)) << step;
+        current.push_back(editor.Annotations().CurrentDifference());
     }
     EXPECT_EQ(visited, (std::vector<int>{2, 7, 9, 2}));
     EXPECT_EQ(current, (std::vector<int>{1, 2, 3, 1}));
     visited.clear();
     for (int step = 0; step < 3; ++step) {
-        ASSERT_TRUE(editor.PreviousDifference());
+        ASSERT_TRUE(editor.Annotations().PreviousDifference());
         visited.push_back(Evaluate(cursor).toInt());
     }
     EXPECT_EQ(visited, (std::vector<int>{9, 7, 2}));
@@ -260,8 +260,8 @@ TEST_F(AnnotationsTest, NextAndPreviousDifferenceVisitEachChangeInOrderAndTheCou
     EXPECT_EQ(reports.back(), std::make_pair(3, 1));
     // Outside compare mode there is nothing to go to.
     editor.SetMode(Kestroeditor::emEditor);
-    EXPECT_FALSE(editor.NextDifference());
-    EXPECT_EQ(editor.DifferenceCount(), 0);
+    EXPECT_FALSE(editor.Annotations().NextDifference());
+    EXPECT_EQ(editor.Annotations().DifferenceCount(), 0);
 }
 
 
@@ -287,29 +287,29 @@ TEST_P(AnnotationsRecoveryTest, AKilledRendererShowsEveryAnnotationAgain) {
         if (event == KestroQt::TPageEvent::Restored) ++restored;
     });
     ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(Write("shown.cpp", "int a;\nint b;\nint c;\nint d;\n"))));
-    editor.DefineTheme(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#123456"}})");
+    editor.Themes().Define(u"ocean", uR"({"base":"vs-dark","inherit":true,"colors":{"editor.background":"#123456"}})");
     editor.SetTheme(u"ocean");
-    editor.DefineMarkKind(u"flag", {u"F", u"#00ff00", u""});
-    editor.DefineHighlightKind(u"found", {u"#00ff0080", u"", false});
+    editor.Annotations().DefineMarkKind(u"flag", {u"F", u"#00ff00", u""});
+    editor.Annotations().DefineHighlightKind(u"found", {u"#00ff0080", u"", false});
     std::vector<int> presses;
-    editor.SetOnEditorGlyphMarginClick([&](Kestroeditor::TObject&, std::int32_t line, Kestro::TMouseButton, Kestro::TShiftState) { presses.push_back(line); });
+    editor.Annotations().SetOnGlyphMarginClick([&](Kestroeditor::TObject&, std::int32_t line, Kestro::TMouseButton, Kestro::TShiftState) { presses.push_back(line); });
     std::vector<std::pair<int, int>> differences;
-    editor.SetOnEditorDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { differences.emplace_back(count, current); });
-    editor.SetAssistTimeout(5000);
+    editor.Annotations().SetOnDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { differences.emplace_back(count, current); });
+    editor.Assist().SetTimeout(5000);
     int asked = 0;
-    editor.SetCompletionHandler(u"cpp", [&](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
         ++asked;
         reply.Answer({{u"restored_item", Kestroeditor::ckText}});
     });
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsError, {2, 5, 2, 6}, u"b?", u"lint", u""}});
-    editor.SetHighlights(u"found", {{3, 1, 3, 4}});
-    editor.AddMark(u"flag", 4);
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsError, {2, 5, 2, 6}, u"b?", u"lint", u""}});
+    editor.Annotations().SetHighlights(u"found", {{3, 1, 3, 4}});
+    editor.Annotations().AddMark(u"flag", 4);
     InsertAtLine(1, u"// top\n");  // the mark moves to line 5, and the page says so
-    ASSERT_TRUE(WaitFor([&] { return !editor.Marks().empty() && editor.Marks()[0].Line == 5; }, 20));
+    ASSERT_TRUE(WaitFor([&] { return !editor.Annotations().Marks().empty() && editor.Annotations().Marks()[0].Line == 5; }, 20));
     ASSERT_TRUE(WaitFor([&] { return editor.Content().rfind(u"// top\n", 0) == 0; }, 20));
     if (compare) {
         ASSERT_TRUE(editor.CompareFile(KestroQt::ToU16String(Write("original.cpp", "int a;\nint b;\nint c;\n"))));
-        ASSERT_TRUE(WaitFor([&] { return editor.DifferenceCount() == 2; }, 20)) << editor.DifferenceCount();
+        ASSERT_TRUE(WaitFor([&] { return editor.Annotations().DifferenceCount() == 2; }, 20)) << editor.Annotations().DifferenceCount();
         editor.SetTheme(u"ocean");  // the new view came with the create scripts' theme
     }
     const std::u16string shownEditor = compare ? u"diffeditor.getModifiedEditor()" : u"editor";

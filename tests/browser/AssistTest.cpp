@@ -50,7 +50,7 @@ protected:
 TEST_F(AssistTest, TheListShowsTheHandlersItemsAndASnippetGoesInWithItsTabStops) {
     auto& editor = Create();
     std::vector<TAssistRequest> requests;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
         requests.push_back(request);
         EXPECT_TRUE(reply.Answer({{u"printf", Kestroeditor::ckFunction, u"printf(\"${1:format}\")", true, u"int printf(const char*, ...)", u"Writes **formatted** text."},
                                   {u"private", Kestroeditor::ckKeyword},
@@ -76,7 +76,7 @@ TEST_F(AssistTest, TheListShowsTheHandlersItemsAndASnippetGoesInWithItsTabStops)
 TEST_F(AssistTest, TriggerCharactersAskToo) {
     auto& editor = Create();
     std::vector<TAssistRequest> requests;
-    editor.SetCompletionHandler(
+    editor.Assist().SetCompletionHandler(
         u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
             requests.push_back(request);
             reply.Answer({{u"member", Kestroeditor::ckVariable}});
@@ -92,10 +92,10 @@ TEST_F(AssistTest, TriggerCharactersAskToo) {
 
 TEST_F(AssistTest, AnAnswerAfterTheTimeoutIsDroppedAndTheEditorGoesOn) {
     auto& editor = Create();
-    editor.SetAssistTimeout(300);
+    editor.Assist().SetTimeout(300);
     std::optional<TCompletionReply> kept;
     int cancels = 0;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
         reply.SetOnCancel([&] { ++cancels; });
         kept = reply;
     });
@@ -120,10 +120,10 @@ TEST_F(AssistTest, AnAnswerAfterTheTimeoutIsDroppedAndTheEditorGoesOn) {
 
 TEST_F(AssistTest, ARequestTheEditorGivesUpIsCancelledForTheHandler) {
     auto& editor = Create();
-    editor.SetAssistTimeout(60000);
+    editor.Assist().SetTimeout(60000);
     std::vector<TCompletionReply> kept;
     int cancels = 0;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
         reply.SetOnCancel([&] { ++cancels; });
         kept.push_back(reply);
     });
@@ -142,9 +142,9 @@ TEST_F(AssistTest, ARequestTheEditorGivesUpIsCancelledForTheHandler) {
 
 TEST_F(AssistTest, AHandlerThatThrowsOrGivesABadItemAnswersNothingAtOnce) {
     auto& editor = Create();
-    editor.SetAssistTimeout(60000);
+    editor.Assist().SetTimeout(60000);
     int asked = 0;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
         if (++asked == 1) throw std::runtime_error("the handler fails");
         EXPECT_FALSE(reply.Answer({{u"", Kestroeditor::ckText}}));
     });
@@ -165,10 +165,10 @@ TEST_F(AssistTest, AHandlerThatThrowsOrGivesABadItemAnswersNothingAtOnce) {
 // when the answer arrives.
 TEST_F(AssistTest, AnAnswerInTheHandlersCallComesAfterWhatTheHandlerSentBeforeIt) {
     auto& editor = Create();
-    editor.SetAssistTimeout(60000);
+    editor.Assist().SetTimeout(60000);
     bool marks = false;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
-        if (marks) editor.SetDiagnostics(u"assist", {{Kestroeditor::dsError, {2, 5, 2, 7}, u"from the handler", u"", u""}});
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+        if (marks) editor.Annotations().SetDiagnostics(u"assist", {{Kestroeditor::dsError, {2, 5, 2, 7}, u"from the handler", u"", u""}});
         EXPECT_TRUE(reply.Answer({{u"printf", Kestroeditor::ckFunction}}));
     });
     StartTyping();
@@ -190,7 +190,7 @@ TEST_F(AssistTest, AnAnswerInTheHandlersCallComesAfterWhatTheHandlerSentBeforeIt
 TEST_F(AssistTest, AHoverShowsTheHandlersMarkdown) {
     auto& editor = Create();
     std::vector<TAssistRequest> requests;
-    editor.SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest& request, Kestroeditor::THoverReply reply) {
+    editor.Assist().SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest& request, Kestroeditor::THoverReply reply) {
         requests.push_back(request);
         reply.Answer({{u"**" + request.Word + u"**: the entry point", u"`int main()`"}, std::nullopt});
     });
@@ -232,7 +232,7 @@ protected:
             layout->addWidget(side.Engine->View());
             side.Editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
             const std::u16string label = i == 0 ? u"left" : u"right";
-            side.Editor->SetCompletionHandler(u"cpp", [&side, label](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+            side.Editor->Assist().SetCompletionHandler(u"cpp", [&side, label](TObject&, const TAssistRequest& request, TCompletionReply reply) {
                 side.Requests.push_back(request);
                 reply.Answer({{label + u"_item", Kestroeditor::ckText}});
             });
@@ -290,7 +290,7 @@ TEST_F(TwoEditorsAssistTest, AnswersAtTheirBoundsReachThePageAndTheOtherEditorSt
     for (std::size_t i = 0; i < Kestroeditor::MostHoverParagraphs; ++i)
         hover.Contents.push_back(Documentation(Kestroeditor::LongestHoverText / Kestroeditor::MostHoverParagraphs));
     int hovers = 0;
-    asked.Editor->SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, Kestroeditor::THoverReply reply) {
+    asked.Editor->Assist().SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, Kestroeditor::THoverReply reply) {
         ++hovers;
         EXPECT_TRUE(reply.Answer(hover));
     });
@@ -301,7 +301,7 @@ TEST_F(TwoEditorsAssistTest, AnswersAtTheirBoundsReachThePageAndTheOtherEditorSt
         const std::u16string label = u"item_" + KestroQt::ToU16String(QString::number(i));
         items.emplace_back(label, Kestroeditor::ckFunction, u"", false, u"int " + label + u"(int)", Documentation(documentation));
     }
-    asked.Editor->SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { EXPECT_TRUE(reply.Answer(items)); });
+    asked.Editor->Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { EXPECT_TRUE(reply.Answer(items)); });
     Evaluate(*typing.Engine, WatchStalls);
     asked.Editor->SetContent(u"int main() {}\n");
     typing.Editor->SetContent(u"");
@@ -384,19 +384,19 @@ TEST_F(TwoEditorsAssistTest, AnswersAtTheirBoundsReachThePageAndTheOtherEditorSt
     const auto count = [&](const char16_t* expression, std::size_t expected) {
         return [&asked, expression, expected] { return Evaluate(*asked.Engine, expression).toInt() == static_cast<int>(expected); };
     };
-    const int diagnosticsHeld = held([&] { asked.Editor->SetDiagnostics(u"lint", diagnostics); },
+    const int diagnosticsHeld = held([&] { asked.Editor->Annotations().SetDiagnostics(u"lint", diagnostics); },
                                      count(u"monaco.editor.getModelMarkers({ owner: 'lint' }).length", Kestroeditor::MostDiagnosticsPerOwner));
-    const int highlightsHeld = held([&] { asked.Editor->SetHighlights(u"search-hit", ranges); },
+    const int highlightsHeld = held([&] { asked.Editor->Annotations().SetHighlights(u"search-hit", ranges); },
                                     count(u"kestroDocumentModel().getAllDecorations().filter(function (d) { return /kestro-highlight/.test(d.options.className || ''); }).length",
                                           Kestroeditor::MostHighlightsPerKind));
-    const int marksHeld = held([&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) asked.Editor->AddMark(u"bookmark", static_cast<std::int32_t>(i + 1)); },
+    const int marksHeld = held([&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) asked.Editor->Annotations().AddMark(u"bookmark", static_cast<std::int32_t>(i + 1)); },
                                count(u"kestroDocumentModel().getAllDecorations().filter(function (d) { return d.options.glyphMarginClassName; }).length",
                                      Kestroeditor::MostMarks));
     std::fprintf(stderr, "[figure] the shared renderer held at most: %d ms for %zu diagnostics, %d ms for %zu highlights, %d ms for %zu marks\n",
                  diagnosticsHeld, Kestroeditor::MostDiagnosticsPerOwner, highlightsHeld, Kestroeditor::MostHighlightsPerKind, marksHeld,
                  Kestroeditor::MostMarks);
     focusTyping();
-    asked.Editor->SetDiagnostics(u"lint", diagnostics);
+    asked.Editor->Annotations().SetDiagnostics(u"lint", diagnostics);
     typeAndSync(QStringLiteral("e"));
 }
 

@@ -75,13 +75,13 @@ protected:
         layout->setStretch(1, 1);
         Second = Kestro::CreateComponent<TKestroEditor>(nullptr, std::move(engine));
         ASSERT_TRUE(WaitFor([this] { return SecondEngine->IsPageReady(); }));
-        Editor().SetOnEditorAction([this](Kestroeditor::TObject&, std::u16string id) { FirstRan.push_back(std::move(id)); });
-        Second->SetOnEditorAction([this](Kestroeditor::TObject&, std::u16string id) { SecondRan.push_back(std::move(id)); });
+        Editor().EditorActions().SetOnTriggered([this](Kestroeditor::TObject&, std::u16string id) { FirstRan.push_back(std::move(id)); });
+        Second->EditorActions().SetOnTriggered([this](Kestroeditor::TObject&, std::u16string id) { SecondRan.push_back(std::move(id)); });
         for (TKestroEditor* editor : {&Editor(), Second.get()}) {
             editor->SetContent(u"some text\nand more\n");
-            editor->AddAction(TEditorAction{u"app.count", u"Count Words", u"ctrl+shift+k", true});
+            editor->EditorActions().Add(TEditorAction{u"app.count", u"Count Words", u"ctrl+shift+k", true});
         }
-        ASSERT_EQ(Editor().Actions().front().KeyChord, u"Ctrl+Shift+K");
+        ASSERT_EQ(Editor().EditorActions().List().front().KeyChord, u"Ctrl+Shift+K");
         ASSERT_TRUE(Engine().SyncAndWait(20000));
         ASSERT_TRUE(SecondEngine->SyncAndWait(20000));
     }
@@ -136,9 +136,9 @@ TEST_F(EditorActionsTest, AnActionsKeyChordAndMenuEntryRaiseTheEventOfItsOwnEdit
         EXPECT_TRUE(other.empty()) << "the other editor's action ran";
     }
     // Taken away, the chord does nothing any more; run by id, the action still needs to exist.
-    EXPECT_TRUE(Editor().RemoveAction(u"app.count"));
-    EXPECT_THROW(Editor().RunAction(u"app.count"), Kestroeditor::EEditorActionError);
-    Second->RunAction(u"app.count");
+    EXPECT_TRUE(Editor().EditorActions().Remove(u"app.count"));
+    EXPECT_THROW(Editor().EditorActions().Run(u"app.count"), Kestroeditor::EEditorActionError);
+    Second->EditorActions().Run(u"app.count");
     ASSERT_TRUE(WaitFor([&] { return SecondRan.size() == 2; }, 20));
     FirstRan.clear();
     Focus(Engine());
@@ -161,21 +161,21 @@ TEST_F(EditorActionsTest, TheEditorsOwnActionsRunByIdAndTheApplicationsFollowEve
               "[]");
 
     editor.SetContent(u"a\nb\nc\n");
-    editor.RunAction(u"editor.action.selectAll");
+    editor.EditorActions().Run(u"editor.action.selectAll");
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     EXPECT_EQ(editor.SelectedContent(), u"a\nb\nc\n");
-    editor.RunAction(u"actions.find");
+    editor.EditorActions().Run(u"actions.find");
     EXPECT_TRUE(WaitFor([&] { return Evaluate(u"editor.getContribution('editor.contrib.findController').getState().isRevealed") == QVariant(true); }, 20));
-    editor.RunAction(u"editor.action.commentLine");  // plain text has no comment: nothing happens, nothing fails
-    EXPECT_THROW(editor.RunAction(u"editor.action.noSuchThing"), Kestroeditor::EEditorActionError);
+    editor.EditorActions().Run(u"editor.action.commentLine");  // plain text has no comment: nothing happens, nothing fails
+    EXPECT_THROW(editor.EditorActions().Run(u"editor.action.noSuchThing"), Kestroeditor::EEditorActionError);
 
     std::vector<std::u16string> ran;
-    editor.SetOnEditorAction([&](Kestroeditor::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
-    editor.AddAction(TEditorAction{u"app.one", u"One", u"Ctrl+K Ctrl+1", false});
+    editor.EditorActions().SetOnTriggered([&](Kestroeditor::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
+    editor.EditorActions().Add(TEditorAction{u"app.one", u"One", u"Ctrl+K Ctrl+1", false});
     editor.SetMode(Kestroeditor::emCompare);
     editor.SetContent(u"x\n");
     EXPECT_EQ(Evaluate(u"diffeditor.getModifiedEditor().getAction('app.one') !== null"), QVariant(true));
-    editor.RunAction(u"app.one");
+    editor.EditorActions().Run(u"app.one");
     ASSERT_TRUE(WaitFor([&] { return ran.size() == 1; }, 20));
     // A chord of two strokes, typed into the diff editor's modified side.
     EXPECT_EQ(Evaluate(u"diffeditor.getModifiedEditor().focus(); diffeditor.getModifiedEditor().hasTextFocus()"), QVariant(true));
@@ -192,7 +192,7 @@ TEST_F(EditorActionsTest, TheEditorsOwnActionsRunByIdAndTheApplicationsFollowEve
 TEST_F(EditorActionsTest, HostKeysNeverReachTheEditor) {
     auto& editor = Create();
     editor.SetContent(u"word word word\n");
-    editor.SetHostKeys({u"Ctrl+D", u"F7"});
+    editor.EditorActions().SetHostKeys({u"Ctrl+D", u"F7"});
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     QWebEngineView* view = Engine().View();
     view->activateWindow();
@@ -206,7 +206,7 @@ TEST_F(EditorActionsTest, HostKeysNeverReachTheEditor) {
     for (const TEditorEvent& key : EventsOf("key_down"))
         EXPECT_TRUE(key.Key != 68 && key.Key != 118) << "the host key " << key.Key << " reached the editor's key handler";
     // Without them, the editor takes the chord again.
-    editor.SetHostKeys({});
+    editor.EditorActions().SetHostKeys({});
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     QTest::keyClick(view->focusProxy(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(WaitFor([&] { return Evaluate(u"editor.getSelections().length") == QVariant(2); }, 20));

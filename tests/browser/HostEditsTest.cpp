@@ -78,7 +78,7 @@ TEST_F(HostEditsTest, UndoAfterAnEditGivesThePreviousTextBackExactlyAndTheEditRa
     inserted += char16_t{0xDC01};
     inserted += u"\u2028\r\nnew line";
 
-    editor.ReplaceRange(1, 1, inserted);  // within line 1: the cursor on line 3 moves down a line
+    editor.Edits().ReplaceRange(1, 1, inserted);  // within line 1: the cursor on line 3 moves down a line
     std::u16string edited = original;
     edited.replace(1, 1, inserted);
     EXPECT_EQ(editor.Content(), edited) << "Content holds the result when the call returns";
@@ -87,19 +87,19 @@ TEST_F(HostEditsTest, UndoAfterAnEditGivesThePreviousTextBackExactlyAndTheEditRa
     EXPECT_EQ(Cursor(), QVariant(QStringLiteral("4:2"))) << "the cursor stays at its text";
 
     // The text ends in an unpaired high surrogate: the editor would move a place after it.
-    EXPECT_THROW(editor.ReplaceRange(edited.size(), 0, u"x"), Kestroeditor::ETextRangeError);
-    editor.ApplyEdits({TTextEdit{0, 1, u"A"}, TTextEdit{edited.size() - 1, 0, u"\r\nend"}});  // one undo step
+    EXPECT_THROW(editor.Edits().ReplaceRange(edited.size(), 0, u"x"), Kestroeditor::ETextRangeError);
+    editor.Edits().ApplyEdits({TTextEdit{0, 1, u"A"}, TTextEdit{edited.size() - 1, 0, u"\r\nend"}});  // one undo step
     ASSERT_TRUE(Agree(u"A" + edited.substr(1, edited.size() - 2) + u"\r\nend" + edited.back()));
 
-    editor.Undo();
+    editor.Edits().Undo();
     ASSERT_TRUE(Agree(edited));
-    editor.Undo();
+    editor.Edits().Undo();
     ASSERT_TRUE(Agree(original));
     EXPECT_FALSE(EventsOf("content").empty()) << "an undo reaches Content as the page reports it";
     EXPECT_EQ(Cursor(), QVariant(QStringLiteral("3:2"))) << "undo puts the cursor back";
     // Monaco keeps its undo history as UTF-16 bytes that it decodes again strictly: an
     // unpaired surrogate that a redo (or an undo) puts back comes back as U+FFFD.
-    editor.Redo();
+    editor.Edits().Redo();
     std::u16string redone = edited;
     std::replace(redone.begin(), redone.end(), char16_t{0xDC01}, char16_t{0xFFFD});
     ASSERT_TRUE(Agree(redone));
@@ -109,12 +109,12 @@ TEST_F(HostEditsTest, UndoAfterAnEditGivesThePreviousTextBackExactlyAndTheEditRa
     EXPECT_EQ(Evaluate(std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: 1 }); true"), QVariant(true));
     Type(QStringLiteral("static"));
     ASSERT_TRUE(Agree(u"staticint main() {\n    return 0;\n}\n"));
-    editor.ReplaceContent(u"staticint main() {\n    return 1;\n}\n");
+    editor.Edits().ReplaceContent(u"staticint main() {\n    return 1;\n}\n");
     ASSERT_TRUE(Agree(u"staticint main() {\n    return 1;\n}\n"));
     EXPECT_EQ(Cursor(), QVariant(QStringLiteral("1:7")));
-    editor.Undo();
+    editor.Edits().Undo();
     ASSERT_TRUE(Agree(u"staticint main() {\n    return 0;\n}\n"));
-    editor.Undo();
+    editor.Edits().Undo();
     ASSERT_TRUE(Agree(u"int main() {\n    return 0;\n}\n"));
 }
 
@@ -124,10 +124,10 @@ TEST_F(HostEditsTest, EditsInTheDiffEditorChangeItsModifiedSide) {
     editor.SetOriginalContent(u"one\ntwo\n");
     editor.SetContent(u"one\nthree\n");
     ASSERT_TRUE(Engine().SyncAndWait(20000));
-    editor.ReplaceRange(TTextPosition{2, 1}, TTextPosition{2, 6}, u"four");
+    editor.Edits().ReplaceRange(TTextPosition{2, 1}, TTextPosition{2, 6}, u"four");
     ASSERT_TRUE(Agree(u"one\nfour\n"));
     EXPECT_EQ(PageString(u"diffeditor.getOriginalEditor().getValue()"), u"one\ntwo\n");
-    editor.InsertAtCursor(u"zero ");
+    editor.Edits().InsertAtCursor(u"zero ");
     ASSERT_TRUE(Agree(u"zero one\nfour\n"));
     Console.Forget(QStringLiteral("Illegal value for lineNumber"));  // the diff editor's own, during fast changes
 }
@@ -146,9 +146,9 @@ TEST_F(HostEditsTest, AnEditWhileTheUserTypesLandsWhereItWasMeantAndKeepsEveryKe
         // Content may not hold the keys yet: the edit's places are those of the text it holds.
         const std::size_t target = editor.Content().find(u"TARGET");
         ASSERT_NE(target, std::u16string::npos);
-        editor.ReplaceRange(target, 6, u"DONE");
+        editor.Edits().ReplaceRange(target, 6, u"DONE");
         Type(QStringLiteral("more "));
-        editor.ReplaceRange(TTextPosition{4, 1}, TTextPosition{4, 7}, u"FOURTH");
+        editor.Edits().ReplaceRange(TTextPosition{4, 1}, TTextPosition{4, 7}, u"FOURTH");
         ASSERT_TRUE(Agree(u"typed more first line\nsecond line\nDONE third line\nFOURTH\n"));
     }
 }
@@ -163,9 +163,9 @@ TEST_F(HostEditsTest, LongInsertionsKeepTheKeyBeforeThemInTheLog) {
     Type(QStringLiteral("K"));
     const std::u16string block(2200000, u'x');
     const auto afterNine = [&] { return editor.Content().find(u'9') + 1; };
-    editor.ReplaceRange(afterNine(), 0, block);
-    editor.ReplaceRange(afterNine(), 0, block);
-    editor.ReplaceRange(afterNine(), 0, u"[END1]");
+    editor.Edits().ReplaceRange(afterNine(), 0, block);
+    editor.Edits().ReplaceRange(afterNine(), 0, block);
+    editor.Edits().ReplaceRange(afterNine(), 0, u"[END1]");
     ASSERT_TRUE(Agree(u"K0123456789[END1]" + block + block));
 }
 
@@ -179,9 +179,9 @@ class HostEditsRaceTest : public HostEditsTest, public ::testing::WithParamInter
 TEST_P(HostEditsRaceTest, AnEditComputedBeforeTheKeysArrivedKeepsThemOutsideItsRange) {
     const auto [modifiedHandler, keptDocument] = GetParam();
     auto& editor = Create();
-    if (modifiedHandler) editor.SetOnEditorModifiedChange([](Kestro::TObject&, bool) {});
+    if (modifiedHandler) editor.Edits().SetOnModifiedChange([](Kestro::TObject&, bool) {});
     std::vector<std::uint64_t> refused;
-    editor.SetOnEditorEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string&) { refused.push_back(edit); });
+    editor.Edits().SetOnEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string&) { refused.push_back(edit); });
     const std::u16string original = u"call foo(1);\nnext line\n";
     struct TCase {
         const char* where;
@@ -194,10 +194,10 @@ TEST_P(HostEditsRaceTest, AnEditComputedBeforeTheKeysArrivedKeepsThemOutsideItsR
             SCOPED_TRACE(std::string("keys ") + c.where + ", the edit " + std::to_string(delay) + " ms after them");
             Show(original);
             if (keptDocument) {
-                const Kestroeditor::TDocumentId shown = editor.ShownDocument();
-                const Kestroeditor::TDocumentId other = editor.NewDocument(u"");
-                ASSERT_TRUE(editor.ShowDocument(shown));
-                ASSERT_TRUE(editor.CloseDocument(other));
+                const Kestroeditor::TDocumentId shown = editor.OpenDocuments().Shown();
+                const Kestroeditor::TDocumentId other = editor.OpenDocuments().New(u"");
+                ASSERT_TRUE(editor.OpenDocuments().Show(shown));
+                ASSERT_TRUE(editor.OpenDocuments().Close(other));
                 ASSERT_TRUE(Engine().SyncAndWait(20000));
             }
             EXPECT_EQ(Evaluate(std::u16string(Typing) + u".focus(); " + std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: " +
@@ -219,7 +219,7 @@ TEST_P(HostEditsRaceTest, AnEditComputedBeforeTheKeysArrivedKeepsThemOutsideItsR
                 ASSERT_TRUE(Agree(typed));
                 continue;
             }
-            const std::uint64_t edit = editor.ReplaceRange(foo, 3, u"bar");
+            const std::uint64_t edit = editor.Edits().ReplaceRange(foo, 3, u"bar");
             if (std::string_view(c.where) == "inside") {
                 // Refused when the keys reached the page first; when the edit did (keys still
                 // on Chromium's input channel), the keys went into the edited text after it.
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(HostEdits, HostEditsRaceTest,
 TEST_F(HostEditsTest, RandomKeysAndEditsEndAsThePlainModelSays) {
     auto& editor = Create();
     std::vector<std::uint64_t> refused;
-    editor.SetOnEditorEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string&) { refused.push_back(edit); });
+    editor.Edits().SetOnEditRefused([&](Kestro::TObject&, std::uint64_t edit, const std::u16string&) { refused.push_back(edit); });
     Show(u"0123456789\nabcdefghij\n");
     EXPECT_EQ(Evaluate(std::u16string(Typing) + u".focus(); " + std::u16string(Typing) + u".setPosition({ lineNumber: 1, column: 1 }); true"),
               QVariant(true));
@@ -282,7 +282,7 @@ TEST_F(HostEditsTest, RandomKeysAndEditsEndAsThePlainModelSays) {
         case 1: {
             const std::u16string& seen = editor.Content();
             const std::size_t end = seen.find(u'\n', seen.find(u'\n') + 1);
-            editor.ReplaceRange(end, 0, u"#");
+            editor.Edits().ReplaceRange(end, 0, u"#");
             ++marks;
             break;
         }
@@ -291,7 +291,7 @@ TEST_F(HostEditsTest, RandomKeysAndEditsEndAsThePlainModelSays) {
             const char16_t digit = static_cast<char16_t>(u'0' + random(10));
             const std::size_t at = seen.find(digit);
             if (at == std::u16string::npos) break;
-            editor.ReplaceRange(at, 1, u"*");
+            editor.Edits().ReplaceRange(at, 1, u"*");
             replacedDigits.push_back(digit);
             break;
         }

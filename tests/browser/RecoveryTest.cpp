@@ -316,21 +316,21 @@ TEST_F(RecoveryTest, RightClickAnywhereInBothViewsOpensNoBrowserMenu) {
 TEST_F(RecoveryTest, ActionsHostKeysAndTheSavePointComeBackWithTheViewAndEditsGoOn) {
     auto& editor = CreateWatched();
     std::vector<bool> modified;
-    editor.SetOnEditorModifiedChange([&](Kestroeditor::TObject&, bool m) { modified.push_back(m); });
+    editor.Edits().SetOnModifiedChange([&](Kestroeditor::TObject&, bool m) { modified.push_back(m); });
     std::vector<std::u16string> ran;
-    editor.SetOnEditorAction([&](Kestroeditor::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
+    editor.EditorActions().SetOnTriggered([&](Kestroeditor::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
     std::u16string copy;
     ASSERT_TRUE(editor.OpenFile(WriteFile("kept.cpp", "int kept;\n")));
     copy = editor.Content();
-    editor.SetOnEditorTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
+    editor.Edits().SetOnTextChanges([&](Kestroeditor::TObject&, const Kestro::TDocumentChanges& changes) {
         for (const Kestro::TTextChange& change : changes.Changes) copy.replace(change.Offset, change.RemovedLength, change.Text);
     });
-    editor.AddAction({u"app.check", u"Check", u"Ctrl+Shift+J", true});
-    editor.SetHostKeys({u"Ctrl+D"});
-    editor.ReplaceRange(0, 3, u"long");  // modified, and the page's history has the step
+    editor.EditorActions().Add({u"app.check", u"Check", u"Ctrl+Shift+J", true});
+    editor.EditorActions().SetHostKeys({u"Ctrl+D"});
+    editor.Edits().ReplaceRange(0, 3, u"long");  // modified, and the page's history has the step
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     Settle();
-    ASSERT_TRUE(editor.Modified());
+    ASSERT_TRUE(editor.Edits().Modified());
 
     const QElapsedTimer killed = KillRenderer();
     WaitRestored(1, killed);
@@ -338,11 +338,11 @@ TEST_F(RecoveryTest, ActionsHostKeysAndTheSavePointComeBackWithTheViewAndEditsGo
     Settle();
     EXPECT_EQ(PageString(u"editor.getValue()"), u"long kept;\n");
     EXPECT_EQ(Evaluate(u"editor.getAction('app.check') !== null && kestroHostKeys.length === 1"), QVariant(true));
-    EXPECT_TRUE(editor.Modified()) << "the restored text still differs from the file";
+    EXPECT_TRUE(editor.Edits().Modified()) << "the restored text still differs from the file";
     EXPECT_EQ(Evaluate(u"editor.getModel().kestroSaved === null"), QVariant(true)) << "the page counts the restored text as modified";
 
     // The view takes the application's edits, the key chord and the saves again.
-    editor.ReplaceRange(editor.Content().size(), 0, u"// more\n");
+    editor.Edits().ReplaceRange(editor.Content().size(), 0, u"// more\n");
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     Settle();
     EXPECT_EQ(PageString(u"editor.getValue()"), u"long kept;\n// more\n");
@@ -356,11 +356,11 @@ TEST_F(RecoveryTest, ActionsHostKeysAndTheSavePointComeBackWithTheViewAndEditsGo
     ASSERT_TRUE(editor.SaveFile());
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     Settle();
-    EXPECT_FALSE(editor.Modified());
-    editor.Undo();  // the last step, the application's edit after the restore
+    EXPECT_FALSE(editor.Edits().Modified());
+    editor.Edits().Undo();  // the last step, the application's edit after the restore
     ASSERT_TRUE(Engine().SyncAndWait(20000));
     Settle();
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Edits().Modified());
     EXPECT_EQ(modified, (std::vector<bool>{true, false, true}));
 }
 

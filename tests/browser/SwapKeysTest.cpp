@@ -45,10 +45,10 @@ protected:
     // Closes every document but the one on show.
     void CloseOthers() {
         auto& editor = Editor();
-        const std::vector<TDocumentId> documents = editor.Documents();
+        const std::vector<TDocumentId> documents = editor.OpenDocuments().List();
         for (const TDocumentId document : documents)
-            if (document != editor.ShownDocument()) {
-                ASSERT_TRUE(editor.CloseDocument(document));
+            if (document != editor.OpenDocuments().Shown()) {
+                ASSERT_TRUE(editor.OpenDocuments().Close(document));
             }
     }
     // A round begins with a.cpp on show, its cursor at the start, and b.cpp kept aside.
@@ -60,9 +60,9 @@ protected:
         if (editor.Mode() != Kestroeditor::emEditor) editor.SetMode(Kestroeditor::emEditor);
         CloseOthers();
         ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(A)));
-        Typed = editor.ShownDocument();
-        Other = editor.OpenDocument(KestroQt::ToU16String(B));
-        ASSERT_TRUE(editor.ShowDocument(Typed));
+        Typed = editor.OpenDocuments().Shown();
+        Other = editor.OpenDocuments().Open(KestroQt::ToU16String(B));
+        ASSERT_TRUE(editor.OpenDocuments().Show(Typed));
         Synced();
         ASSERT_EQ(Shown(), u"int a;\n");
         Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 }); editor.focus();");
@@ -79,7 +79,7 @@ protected:
     }
     // Nothing of `keys` in the document `document` (if the editor still has it) or in `file`.
     void NothingOf(const std::u16string& keys, TDocumentId document, const QString& file) const {
-        const Kestroeditor::TDocumentInfo info = Editor().DocumentInfo(document);
+        const Kestroeditor::TDocumentInfo info = Editor().OpenDocuments().Info(document);
         if (info.Id != Kestroeditor::NoDocument) {
             EXPECT_EQ(info.Content.find(keys.substr(0, 2)), std::u16string::npos) << "in another document's text";
         }
@@ -144,14 +144,14 @@ TEST_F(SwapKeysTest, KeysJustBeforeADocumentCommandStayInTheDocumentTheyWereType
         QString File;                          // its file
         TKeep Keys;
     } const cases[] = {
-        {"ShowDocument", [&] { return editor.ShowDocument(Other) ? Other : Kestroeditor::NoDocument; }, u"int b;\n", B, TKeep::Typed},
-        {"OpenDocument", [&] { return editor.OpenDocument(KestroQt::ToU16String(C)); }, u"int c;\n", C, TKeep::Typed},
-        {"CloseDocument", [&] { return editor.CloseDocument(Typed) ? editor.ShownDocument() : Kestroeditor::NoDocument; },
+        {"ShowDocument", [&] { return editor.OpenDocuments().Show(Other) ? Other : Kestroeditor::NoDocument; }, u"int b;\n", B, TKeep::Typed},
+        {"OpenDocument", [&] { return editor.OpenDocuments().Open(KestroQt::ToU16String(C)); }, u"int c;\n", C, TKeep::Typed},
+        {"CloseDocument", [&] { return editor.OpenDocuments().Close(Typed) ? editor.OpenDocuments().Shown() : Kestroeditor::NoDocument; },
          u"int b;\n", B, TKeep::Closed},
         {"keys, close, save", [&] {
-             if (!editor.CloseDocument(Typed)) return Kestroeditor::NoDocument;
+             if (!editor.OpenDocuments().Close(Typed)) return Kestroeditor::NoDocument;
              EXPECT_TRUE(editor.SaveFile());
-             return editor.ShownDocument();
+             return editor.OpenDocuments().Shown();
          }, u"int b;\n", B, TKeep::Closed},
     };
     int round = 0;
@@ -163,17 +163,17 @@ TEST_F(SwapKeysTest, KeysJustBeforeADocumentCommandStayInTheDocumentTheyWereType
             TDocumentId shown{};
             TypeThen(QString::fromStdU16String(keys), delay, [&] { shown = c.Command(); });
             ASSERT_NE(shown, Kestroeditor::NoDocument);
-            EXPECT_EQ(editor.ShownDocument(), shown);
+            EXPECT_EQ(editor.OpenDocuments().Shown(), shown);
             EXPECT_EQ(editor.Content(), c.Text) << "the keys went into the next document";
             EXPECT_EQ(Shown(), editor.Content());
             ASSERT_TRUE(editor.SaveFile());
             EXPECT_EQ(ReadAll(c.File), QString::fromStdU16String(c.Text).toUtf8());
             if (c.Keys == TKeep::Closed) {
-                EXPECT_EQ(editor.Documents().size(), 1u) << "the typed document was closed";
+                EXPECT_EQ(editor.OpenDocuments().List().size(), 1u) << "the typed document was closed";
                 continue;
             }
-            EXPECT_EQ(editor.DocumentInfo(Typed).Content, keys + u"int a;\n") << "the keys are the typed document's";
-            ASSERT_TRUE(editor.SaveDocument(Typed));
+            EXPECT_EQ(editor.OpenDocuments().Info(Typed).Content, keys + u"int a;\n") << "the keys are the typed document's";
+            ASSERT_TRUE(editor.OpenDocuments().Save(Typed));
             EXPECT_EQ(ReadAll(A), QString::fromStdU16String(keys + u"int a;\n").toUtf8());
             NothingOf(keys, Other, B);
         }
@@ -203,16 +203,16 @@ protected:
         WriteFile(C, "gamma line one\ngamma line two\n");
         CloseOthers();
         ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(A)));
-        First = editor.ShownDocument();
-        Second = editor.OpenDocument(KestroQt::ToU16String(B));
-        Third = editor.OpenDocument(KestroQt::ToU16String(C));
+        First = editor.OpenDocuments().Shown();
+        Second = editor.OpenDocuments().Open(KestroQt::ToU16String(B));
+        Third = editor.OpenDocuments().Open(KestroQt::ToU16String(C));
         Synced();
         Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 }); editor.focus();");
         Window->activateWindow();
         Engine().View()->setFocus();
-        ASSERT_TRUE(editor.ShowDocument(Second));
+        ASSERT_TRUE(editor.OpenDocuments().Show(Second));
         QTest::qWait(50);
-        editor.ReplaceRange(11, 2, u"H");
+        editor.Edits().ReplaceRange(11, 2, u"H");
         if (settle > 0) QTest::qWait(settle);
         QTest::keyClicks(Engine().View()->focusProxy(), QStringLiteral("xhfs"));
         QTest::qWait(30);
@@ -221,9 +221,9 @@ protected:
     void ExpectEachDocumentItsModel() {
         Synced();
         auto& editor = Editor();
-        for (const TDocumentId document : editor.Documents()) {
+        for (const TDocumentId document : editor.OpenDocuments().List()) {
             SCOPED_TRACE("document " + std::to_string(static_cast<std::uint64_t>(document)));
-            EXPECT_EQ(ModelText(document), QVariant(KestroQt::ToQString(editor.DocumentInfo(document).Content)));
+            EXPECT_EQ(ModelText(document), QVariant(KestroQt::ToQString(editor.OpenDocuments().Info(document).Content)));
         }
         EXPECT_EQ(Shown(), editor.Content());
         EXPECT_TRUE(Engine().SyncAndWait(20000));
@@ -239,22 +239,22 @@ TEST_F(OneTurnTest, ShowsAndClosesInOneTurnLeaveEachDocumentItsModelsText) {
         std::function<void()> Commands;
     } const cases[] = {
         {"show the first, then the second again", [&] {
-             ASSERT_TRUE(editor.ShowDocument(First));
-             ASSERT_TRUE(editor.ShowDocument(Second));
+             ASSERT_TRUE(editor.OpenDocuments().Show(First));
+             ASSERT_TRUE(editor.OpenDocuments().Show(Second));
          }},
         {"show the first, the second, the first", [&] {
-             ASSERT_TRUE(editor.ShowDocument(First));
-             ASSERT_TRUE(editor.ShowDocument(Second));
-             ASSERT_TRUE(editor.ShowDocument(First));
+             ASSERT_TRUE(editor.OpenDocuments().Show(First));
+             ASSERT_TRUE(editor.OpenDocuments().Show(Second));
+             ASSERT_TRUE(editor.OpenDocuments().Show(First));
          }},
         {"close the first, show the third, then the second", [&] {
-             ASSERT_TRUE(editor.CloseDocument(First));
-             ASSERT_TRUE(editor.ShowDocument(Third));
-             ASSERT_TRUE(editor.ShowDocument(Second));
+             ASSERT_TRUE(editor.OpenDocuments().Close(First));
+             ASSERT_TRUE(editor.OpenDocuments().Show(Third));
+             ASSERT_TRUE(editor.OpenDocuments().Show(Second));
          }},
         {"show the third, close it", [&] {
-             ASSERT_TRUE(editor.ShowDocument(Third));
-             ASSERT_TRUE(editor.CloseDocument(Third));
+             ASSERT_TRUE(editor.OpenDocuments().Show(Third));
+             ASSERT_TRUE(editor.OpenDocuments().Close(Third));
          }},
     };
     for (const TCase& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(OneTurnTest, ShowsAndClosesInOneTurnLeaveEachDocumentItsModelsText) {
             Prepare(settle);
             c.Commands();
             ExpectEachDocumentItsModel();
-            const std::u16string keyed(editor.DocumentInfo(Second).Content);
+            const std::u16string keyed(editor.OpenDocuments().Info(Second).Content);
             EXPECT_EQ(keyed, u"xhfsbeta line oH\nbeta line two\n") << "the keys and the edit are the second document's";
         }
     }

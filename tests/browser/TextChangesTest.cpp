@@ -82,7 +82,7 @@ protected:
     }
     void Follow() {
         Copy = Editor().Content();
-        Editor().SetOnEditorTextChanges([this](Kestroeditor::TObject&, const TDocumentChanges& changes) { Replay(changes); });
+        Editor().Edits().SetOnTextChanges([this](Kestroeditor::TObject&, const TDocumentChanges& changes) { Replay(changes); });
     }
     ::testing::AssertionResult CopyIsThePagesText() {
         if (!Engine().SyncAndWait(30000)) return ::testing::AssertionFailure() << "no sync";
@@ -119,11 +119,11 @@ TEST_F(TextChangesTest, ChangesReplayedOnACopyGiveThePagesTextAfterRandomEditsOf
             const std::size_t at = std::uniform_int_distribution<std::size_t>(0, content.size())(random);
             const std::size_t length = std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(8, content.size() - at))(random);
             try {
-                editor.ReplaceRange(at, length, round % 3 == 0 ? u"" : u"host\u00e9");
+                editor.Edits().ReplaceRange(at, length, round % 3 == 0 ? u"" : u"host\u00e9");
             } catch (const Kestroeditor::ETextRangeError&) {
                 // a place inside a line break or after a high surrogate, or the byte order mark
             }
-            if (round % 10 == 9) editor.Undo();
+            if (round % 10 == 9) editor.Edits().Undo();
             if (round % 6 == 5) {
                 ASSERT_TRUE(CopyIsThePagesText()) << "round " << round;
             }
@@ -137,7 +137,7 @@ TEST_F(TextChangesTest, ChangesReplayedOnACopyGiveThePagesTextAfterRandomEditsOf
 TEST_F(TextChangesTest, TheSavePointFollowsUndoAndRedoAndTheSave) {
     auto& editor = Create();
     std::vector<bool> reports;
-    editor.SetOnEditorModifiedChange([&](Kestroeditor::TObject&, bool modified) { reports.push_back(modified); });
+    editor.Edits().SetOnModifiedChange([&](Kestroeditor::TObject&, bool modified) { reports.push_back(modified); });
     const QString path = QDir::temp().filePath(QStringLiteral("kestro-save-point-%1.txt").arg(QCoreApplication::applicationPid()));
     {
         QFile file(path);
@@ -148,27 +148,27 @@ TEST_F(TextChangesTest, TheSavePointFollowsUndoAndRedoAndTheSave) {
     const auto settled = [&](bool modified) {
         if (!Engine().SyncAndWait(20000)) return ::testing::AssertionFailure() << "no sync";
         Settle();
-        if (editor.Modified() != modified) return ::testing::AssertionFailure() << "Modified() is " << editor.Modified();
+        if (editor.Edits().Modified() != modified) return ::testing::AssertionFailure() << "Modified() is " << editor.Edits().Modified();
         return ::testing::AssertionSuccess();
     };
     EXPECT_TRUE(settled(false));
     EXPECT_EQ(Evaluate(u"editor.setPosition({ lineNumber: 1, column: 6 }); editor.trigger('keyboard', 'type', { text: 'X' }); true"), QVariant(true));
     EXPECT_TRUE(settled(true));
-    editor.Undo();  // back to the text as opened
+    editor.Edits().Undo();  // back to the text as opened
     EXPECT_TRUE(settled(false));
-    editor.Redo();
+    editor.Edits().Redo();
     EXPECT_TRUE(settled(true));
     ASSERT_TRUE(editor.SaveFile());
-    EXPECT_FALSE(editor.Modified()) << "a save sets the save point at once";
+    EXPECT_FALSE(editor.Edits().Modified()) << "a save sets the save point at once";
     EXPECT_TRUE(settled(false));
-    editor.Undo();  // the text as opened is no longer the saved one
+    editor.Edits().Undo();  // the text as opened is no longer the saved one
     EXPECT_TRUE(settled(true));
-    editor.Redo();
+    editor.Edits().Redo();
     EXPECT_TRUE(settled(false));
-    editor.ReplaceRange(0, 5, u"SAVED");  // the application's edit: modified at once
-    EXPECT_TRUE(editor.Modified());
+    editor.Edits().ReplaceRange(0, 5, u"SAVED");  // the application's edit: modified at once
+    EXPECT_TRUE(editor.Edits().Modified());
     EXPECT_TRUE(settled(true));
-    editor.Undo();
+    editor.Edits().Undo();
     EXPECT_TRUE(settled(false));
     editor.NewFile(u"cpp");  // a new document begins at its save point
     EXPECT_TRUE(settled(false));

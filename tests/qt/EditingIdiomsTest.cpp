@@ -153,9 +153,9 @@ TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutAndItsMenuEntryInTheEditorA
     int triggered = 0;
     QObject::connect(action.get(), &QAction::triggered, [&] { ++triggered; });
     ASSERT_TRUE(editor.addEditorAction(action.get())) << editor.lastError().toStdString();
-    ASSERT_EQ(editor.editor().Actions().size(), 1u);
-    EXPECT_EQ(editor.editor().Actions().front().Label, u"Sort Lines");
-    EXPECT_EQ(editor.editor().Actions().front().KeyChord, u"Ctrl+Shift+Y");
+    ASSERT_EQ(editor.editor().EditorActions().List().size(), 1u);
+    EXPECT_EQ(editor.editor().EditorActions().List().front().Label, u"Sort Lines");
+    EXPECT_EQ(editor.editor().EditorActions().List().front().KeyChord, u"Ctrl+Shift+Y");
     ASSERT_TRUE(editor.sync());
 
     for (int press = 1; press <= 3; ++press) {
@@ -166,16 +166,16 @@ TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutAndItsMenuEntryInTheEditorA
 
     // Disabled, it is not in the editor; enabled again with a new shortcut, it is.
     action->setEnabled(false);
-    EXPECT_TRUE(editor.editor().Actions().empty());
+    EXPECT_TRUE(editor.editor().EditorActions().List().empty());
     action->setEnabled(true);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
-    ASSERT_EQ(editor.editor().Actions().size(), 1u);
-    EXPECT_EQ(editor.editor().Actions().front().KeyChord, u"Ctrl+Shift+J");
+    ASSERT_EQ(editor.editor().EditorActions().List().size(), 1u);
+    EXPECT_EQ(editor.editor().EditorActions().List().front().KeyChord, u"Ctrl+Shift+J");
     ASSERT_TRUE(editor.sync());
     Key(editor, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(WaitFor([&] { return triggered == 4; }, 20));
     // Run by its id, as its context-menu entry runs it.
-    ASSERT_TRUE(editor.runAction(QString::fromStdU16String(editor.editor().Actions().front().Id)));
+    ASSERT_TRUE(editor.runAction(QString::fromStdU16String(editor.editor().EditorActions().List().front().Id)));
     ASSERT_TRUE(WaitFor([&] { return triggered == 5; }, 20));
     // Its entry in the editor's context menu, opened and clicked with the mouse.
     const QPoint inText = PagePoint(editor, QStringLiteral("(function () { var p = editor.getScrolledVisiblePosition({ lineNumber: 1, column: 2 });"
@@ -206,7 +206,7 @@ TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutAndItsMenuEntryInTheEditorA
 
     // Destroyed, it goes from the editor.
     action.reset();
-    EXPECT_TRUE(editor.editor().Actions().empty());
+    EXPECT_TRUE(editor.editor().EditorActions().List().empty());
     EXPECT_FALSE(editor.removeEditorAction(static_cast<QAction*>(nullptr)));
 
     // An action the editor cannot take.
@@ -216,7 +216,7 @@ TEST_F(EditingIdiomsTest, AQActionRunsFromItsShortcutAndItsMenuEntryInTheEditorA
     QAction threeStrokes(QStringLiteral("Three"));
     threeStrokes.setShortcut(QKeySequence(QStringLiteral("Ctrl+K, Ctrl+L, Ctrl+M")));
     EXPECT_FALSE(editor.addEditorAction(&threeStrokes));
-    EXPECT_TRUE(editor.editor().Actions().empty());
+    EXPECT_TRUE(editor.editor().EditorActions().List().empty());
 }
 
 TEST_F(EditingIdiomsTest, TheSelectionRangeCountsAnEmojiAsTwoUnits) {

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         page.ClearScripts();
         bool accepted = true;
         try {
-            editor->SetEditorOptions(texts[i]);
+            editor->Themes().SetOptions(texts[i]);
         } catch (const Kestroeditor::EEditorOptionsError&) {
             accepted = false;
         }

@@ -39,7 +39,7 @@ protected:
     /// One change event of the page: the changes in order, as the engine applied them.
     void Changed(std::vector<Kestro::TTextChange> changes) { Page().SimulateDocumentChanges({++fVersion, false, std::move(changes)}); }
     void Typed(std::size_t offset, std::u16string text) { Changed({{offset, 0, std::move(text)}}); }
-    TTextRange RangeOf(const std::u16string& owner) const { return Editor().Diagnostics().at(owner).at(0).Range; }
+    TTextRange RangeOf(const std::u16string& owner) const { return Editor().Annotations().Diagnostics().at(owner).at(0).Range; }
     /// The ranges of the markers scripts sent since the scripts were last cleared, as JSON.
     std::vector<std::string> MarkerLiterals() const { return LiteralsOf(Scripts(), Scripts::SetMarkersBegin); }
 };
@@ -79,7 +79,7 @@ TEST_F(AnnotationFollowingTest, ARangeMovesOverEachKindOfEditAsTheEditorMovesIts
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto& editor = Showing();
-        editor.SetDiagnostics(u"lint", {Diagnostic(Beta)});
+        editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta)});
         Changed(c.Changes);
         EXPECT_EQ(Show(RangeOf(u"lint")), Show(c.Range));
     }
@@ -87,61 +87,61 @@ TEST_F(AnnotationFollowingTest, ARangeMovesOverEachKindOfEditAsTheEditorMovesIts
 
 TEST_F(AnnotationFollowingTest, ALineAboveMovesEveryRangeAndEditsAtALinesEndKeepAWholeLineRange) {
     auto& editor = Showing();
-    editor.SetDiagnostics(u"lint", {Diagnostic(Beta), Diagnostic(Two, u"two"), Diagnostic({3, 1, 3, 1}, u"at the end")});
-    editor.SetHighlights(u"current-statement", {Kestroeditor::LineRange(2), TTextRange{1, 1, 2, 5}});
+    editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta), Diagnostic(Two, u"two"), Diagnostic({3, 1, 3, 1}, u"at the end")});
+    editor.Annotations().SetHighlights(u"current-statement", {Kestroeditor::LineRange(2), TTextRange{1, 1, 2, 5}});
     Typed(0, u"// a comment\n");
     Typed(13 + 25, u";;");  // at the end of "line two", now line 3
-    const auto& diagnostics = editor.Diagnostics().at(u"lint");
+    const auto& diagnostics = editor.Annotations().Diagnostics().at(u"lint");
     EXPECT_EQ(Show(diagnostics[0].Range), "2:7-2:11");
     EXPECT_EQ(Show(diagnostics[1].Range), "3:6-3:9");
     EXPECT_EQ(Show(diagnostics[2].Range), "4:1-4:1");
-    const auto& highlights = editor.Highlights().at(u"current-statement");
+    const auto& highlights = editor.Annotations().Highlights().at(u"current-statement");
     EXPECT_EQ(Show(highlights[0]), "3:1-3:max") << "a whole line stays its whole line";
     EXPECT_EQ(Show(highlights[1]), "2:1-3:5");
     // Its line deleted with the line break before it: its text is gone, the range is empty
     // where it was, and it stays so.
     Changed({{13 + 16, 11, u""}});
-    EXPECT_EQ(Show(editor.Highlights().at(u"current-statement")[0]), "2:17-2:17");
+    EXPECT_EQ(Show(editor.Annotations().Highlights().at(u"current-statement")[0]), "2:17-2:17");
 }
 
 TEST_F(AnnotationFollowingTest, NothingIsWantedOrFollowedWithoutRangesAndAWholeTextMovesThemOverWhatItChanged) {
     auto& editor = Showing();
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
-    editor.SetDiagnostics(u"lint", {Diagnostic(Beta)});
+    editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta)});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
-    editor.SetHighlights(u"search-hit", {Two});
-    editor.SetDiagnostics(u"lint", {});
+    editor.Annotations().SetHighlights(u"search-hit", {Two});
+    editor.Annotations().SetDiagnostics(u"lint", {});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes) << "the highlight still follows";
-    editor.SetHighlights(u"search-hit", {});
+    editor.Annotations().SetHighlights(u"search-hit", {});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
 
     // A copy made afresh says nothing of how the text came about: the ranges move over
     // what differs between Content() and it (nothing, for the same text again).
-    editor.SetDiagnostics(u"lint", {Diagnostic(Beta), Diagnostic(Two, u"two")});
+    editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta), Diagnostic(Two, u"two")});
     Page().SimulateDocumentChanges({++fVersion, true, {{0, 0, editor.Content()}}});
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), Show(Beta));
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[0].Range), Show(Beta));
     Page().SimulateDocumentChanges({++fVersion, true, {{0, 0, u"new\n" + editor.Content()}}});
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), "2:7-2:11");
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[0].Range), "2:7-2:11");
     // Lines that are not Content()'s (the text came on after it): ranges keep their places,
     // inside the new text; later changes move them in it.
     Page().SimulateDocumentChanges({++fVersion, true, {{0, 0, u"alpha\nli"}}});
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[0].Range), "2:3-2:3");
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[1].Range), "2:3-2:3");
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[0].Range), "2:3-2:3");
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[1].Range), "2:3-2:3");
     Typed(0, u"\n");
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[1].Range), "3:3-3:3");
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[1].Range), "3:3-3:3");
     // A change that does not fit the lines (they are not the page's text) moves nothing,
     // and the next content taken brings the lines again.
     Changed({{500, 1, u""}});
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[1].Range), "3:3-3:3");
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[1].Range), "3:3-3:3");
     Page().PostWebMessageAsString(u"content_change;" + Kestro::EscapeText(u"\nalpha\nli"));
     Typed(0, u"\n");
-    EXPECT_EQ(Show(editor.Diagnostics().at(u"lint")[1].Range), "4:3-4:3");
+    EXPECT_EQ(Show(editor.Annotations().Diagnostics().at(u"lint")[1].Range), "4:3-4:3");
 }
 
 TEST_F(AnnotationFollowingTest, ARestoredPageGetsTheRangesWhereTheTextNowHasThem) {
     auto& editor = Showing();
-    editor.SetDiagnostics(u"lint", {Diagnostic(Beta, u"v5 is unused")});
-    editor.SetHighlights(u"search-hit", {Two});
+    editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta, u"v5 is unused")});
+    editor.Annotations().SetHighlights(u"search-hit", {Two});
     for (int i = 0; i < 3; ++i) Typed(0, u"int v" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u";\n");
     Page().PostWebMessageAsString(u"content_change;" +
                                   Kestro::EscapeText(u"int v2;\nint v1;\nint v0;\n" + std::u16string(Text)));
@@ -160,13 +160,13 @@ TEST_F(AnnotationFollowingTest, ADocumentSetAsideAndShownAgainBringsItsMovedRang
     for (const bool pageLost : {false, true}) {
         SCOPED_TRACE(pageLost ? "its model lost with the page" : "its model kept");
         auto& editor = Showing();
-        const auto first = editor.ShownDocument();
-        editor.SetDiagnostics(u"lint", {Diagnostic(Beta)});
-        editor.SetHighlights(u"search-hit", {Two});
+        const auto first = editor.OpenDocuments().Shown();
+        editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta)});
+        editor.Annotations().SetHighlights(u"search-hit", {Two});
         Typed(0, u"a line\n");
         Page().PostWebMessageAsString(u"content_change;" + Kestro::EscapeText(u"a line\n" + std::u16string(Text)));
-        const auto second = editor.NewDocument(u"cpp");
-        EXPECT_TRUE(editor.Diagnostics().empty());
+        const auto second = editor.OpenDocuments().New(u"cpp");
+        EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
         EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions) << "the new document has no ranges";
         Typed(0, u"typed in the second document\n");  // moves nothing of the first
         if (pageLost) {
@@ -174,9 +174,9 @@ TEST_F(AnnotationFollowingTest, ADocumentSetAsideAndShownAgainBringsItsMovedRang
             Page().SimulatePageRestored();
         }
         Page().ClearScripts();
-        ASSERT_TRUE(editor.ShowDocument(first));
+        ASSERT_TRUE(editor.OpenDocuments().Show(first));
         EXPECT_EQ(Show(RangeOf(u"lint")), "2:7-2:11");
-        EXPECT_EQ(Show(editor.Highlights().at(u"search-hit")[0]), "3:6-3:9");
+        EXPECT_EQ(Show(editor.Annotations().Highlights().at(u"search-hit")[0]), "3:6-3:9");
         // A model shown again keeps its markers; a text handed over again gets them anew.
         EXPECT_EQ(MarkerLiterals().size(), pageLost ? 1u : 0u);
         if (pageLost) {
@@ -191,11 +191,11 @@ TEST_F(AnnotationFollowingTest, ADocumentSetAsideAndShownAgainBringsItsMovedRang
 
 TEST_F(AnnotationFollowingTest, AListSetAfterAnEditOfTheApplicationsFollowsFromItsConfirmationOn) {
     auto& editor = Showing();
-    editor.SetDiagnostics(u"old", {Diagnostic(Beta)});
+    editor.Annotations().SetDiagnostics(u"old", {Diagnostic(Beta)});
     // The application puts a line on top and checks the result at once: the new list is
     // on the edited text, and the page gets it after the edit.
-    editor.ReplaceRange(0, 0, u"#include <x>\n");
-    editor.SetDiagnostics(u"new", {Diagnostic({2, 7, 2, 11})});
+    editor.Edits().ReplaceRange(0, 0, u"#include <x>\n");
+    editor.Annotations().SetDiagnostics(u"new", {Diagnostic({2, 7, 2, 11})});
     Typed(0, u"#include <x>\n");  // the edit's own report
     EXPECT_EQ(Show(RangeOf(u"old")), "2:7-2:11") << "a list set before the edit moves with it";
     EXPECT_EQ(Show(RangeOf(u"new")), "2:7-2:11") << "one set after it was on its text already";
@@ -208,7 +208,7 @@ TEST_F(AnnotationFollowingTest, AListSetAfterAnEditOfTheApplicationsFollowsFromI
 TEST_F(AnnotationFollowingTest, WithoutChangesTheRangesStayAsSet) {
     // The recording engine reports no change by itself: content messages alone move nothing.
     auto& editor = Showing();
-    editor.SetDiagnostics(u"lint", {Diagnostic(Beta)});
+    editor.Annotations().SetDiagnostics(u"lint", {Diagnostic(Beta)});
     Page().PostWebMessageAsString(u"content_change;" + Kestro::EscapeText(u"new line\n" + std::u16string(Text)));
     EXPECT_EQ(Show(RangeOf(u"lint")), Show(Beta));
 }

@@ -41,16 +41,16 @@ std::vector<std::string> Kinds(const std::vector<std::u16string>& scripts) {
 
 // Uses every annotation on `editor`, which shows FourLines.
 void Annotate(Kestroeditor::TKestroEditor& editor) {
-    editor.DefineMarkKind(u"flag", {u"F", u"#0f0", u""});
-    editor.DefineHighlightKind(u"found", {u"#00ff0080", u"", false});
-    editor.DefineTheme(u"ocean", u"{\"base\":\"vs\"}");
-    editor.SetAssistTimeout(500);
-    editor.SetCompletionHandler(u"cpp", [](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply) {});
-    editor.SetHoverHandler(u"cpp", [](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::THoverReply) {});
-    editor.SetOnEditorDifferencesChange([](Kestroeditor::TObject&, std::int32_t, std::int32_t) {});
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsError, {1, 1, 1, 2}, u"m", u"", u""}});
-    editor.AddMark(u"flag", 2);
-    editor.SetHighlights(u"found", {{3, 1, 3, 2}});
+    editor.Annotations().DefineMarkKind(u"flag", {u"F", u"#0f0", u""});
+    editor.Annotations().DefineHighlightKind(u"found", {u"#00ff0080", u"", false});
+    editor.Themes().Define(u"ocean", u"{\"base\":\"vs\"}");
+    editor.Assist().SetTimeout(500);
+    editor.Assist().SetCompletionHandler(u"cpp", [](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply) {});
+    editor.Assist().SetHoverHandler(u"cpp", [](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::THoverReply) {});
+    editor.Annotations().SetOnDifferencesChange([](Kestroeditor::TObject&, std::int32_t, std::int32_t) {});
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsError, {1, 1, 1, 2}, u"m", u"", u""}});
+    editor.Annotations().AddMark(u"flag", 2);
+    editor.Annotations().SetHighlights(u"found", {{3, 1, 3, 2}});
 }
 
 TEST_F(AnnotationLifecycleTest, WithoutAnnotationsNoScriptOrMessageIsNew) {
@@ -76,8 +76,8 @@ TEST_F(AnnotationLifecycleTest, WithoutAnnotationsNoScriptOrMessageIsNew) {
     EXPECT_EQ(editor.Theme(), u"vs");
     Page().PostWebMessageAsString(u"content_change;after");
     EXPECT_EQ(editor.Content(), u"after");
-    EXPECT_TRUE(editor.Marks().empty());
-    EXPECT_EQ(editor.DifferenceCount(), 0);
+    EXPECT_TRUE(editor.Annotations().Marks().empty());
+    EXPECT_EQ(editor.Annotations().DifferenceCount(), 0);
     // Without a handler, a request of the page is answered with nothing.
     Page().ClearScripts();
     Page().PostPageRequest({u"completion", 1, {u"cpp", u"1", u"1", u"", u"1", u"1", u"invoked", u""}});
@@ -100,9 +100,9 @@ TEST_F(AnnotationLifecycleTest, ANewDocumentForgetsTheDocumentsAnnotationsAndKee
         editor.SetContent(FourLines);
         Annotate(editor);
         transfer(editor);
-        EXPECT_TRUE(editor.Diagnostics().empty());
-        EXPECT_TRUE(editor.Marks().empty());
-        EXPECT_TRUE(editor.Highlights().empty());
+        EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
+        EXPECT_TRUE(editor.Annotations().Marks().empty());
+        EXPECT_TRUE(editor.Annotations().Highlights().empty());
         // The page's own stay: a restored page gets them, and nothing of the old document.
         Page().ClearScripts();
         Page().SimulatePageLoss();
@@ -133,14 +133,14 @@ TEST_F(AnnotationLifecycleTest, ACompareAndARestoredPageShowThemAgainInOrder) {
     Page().ClearScripts();
     editor.SetMode(emEditor);
     EXPECT_EQ(Kinds(Scripts()), (std::vector<std::string>{"view", "glyph margin"}));
-    EXPECT_EQ(editor.Diagnostics().size(), 1u);
+    EXPECT_EQ(editor.Annotations().Diagnostics().size(), 1u);
 }
 
 TEST_F(AnnotationLifecycleTest, ARequestWaitingWhenThePageIsLostIsCancelled) {
     auto& editor = Create();
     std::vector<Kestroeditor::TCompletionReply> kept;
     int cancels = 0;
-    editor.SetCompletionHandler(u"cpp", [&](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](Kestroeditor::TObject&, const Kestroeditor::TAssistRequest&, Kestroeditor::TCompletionReply reply) {
         reply.SetOnCancel([&] { ++cancels; });
         kept.push_back(reply);
     });

@@ -4,7 +4,7 @@
 
 #include "support/TestSupport.h"
 
-#include "component/AnnotationScripts.h"
+#include "component/data/AnnotationScripts.h"
 #include "platform/text/TextEscape.h"
 
 #include <gtest/gtest.h>

@@ -41,8 +41,8 @@ TEST_F(AnswerBoundsTest, AnswersAtTheBoundGoAndBeyondAreRefusedAndStillEndTheWai
     auto& editor = Create();
     std::optional<TCompletionReply> completion;
     std::optional<THoverReply> hover;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { completion = reply; });
-    editor.SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, THoverReply reply) { hover = reply; });
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { completion = reply; });
+    editor.Assist().SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, THoverReply reply) { hover = reply; });
     struct TCase {
         const char* Name;
         std::function<bool()> Answer;  // on the reply kept for the request
@@ -93,7 +93,7 @@ TEST_F(AnswerBoundsTest, AnswersAtTheBoundGoAndBeyondAreRefusedAndStillEndTheWai
         ++id;
     }
     // A handler's refused answer inside its call ends the request as well.
-    editor.SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, THoverReply reply) { reply.Answer(Paragraphs(MostHoverParagraphs + 1)); });
+    editor.Assist().SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest&, THoverReply reply) { reply.Answer(Paragraphs(MostHoverParagraphs + 1)); });
     Page().ClearScripts();
     Page().PostPageRequest({u"hover", id, {u"cpp", u"1", u"1", u"", u"1", u"1"}});
     EXPECT_EQ(Plain(Scripts()), std::vector<std::string>{"kestroAnswer(" + std::to_string(id) + ", 'null');"});
@@ -116,32 +116,32 @@ TEST_F(AnswerBoundsTest, ListsThePageRendersAreBoundedAndRefusedWithNothingStore
         const char* Refusal;
     };
     const TCase cases[] = {
-        {"diagnostics", [&] { editor.SetDiagnostics(u"lint", diagnostics(Kestroeditor::MostDiagnosticsPerOwner, 1)); },
-         [&] { editor.SetDiagnostics(u"lint", diagnostics(Kestroeditor::MostDiagnosticsPerOwner + 1, 1)); },
+        {"diagnostics", [&] { editor.Annotations().SetDiagnostics(u"lint", diagnostics(Kestroeditor::MostDiagnosticsPerOwner, 1)); },
+         [&] { editor.Annotations().SetDiagnostics(u"lint", diagnostics(Kestroeditor::MostDiagnosticsPerOwner + 1, 1)); },
          "owner \"lint\" has 10001 diagnostics, and at most 10000 are shown"},
-        {"a diagnostic's texts", [&] { editor.SetDiagnostics(u"lint", diagnostics(1, Kestroeditor::LongestDiagnosticText - 2)); },
-         [&] { editor.SetDiagnostics(u"lint", diagnostics(1, Kestroeditor::LongestDiagnosticText - 1)); },
+        {"a diagnostic's texts", [&] { editor.Annotations().SetDiagnostics(u"lint", diagnostics(1, Kestroeditor::LongestDiagnosticText - 2)); },
+         [&] { editor.Annotations().SetDiagnostics(u"lint", diagnostics(1, Kestroeditor::LongestDiagnosticText - 1)); },
          "diagnostic 1 of owner \"lint\": its texts are 16385 UTF-16 units long, and at most 16384 are shown"},
-        {"a call's texts", [&] { editor.SetDiagnostics(u"lint", diagnostics(64, Kestroeditor::LongestDiagnosticText - 2)); },
-         [&] { editor.SetDiagnostics(u"lint", diagnostics(65, Kestroeditor::LongestDiagnosticText - 2)); },
+        {"a call's texts", [&] { editor.Annotations().SetDiagnostics(u"lint", diagnostics(64, Kestroeditor::LongestDiagnosticText - 2)); },
+         [&] { editor.Annotations().SetDiagnostics(u"lint", diagnostics(65, Kestroeditor::LongestDiagnosticText - 2)); },
          "the diagnostics of owner \"lint\" have 1064960 UTF-16 units of text, and at most 1048576 are shown in one call"},
-        {"highlights", [&] { editor.SetHighlights(u"search-hit", ranges(Kestroeditor::MostHighlightsPerKind)); },
-         [&] { editor.SetHighlights(u"search-hit", ranges(Kestroeditor::MostHighlightsPerKind + 1)); },
+        {"highlights", [&] { editor.Annotations().SetHighlights(u"search-hit", ranges(Kestroeditor::MostHighlightsPerKind)); },
+         [&] { editor.Annotations().SetHighlights(u"search-hit", ranges(Kestroeditor::MostHighlightsPerKind + 1)); },
          "highlight kind \"search-hit\" has 10001 ranges, and at most 10000 are shown"},
-        {"marks", [&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) editor.AddMark(u"bookmark", 1); },
-         [&] { editor.ToggleMark(u"breakpoint", 2); },
+        {"marks", [&] { for (std::size_t i = 0; i < Kestroeditor::MostMarks; ++i) editor.Annotations().AddMark(u"bookmark", 1); },
+         [&] { editor.Annotations().ToggleMark(u"breakpoint", 2); },
          "the document has 10000 marks, as many as are shown"},
-        {"actions", [&] { for (std::size_t i = 0; i < Kestroeditor::MostActions; ++i) editor.AddAction(action(i, 1)); },
-         [&] { editor.AddAction(action(Kestroeditor::MostActions, 1)); },
+        {"actions", [&] { for (std::size_t i = 0; i < Kestroeditor::MostActions; ++i) editor.EditorActions().Add(action(i, 1)); },
+         [&] { editor.EditorActions().Add(action(Kestroeditor::MostActions, 1)); },
          "the editor has 256 actions of the application's, as many as it takes"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_NO_THROW(c.AtTheBound());
         Page().ClearScripts();
-        const auto marks = editor.Marks().size();
-        const auto actions = editor.Actions().size();
-        const auto diagnosticsHeld = editor.Diagnostics();
+        const auto marks = editor.Annotations().Marks().size();
+        const auto actions = editor.EditorActions().List().size();
+        const auto diagnosticsHeld = editor.Annotations().Diagnostics();
         try {
             c.Beyond();
             ADD_FAILURE() << "accepted";
@@ -149,22 +149,22 @@ TEST_F(AnswerBoundsTest, ListsThePageRendersAreBoundedAndRefusedWithNothingStore
             EXPECT_STREQ(error.what(), c.Refusal);
         }
         EXPECT_TRUE(Scripts().empty());
-        EXPECT_EQ(editor.Marks().size(), marks);
-        EXPECT_EQ(editor.Actions().size(), actions);
-        EXPECT_EQ(editor.Diagnostics(), diagnosticsHeld);
+        EXPECT_EQ(editor.Annotations().Marks().size(), marks);
+        EXPECT_EQ(editor.EditorActions().List().size(), actions);
+        EXPECT_EQ(editor.Annotations().Diagnostics(), diagnosticsHeld);
     }
-    EXPECT_EQ(editor.Highlights().at(u"search-hit").size(), Kestroeditor::MostHighlightsPerKind);
+    EXPECT_EQ(editor.Annotations().Highlights().at(u"search-hit").size(), Kestroeditor::MostHighlightsPerKind);
     // A label at its bound is taken, one beyond is not.
-    editor.RemoveAction(u"a0");
+    editor.EditorActions().Remove(u"a0");
     Page().ClearScripts();
     try {
-        editor.AddAction(action(0, Kestroeditor::LongestActionLabel + 1));
+        editor.EditorActions().Add(action(0, Kestroeditor::LongestActionLabel + 1));
         ADD_FAILURE() << "accepted";
     } catch (const Kestroeditor::EEditorActionError& error) {
         EXPECT_STREQ(error.what(), "the label of the action 'a0' is 257 UTF-16 units long, and at most 256 are shown");
     }
     EXPECT_TRUE(Scripts().empty());
-    EXPECT_NO_THROW(editor.AddAction(action(0, Kestroeditor::LongestActionLabel)));
+    EXPECT_NO_THROW(editor.EditorActions().Add(action(0, Kestroeditor::LongestActionLabel)));
 }
 
 }  // namespace

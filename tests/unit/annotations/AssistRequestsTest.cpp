@@ -26,34 +26,34 @@ Kestro::TPageRequest Completion(std::uint32_t id, std::u16string language = u"cp
 TEST_F(AssistRequestsTest, RegistrationsGoToThePageOncePerChange) {
     auto& editor = Create();
     const auto handler = [](TObject&, const TAssistRequest&, TCompletionReply) {};
-    editor.SetCompletionHandler(u"cpp", handler, u".>");
-    editor.SetCompletionHandler(u"cpp", handler, u".>");  // the same registration: nothing new
-    editor.SetCompletionHandler(u"cpp", handler, u":");
-    editor.SetHoverHandler(u"sql", [](TObject&, const TAssistRequest&, THoverReply) {});
-    editor.SetCompletionHandler(u"cpp", nullptr);
-    editor.SetCompletionHandler(u"never", nullptr);
+    editor.Assist().SetCompletionHandler(u"cpp", handler, u".>");
+    editor.Assist().SetCompletionHandler(u"cpp", handler, u".>");  // the same registration: nothing new
+    editor.Assist().SetCompletionHandler(u"cpp", handler, u":");
+    editor.Assist().SetHoverHandler(u"sql", [](TObject&, const TAssistRequest&, THoverReply) {});
+    editor.Assist().SetCompletionHandler(u"cpp", nullptr);
+    editor.Assist().SetCompletionHandler(u"never", nullptr);
     EXPECT_EQ(LiteralsOf(Scripts(), Scripts::SetAssistBegin),
               (std::vector<std::string>{"{\"kind\":\"completion\",\"language\":\"cpp\",\"on\":true,\"triggers\":\".>\"}",
                                         "{\"kind\":\"completion\",\"language\":\"cpp\",\"on\":true,\"triggers\":\":\"}",
                                         "{\"kind\":\"hover\",\"language\":\"sql\",\"on\":true,\"triggers\":\"\"}",
                                         "{\"kind\":\"completion\",\"language\":\"cpp\",\"on\":false,\"triggers\":\"\"}"}));
     Page().ClearScripts();
-    EXPECT_THROW(editor.SetCompletionHandler(u"", handler), Kestroeditor::EAnnotationError);
-    EXPECT_THROW(editor.SetCompletionHandler(u"cpp", handler, std::u16string(33, u'.')), Kestroeditor::EAnnotationError);
-    EXPECT_THROW(editor.SetAssistTimeout(0), Kestroeditor::EAnnotationError);
-    EXPECT_THROW(editor.SetAssistTimeout(60001), Kestroeditor::EAnnotationError);
+    EXPECT_THROW(editor.Assist().SetCompletionHandler(u"", handler), Kestroeditor::EAnnotationError);
+    EXPECT_THROW(editor.Assist().SetCompletionHandler(u"cpp", handler, std::u16string(33, u'.')), Kestroeditor::EAnnotationError);
+    EXPECT_THROW(editor.Assist().SetTimeout(0), Kestroeditor::EAnnotationError);
+    EXPECT_THROW(editor.Assist().SetTimeout(60001), Kestroeditor::EAnnotationError);
     EXPECT_TRUE(Scripts().empty());
-    editor.SetAssistTimeout(250);
-    editor.SetAssistTimeout(250);
+    editor.Assist().SetTimeout(250);
+    editor.Assist().SetTimeout(250);
     EXPECT_EQ(Plain(Scripts()), std::vector<std::string>{"kestroSetAssistTimeout(250);"});
-    EXPECT_EQ(editor.AssistTimeout(), 250u);
+    EXPECT_EQ(editor.Assist().Timeout(), 250u);
 }
 
 TEST_F(AssistRequestsTest, ARequestReachesItsLanguagesHandlerAndTheAnswerGoesBackOnce) {
     auto& editor = Create();
     std::vector<TAssistRequest> requests;
     std::optional<TCompletionReply> kept;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
         requests.push_back(request);
         kept = reply;
     });
@@ -91,7 +91,7 @@ TEST_F(AssistRequestsTest, CancellingEndsTheRequestAndTellsTheHandlerOnce) {
     auto& editor = Create();
     std::vector<TCompletionReply> kept;
     int cancels = 0;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) {
         reply.SetOnCancel([&] { ++cancels; });
         kept.push_back(reply);
     });
@@ -119,7 +119,7 @@ TEST_F(AssistRequestsTest, CancellingEndsTheRequestAndTellsTheHandlerOnce) {
 TEST_F(AssistRequestsTest, AHandlerThatThrowsOrAnswersBadlyGivesThePageNothingAtOnce) {
     auto& editor = Create();
     int calls = 0;
-    editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
+    editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest& request, TCompletionReply reply) {
         ++calls;
         if (request.Id == 1) throw std::runtime_error("failed");
         if (request.Id == 2) {
@@ -152,7 +152,7 @@ TEST_F(AssistRequestsTest, ARepliesKeptPastTheEditorSendNothing) {
     std::optional<TCompletionReply> kept;
     {
         auto& editor = Create();
-        editor.SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { kept = reply; });
+        editor.Assist().SetCompletionHandler(u"cpp", [&](TObject&, const TAssistRequest&, TCompletionReply reply) { kept = reply; });
         Page().PostPageRequest(Completion(3));
     }
     ASSERT_TRUE(kept.has_value());
@@ -166,7 +166,7 @@ TEST_F(AssistRequestsTest, ARepliesKeptPastTheEditorSendNothing) {
 TEST_F(AssistRequestsTest, AHoverAnswerCarriesItsMarkdownAndRange) {
     auto& editor = Create();
     std::vector<TAssistRequest> requests;
-    editor.SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest& request, THoverReply reply) {
+    editor.Assist().SetHoverHandler(u"cpp", [&](TObject&, const TAssistRequest& request, THoverReply reply) {
         requests.push_back(request);
         if (request.Id == 1) reply.Answer({{u"**main**", u"`int`"}, Kestroeditor::TTextRange{1, 5, 1, 9}});
         if (request.Id == 2) reply.Answer({{u"x"}, std::nullopt});

@@ -18,7 +18,7 @@ TEST_F(DiagnosticsTest, AnOwnersListGoesToThePageAsOneEscapedLiteral) {
     auto& editor = Create();
     editor.SetContent(FourLines);
     Page().ClearScripts();
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {2, 5, 2, 7}, u"unused 'bb'", u"lint", u"W1"},
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {2, 5, 2, 7}, u"unused 'bb'", u"lint", u"W1"},
                                     {Kestroeditor::dsError, {3, 3, 3, 5}, u"emoji", u"", u""}});
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(U8(Scripts()[0]),
@@ -28,12 +28,12 @@ TEST_F(DiagnosticsTest, AnOwnersListGoesToThePageAsOneEscapedLiteral) {
     // Texts that would end the literal or the script if spliced in travel as data.
     Page().ClearScripts();
     const std::u16string hostile = std::u16string(u"x'); alert(1); ('\\\"\n\r\t\u2028&") + char16_t{0xDC00} + u"\U0001F600";
-    editor.SetDiagnostics(hostile, {{Kestroeditor::dsHint, {4, 1, 4, INT32_MAX}, hostile, hostile, hostile}});
+    editor.Annotations().SetDiagnostics(hostile, {{Kestroeditor::dsHint, {4, 1, 4, INT32_MAX}, hostile, hostile, hostile}});
     const std::u16string json = u"\"x'); alert(1); ('\\\\\\\"\\n\\r\\t\u2028&";
     const std::string text = LiteralOf(Scripts()[0], Scripts::SetMarkersBegin);
     const std::string quoted = U8(json) + "\\udc00" + U8(u"\U0001F600\"");
     EXPECT_EQ(text, "{\"owner\":" + quoted + ",\"markers\":[[1,4,1,4,2147483647," + quoted + "," + quoted + "," + quoted + "]]}");
-    EXPECT_EQ(editor.Diagnostics().at(hostile)[0].Message, hostile);
+    EXPECT_EQ(editor.Annotations().Diagnostics().at(hostile)[0].Message, hostile);
 }
 
 TEST_F(DiagnosticsTest, ANewListReplacesTheOwnersAndAnEmptyOneRemovesIt) {
@@ -41,21 +41,21 @@ TEST_F(DiagnosticsTest, ANewListReplacesTheOwnersAndAnEmptyOneRemovesIt) {
     editor.SetContent(FourLines);
     const TDiagnostic first{Kestroeditor::dsError, {1, 1, 1, 4}, u"first", u"", u""};
     const TDiagnostic second{Kestroeditor::dsInformation, {4, 1, 4, 4}, u"second", u"", u""};
-    editor.SetDiagnostics(u"a", {first});
-    editor.SetDiagnostics(u"b", {first});
-    editor.SetDiagnostics(u"a", {second});
-    EXPECT_EQ(editor.Diagnostics().at(u"a"), std::vector<TDiagnostic>{second});
-    EXPECT_EQ(editor.Diagnostics().at(u"b"), std::vector<TDiagnostic>{first});
+    editor.Annotations().SetDiagnostics(u"a", {first});
+    editor.Annotations().SetDiagnostics(u"b", {first});
+    editor.Annotations().SetDiagnostics(u"a", {second});
+    EXPECT_EQ(editor.Annotations().Diagnostics().at(u"a"), std::vector<TDiagnostic>{second});
+    EXPECT_EQ(editor.Annotations().Diagnostics().at(u"b"), std::vector<TDiagnostic>{first});
     Page().ClearScripts();
-    editor.SetDiagnostics(u"a", {});
-    EXPECT_EQ(editor.Diagnostics().count(u"a"), 0u);
+    editor.Annotations().SetDiagnostics(u"a", {});
+    EXPECT_EQ(editor.Annotations().Diagnostics().count(u"a"), 0u);
     EXPECT_EQ(LiteralsOf(Scripts(), Scripts::SetMarkersBegin), std::vector<std::string>{"{\"owner\":\"a\",\"markers\":[]}"});
     // An owner that has none: nothing to tell the page.
     Page().ClearScripts();
-    editor.SetDiagnostics(u"never", {});
+    editor.Annotations().SetDiagnostics(u"never", {});
     EXPECT_TRUE(Scripts().empty());
-    editor.ClearDiagnostics();
-    EXPECT_TRUE(editor.Diagnostics().empty());
+    editor.Annotations().ClearDiagnostics();
+    EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
     EXPECT_EQ(LiteralsOf(Scripts(), Scripts::SetMarkersBegin), std::vector<std::string>{"{\"owner\":\"b\",\"markers\":[]}"});
 }
 
@@ -63,7 +63,7 @@ TEST_F(DiagnosticsTest, ABadListIsRefusedWithTheReasonAndNothingStoredOrSent) {
     auto& editor = Create();
     editor.SetContent(FourLines);
     const TDiagnostic good{Kestroeditor::dsError, {1, 1, 1, 2}, u"good", u"", u""};
-    editor.SetDiagnostics(u"lint", {good});
+    editor.Annotations().SetDiagnostics(u"lint", {good});
     Page().ClearScripts();
     struct TCase {
         std::u16string Owner;
@@ -83,14 +83,14 @@ TEST_F(DiagnosticsTest, ABadListIsRefusedWithTheReasonAndNothingStoredOrSent) {
     };
     for (const TCase& c : cases) {
         try {
-            editor.SetDiagnostics(c.Owner, {good, c.Bad});
+            editor.Annotations().SetDiagnostics(c.Owner, {good, c.Bad});
             ADD_FAILURE() << "accepted: " << c.Reason;
         } catch (const EAnnotationError& error) {
             EXPECT_STREQ(error.what(), c.Reason);
         }
     }
     EXPECT_TRUE(Scripts().empty());
-    EXPECT_EQ(editor.Diagnostics().at(u"lint"), std::vector<TDiagnostic>{good});
+    EXPECT_EQ(editor.Annotations().Diagnostics().at(u"lint"), std::vector<TDiagnostic>{good});
 }
 
 }  // namespace

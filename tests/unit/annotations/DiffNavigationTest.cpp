@@ -13,20 +13,20 @@ using DiffNavigationTest = EditorTest;
 
 TEST_F(DiffNavigationTest, TheWayThroughTheDifferencesIsForCompareModeOnly) {
     auto& editor = Create();
-    EXPECT_FALSE(editor.NextDifference());
-    EXPECT_FALSE(editor.PreviousDifference());
+    EXPECT_FALSE(editor.Annotations().NextDifference());
+    EXPECT_FALSE(editor.Annotations().PreviousDifference());
     EXPECT_TRUE(Scripts().empty());
     editor.SetMode(emCompare);
     Page().ClearScripts();
-    EXPECT_TRUE(editor.NextDifference());
-    EXPECT_TRUE(editor.PreviousDifference());
+    EXPECT_TRUE(editor.Annotations().NextDifference());
+    EXPECT_TRUE(editor.Annotations().PreviousDifference());
     EXPECT_EQ(Plain(Scripts()), (std::vector<std::string>{"kestroGoToDifference(1);", "kestroGoToDifference(-1);"}));
 }
 
 TEST_F(DiffNavigationTest, TheEventMakesEachCompareViewReportItsDifferences) {
     auto& editor = Create();
     std::vector<std::pair<int, int>> reports;
-    editor.SetOnEditorDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { reports.emplace_back(count, current); });
+    editor.Annotations().SetOnDifferencesChange([&](Kestroeditor::TObject&, std::int32_t count, std::int32_t current) { reports.emplace_back(count, current); });
     EXPECT_TRUE(Scripts().empty()) << "the single editor has no differences to watch";
     Page().PostWebMessageAsString(u"kestro_differences;4;2");
     EXPECT_TRUE(reports.empty()) << "a report outside compare mode";
@@ -37,12 +37,12 @@ TEST_F(DiffNavigationTest, TheEventMakesEachCompareViewReportItsDifferences) {
     for (const std::u16string bad : {u"kestro_differences;2;3", u"kestro_differences;-1;0", u"kestro_differences;x;0", u"kestro_differences"})
         Page().PostWebMessageAsString(bad);
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{12, 3}, {12, 0}}));
-    EXPECT_EQ(editor.DifferenceCount(), 12);
-    EXPECT_EQ(editor.CurrentDifference(), 0);
+    EXPECT_EQ(editor.Annotations().DifferenceCount(), 12);
+    EXPECT_EQ(editor.Annotations().CurrentDifference(), 0);
     // A new view starts from nothing until its page reports.
     Page().ClearScripts();
     editor.SetMode(emEditor);
-    EXPECT_EQ(editor.DifferenceCount(), 0);
+    EXPECT_EQ(editor.Annotations().DifferenceCount(), 0);
     EXPECT_EQ(Scripts(), ModeScripts(emEditor));
     Page().ClearScripts();
     editor.SetMode(emCompare);
@@ -51,7 +51,7 @@ TEST_F(DiffNavigationTest, TheEventMakesEachCompareViewReportItsDifferences) {
     auto& other = Create();
     other.SetMode(emCompare);
     Page().ClearScripts();
-    other.SetOnEditorDifferencesChange([](Kestroeditor::TObject&, std::int32_t, std::int32_t) {});
+    other.Annotations().SetOnDifferencesChange([](Kestroeditor::TObject&, std::int32_t, std::int32_t) {});
     EXPECT_EQ(Plain(Scripts()), std::vector<std::string>{"kestroWatchDifferences();"});
 }
 

@@ -1,6 +1,6 @@
 // The lines of a text as the editor's models count them, and the checks of ranges and
 // lines against them.
-#include "component/DocumentLines.h"
+#include "component/annotations/DocumentLines.h"
 
 #include <gtest/gtest.h>
 

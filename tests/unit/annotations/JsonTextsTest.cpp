@@ -1,7 +1,7 @@
 // The JSON texts the component writes for the page, and the top-level members it reads
 // from a theme, each as JSON.parse reads them.
-#include "component/JsonMembers.h"
-#include "component/JsonWriter.h"
+#include "component/data/JsonMembers.h"
+#include "component/data/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@ TEST_F(ThemesTest, AThemeIsDefinedAsDataAndChosenWithTheThemeWriter) {
     auto& editor = Create();
     const std::u16string theme = u"{\"base\":\"vs-dark\",\"inherit\":true,\"rules\":[{\"token\":\"comment\",\"foreground\":\"6a9955\"}],"
                                  u"\"colors\":{\"editor.background\":\"#1b2430\"}}";
-    editor.DefineTheme(u"ocean-2", theme);
+    editor.Themes().Define(u"ocean-2", theme);
     editor.SetTheme(u"ocean-2");
     EXPECT_EQ(Plain(Scripts()),
               (std::vector<std::string>{"kestroDefineTheme('ocean-2', '{\\\"base\\\":\\\"vs-dark\\\",\\\"inherit\\\":true,\\\"rules\\\":[{"
@@ -22,8 +22,8 @@ TEST_F(ThemesTest, AThemeIsDefinedAsDataAndChosenWithTheThemeWriter) {
                                         "\\\"#1b2430\\\"}}');",
                                         "kestroSetTheme(1, 'ocean-2');"}));
     // Defined again: the page gets the new text; a restored page defines each theme once, before choosing it.
-    editor.DefineTheme(u"ocean-2", u"{\"base\":\"vs\"}");
-    editor.DefineTheme(u"night", u" {\"base\":\"hc-black\",\"x\":\"');alert(1)//\"} ");
+    editor.Themes().Define(u"ocean-2", u"{\"base\":\"vs\"}");
+    editor.Themes().Define(u"night", u" {\"base\":\"hc-black\",\"x\":\"');alert(1)//\"} ");
     Page().ClearScripts();
     Page().SimulatePageLoss();
     Page().SimulatePageRestored();
@@ -55,16 +55,16 @@ TEST_F(ThemesTest, NamesAndTextsThePageCannotTakeAreRefusedWithTheReason) {
     };
     for (const TCase& c : cases) {
         try {
-            editor.DefineTheme(c.Name, c.Text);
+            editor.Themes().Define(c.Name, c.Text);
             ADD_FAILURE() << "accepted: " << c.Reason;
         } catch (const EThemeError& error) {
             EXPECT_STREQ(error.what(), c.Reason);
         }
     }
-    EXPECT_THROW(editor.DefineTheme(u"deep", std::u16string(65, u'[') + u"]"), EThemeError);
+    EXPECT_THROW(editor.Themes().Define(u"deep", std::u16string(65, u'[') + u"]"), EThemeError);
     EXPECT_TRUE(Scripts().empty());
     // An escaped key is the key JSON.parse reads.
-    EXPECT_NO_THROW(editor.DefineTheme(u"t", u"{\"\\u0062ase\":\"hc-light\"}"));
+    EXPECT_NO_THROW(editor.Themes().Define(u"t", u"{\"\\u0062ase\":\"hc-light\"}"));
 }
 
 TEST_F(ThemesTest, EveryColourIsOneTheLibraryReadsAndARefusalNamesItsPlaceAndValue) {
@@ -101,7 +101,7 @@ TEST_F(ThemesTest, EveryColourIsOneTheLibraryReadsAndARefusalNamesItsPlaceAndVal
     for (const TCase& c : refused) {
         SCOPED_TRACE(U8(c.Text));
         try {
-            editor.DefineTheme(u"t", c.Text);
+            editor.Themes().Define(u"t", c.Text);
             ADD_FAILURE() << "accepted";
         } catch (const EThemeError& error) {
             EXPECT_EQ(error.what(), "theme \"t\": " + c.Reason);
@@ -118,13 +118,13 @@ TEST_F(ThemesTest, EveryColourIsOneTheLibraryReadsAndARefusalNamesItsPlaceAndVal
         rules(u"{\"token\":\"c\",\"background\":\"#6a995580\",\"fontStyle\":\"italic\"},7,\"x\",null,{\"no\":\"token\"}"),
         rules(u"{\"token\":\"d\",\"foreground\":[\"red\"],\"background\":3,\"x\":\"red\"}"),
     };
-    for (const std::u16string& text : accepted) EXPECT_NO_THROW(editor.DefineTheme(u"t", text)) << U8(text);
+    for (const std::u16string& text : accepted) EXPECT_NO_THROW(editor.Themes().Define(u"t", text)) << U8(text);
 }
 
 TEST_F(ThemesTest, AThemeThePageRefusesIsForgottenAndTheThemeOnShowIsKept) {
     auto& editor = Create();
     std::vector<std::pair<std::string, std::string>> errors;
-    editor.SetOnEditorThemeError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) {
+    editor.Themes().SetOnError([&](Kestroeditor::TObject&, std::u16string theme, std::u16string reason) {
         errors.emplace_back(U8(theme), U8(reason));
     });
     const auto refused = [&](std::string_view request, std::string_view theme, std::string_view shown) {
@@ -132,23 +132,23 @@ TEST_F(ThemesTest, AThemeThePageRefusesIsForgottenAndTheThemeOnShowIsKept) {
                                    "\",\"shown\":\"" + std::string(shown) + "\",\"reason\":\"Illegal value for token color: ;x\"}";
         Page().PostWebMessageAsString(U16(std::string_view(report)));
     };
-    editor.DefineTheme(u"ocean", u"{\"base\":\"vs\"}");
+    editor.Themes().Define(u"ocean", u"{\"base\":\"vs\"}");
     editor.SetTheme(u"ocean");  // choice 1
-    editor.DefineTheme(u"storm", u"{\"base\":\"hc-black\"}");
+    editor.Themes().Define(u"storm", u"{\"base\":\"hc-black\"}");
     editor.SetTheme(u"storm");  // choice 2
     EXPECT_EQ(editor.Theme(), u"storm");
     refused("2", "storm", "ocean");
     EXPECT_EQ(editor.Theme(), u"ocean");
     EXPECT_EQ(errors, (std::vector<std::pair<std::string, std::string>>{{"storm", "Illegal value for token color: ;x"}}));
     // A refusal of an earlier choice leaves a later one alone.
-    editor.DefineTheme(u"storm", u"{\"base\":\"hc-black\"}");
+    editor.Themes().Define(u"storm", u"{\"base\":\"hc-black\"}");
     editor.SetTheme(u"storm");  // choice 3
     editor.SetTheme(u"vs");     // choice 4
     refused("3", "storm", "ocean");
     EXPECT_EQ(editor.Theme(), u"vs");
     editor.SetTheme(u"ocean");  // choice 5
     // A definition refused again goes back to the one before it.
-    editor.DefineTheme(u"ocean", u"{\"base\":\"vs-dark\"}");
+    editor.Themes().Define(u"ocean", u"{\"base\":\"vs-dark\"}");
     refused("5", "ocean", "ocean");
     EXPECT_EQ(editor.Theme(), u"ocean");
     EXPECT_EQ(errors.size(), 3U);
@@ -161,7 +161,7 @@ TEST_F(ThemesTest, AThemeThePageRefusesIsForgottenAndTheThemeOnShowIsKept) {
         if (script.rfind("kestroDefineTheme(", 0) == 0 || script.rfind("kestroSetTheme(", 0) == 0) themes.push_back(script);
     EXPECT_EQ(themes, (std::vector<std::string>{"kestroDefineTheme('ocean', '{\\\"base\\\":\\\"vs\\\"}');", "kestroSetTheme(6, 'ocean');"}));
     // Reported after the page was lost, a refusal still keeps the restore from choosing the theme.
-    editor.DefineTheme(u"storm", u"{\"base\":\"hc-black\"}");
+    editor.Themes().Define(u"storm", u"{\"base\":\"hc-black\"}");
     editor.SetTheme(u"storm");  // choice 7
     Page().SimulatePageLoss();
     refused("7", "storm", "ocean");

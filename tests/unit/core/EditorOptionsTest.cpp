@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 #include "unit/core/ModeScripts.h"
 
-#include "component/JsonObjectCheck.h"
+#include "component/data/JsonObjectCheck.h"
 #include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 
@@ -30,7 +30,7 @@ using EditorOptionsTest = EditorTest;
 
 TEST_F(EditorOptionsTest, WithoutOptionsEverySequenceIsAsBefore) {
     auto& editor = Create(/*keepStartupScripts=*/true);
-    EXPECT_EQ(editor.EditorOptions(), u"");
+    EXPECT_EQ(editor.Themes().Options(), u"");
     EXPECT_EQ(Scripts(), Then(ModeScripts(emEditor), u"editor.setModel(monaco.editor.createModel('', '')); "));
 
     for (const auto mode : {emCompare, emEditor}) {
@@ -40,7 +40,7 @@ TEST_F(EditorOptionsTest, WithoutOptionsEverySequenceIsAsBefore) {
     }
     // Writing the empty text stores "none" and sends nothing, now or later.
     Page().ClearScripts();
-    editor.SetEditorOptions(u"");
+    editor.Themes().SetOptions(u"");
     EXPECT_TRUE(Scripts().empty());
     editor.SetMode(emCompare);
     EXPECT_EQ(Scripts(), ModeScripts(emCompare));
@@ -48,8 +48,8 @@ TEST_F(EditorOptionsTest, WithoutOptionsEverySequenceIsAsBefore) {
 
 TEST_F(EditorOptionsTest, OptionsGoToTheViewAtOnceAndAfterEveryViewCreatedLater) {
     auto& editor = Create();
-    editor.SetEditorOptions(Options);
-    EXPECT_EQ(editor.EditorOptions(), Options);
+    editor.Themes().SetOptions(Options);
+    EXPECT_EQ(editor.Themes().Options(), Options);
     EXPECT_EQ(Scripts(), std::vector<std::u16string>{OptionsScript});
 
     for (const auto mode : {emCompare, emEditor, emCompare}) {
@@ -67,10 +67,10 @@ TEST_F(EditorOptionsTest, OptionsGoToTheViewAtOnceAndAfterEveryViewCreatedLater)
     editor.CloseFile();
     editor.SetTheme(u"vs");
     EXPECT_EQ(Scripts().size(), 2u);
-    EXPECT_EQ(editor.EditorOptions(), Options);
+    EXPECT_EQ(editor.Themes().Options(), Options);
 
     // Clearing them leaves later views with the create scripts' options alone.
-    editor.SetEditorOptions(u"");
+    editor.Themes().SetOptions(u"");
     Page().ClearScripts();
     editor.SetMode(emCompare);
     EXPECT_EQ(Scripts(), ModeScripts(emCompare));
@@ -93,8 +93,8 @@ TEST_F(EditorOptionsTest, TheTextTravelsAsAnEscapedStringNeverAsCode) {
     for (const std::u16string& text : texts) {
         SCOPED_TRACE(U8(text));
         Page().ClearScripts();
-        editor.SetEditorOptions(text);
-        EXPECT_EQ(editor.EditorOptions(), text);
+        editor.Themes().SetOptions(text);
+        EXPECT_EQ(editor.Themes().Options(), text);
         ASSERT_EQ(Scripts().size(), 1u);
         const std::u16string& script = Scripts()[0];
         EXPECT_EQ(script, std::u16string(Scripts::EditorOptionsBegin) + Kestro::EscapeText(text) +
@@ -109,7 +109,7 @@ TEST_F(EditorOptionsTest, TheTextTravelsAsAnEscapedStringNeverAsCode) {
 
 TEST_F(EditorOptionsTest, TextsThatAreNotAJsonObjectAreRefusedAndNothingIsSentOrStored) {
     auto& editor = Create();
-    editor.SetEditorOptions(Options);
+    editor.Themes().SetOptions(Options);
     const std::u16string refused[] = {
         u"lineNumbers: 'on'",
         u"[{\"lineNumbers\":\"on\"}]",
@@ -139,13 +139,13 @@ TEST_F(EditorOptionsTest, TextsThatAreNotAJsonObjectAreRefusedAndNothingIsSentOr
         SCOPED_TRACE(U8(text));
         Page().ClearScripts();
         try {
-            editor.SetEditorOptions(text);
+            editor.Themes().SetOptions(text);
             ADD_FAILURE() << "accepted";
         } catch (const EEditorOptionsError& error) {
             EXPECT_EQ(std::string(error.what()).rfind("editor options must be a JSON object: ", 0), 0u) << error.what();
         }
         EXPECT_TRUE(Scripts().empty());
-        EXPECT_EQ(editor.EditorOptions(), Options);
+        EXPECT_EQ(editor.Themes().Options(), Options);
     }
     // The options set before are still the ones sent with the next view.
     Page().ClearScripts();

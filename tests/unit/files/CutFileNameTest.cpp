@@ -1,16 +1,10 @@
 // CutFileName: the folder part of a path, in both path styles.
-#include "component/KestroEditor.h"
+#include "component/ContractTexts_p.h"
 #include "platform/files/Paths.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace Kestroeditor {
-struct TKestroEditorTestAccess {
-    static std::u16string CutFileName(std::u16string_view path) { return TKestroEditor::CutFileName(path); }
-};
-}  // namespace Kestroeditor
 
 namespace {
 
@@ -47,7 +41,7 @@ TEST(CutFileName, GivesThePathUpToAndIncludingItsLastFolderDelimiter) {
 TEST(CutFileName, TheComponentsMemberUsesTheNativeStyle) {
     for (const auto& c : Cases) {
         SCOPED_TRACE(KestroTest::U8(c.Path));
-        EXPECT_EQ(Kestroeditor::TKestroEditorTestAccess::CutFileName(c.Path),
+        EXPECT_EQ(Kestroeditor::ContractTexts::CutFileName(c.Path),
                   Kestro::NativePathStyle() == TPathStyle::Windows ? c.Windows : c.Posix);
     }
 }

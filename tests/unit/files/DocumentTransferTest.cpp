@@ -49,7 +49,7 @@ TEST_F(FileCommandsTest, WhatHandsOverNoTextBeginsNoDocument) {
     Editor().SetReadOnly(true);
     Editor().SetMode(emCompare);
     Editor().SetInlineCompare(true);
-    Editor().SetEditorOptions(u"{\"wordWrap\":\"on\"}");
+    Editor().Themes().SetOptions(u"{\"wordWrap\":\"on\"}");
     Editor().SetModifiedContent(u"stored only");
     EXPECT_TRUE(Editor().SaveFile());
     EXPECT_FALSE(Editor().OpenFile(U16(Folder / "missing.txt")));

@@ -1,7 +1,7 @@
 // Decoding the escaped texts of page messages, and the range-safe substring that cuts
 // the messages.
 #include "platform/text/TextEscape.h"
-#include "component/KestroEditor.h"
+#include "component/ContractTexts_p.h"
 #include "support/TestSupport.h"
 #include "ReferenceDecode.h"
 
@@ -10,19 +10,11 @@
 #include <random>
 #include <string>
 
-namespace Kestroeditor {
-struct TKestroEditorTestAccess {
-    static std::u16string Decode(std::u16string_view s) { return TKestroEditor::JavaScriptStringDecode(s); }
-    static std::u16string SafeCopy(std::u16string_view s, std::int32_t index, std::int32_t count, std::u16string_view defaultText) {
-        return TKestroEditor::SafeCopy(s, index, count, defaultText);
-    }
-};
-}  // namespace Kestroeditor
 
 namespace KestroTest {
 namespace {
 
-using Access = Kestroeditor::TKestroEditorTestAccess;
+namespace Access = Kestroeditor::ContractTexts;
 
 std::u16string WithNul(std::u16string_view before, std::u16string_view after) {
     std::u16string s(before);
@@ -104,7 +96,7 @@ TEST(JavaScriptStringDecode, DecodesEachSequenceOfTheEscapeTable) {
     const std::u16string after = u" and plain text after it";
     for (const TCase& c : cases) {
         EXPECT_EQ(Kestro::UnescapeText(c.Escaped), c.Decoded) << U8(c.Escaped);
-        EXPECT_EQ(Access::Decode(c.Escaped), c.Decoded) << U8(c.Escaped);
+        EXPECT_EQ(Access::JavaScriptStringDecode(c.Escaped), c.Decoded) << U8(c.Escaped);
         if (c.Escaped.starts_with(u'"')) continue;
         for (std::size_t lane = 0; lane < 8; ++lane) {
             const std::u16string lead = before.substr(lane);

@@ -5,7 +5,7 @@
 #include "unit/programming/ProgrammingTest.h"
 #include "unit/core/ModeScripts.h"
 
-#include "component/KeyChords.h"
+#include "component/actions/KeyChords.h"
 
 namespace {
 
@@ -27,17 +27,17 @@ constexpr char16_t HostKeys[] =
 
 TEST_F(ActionsTest, ApplicationActionsAndHostKeysGoToEveryViewAndARestoredPage) {
     auto& editor = Showing(u"text");
-    editor.AddAction(TEditorAction{u"app.count", u"Count 'Words'", u"shift+CTRL+k", true});
-    editor.AddAction(TEditorAction{u"app.plain", u"Plain", u"", false});
-    editor.SetHostKeys({u"Ctrl+D", u"f7", u"control+d"});
-    EXPECT_EQ(editor.Actions().front().KeyChord, u"Ctrl+Shift+K");
-    EXPECT_EQ(editor.HostKeys(), (std::vector<std::u16string>{u"Ctrl+D", u"F7"}));
+    editor.EditorActions().Add(TEditorAction{u"app.count", u"Count 'Words'", u"shift+CTRL+k", true});
+    editor.EditorActions().Add(TEditorAction{u"app.plain", u"Plain", u"", false});
+    editor.EditorActions().SetHostKeys({u"Ctrl+D", u"f7", u"control+d"});
+    EXPECT_EQ(editor.EditorActions().List().front().KeyChord, u"Ctrl+Shift+K");
+    EXPECT_EQ(editor.EditorActions().HostKeys(), (std::vector<std::u16string>{u"Ctrl+D", u"F7"}));
     ASSERT_EQ(Scripts().size(), 3u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::AddActionCall), CountAction);
     EXPECT_EQ(DataOf(Scripts()[1], Scripts::AddActionCall), PlainAction);
     EXPECT_EQ(DataOf(Scripts()[2], Scripts::HostKeysCall), HostKeys);
     Page().ClearScripts();
-    editor.SetHostKeys({u"ctrl+D", u"F7"});
+    editor.EditorActions().SetHostKeys({u"ctrl+D", u"F7"});
     EXPECT_TRUE(Scripts().empty()) << "the same keys again send nothing";
 
     // Every view the component creates gets them after its own scripts.
@@ -56,9 +56,9 @@ TEST_F(ActionsTest, ApplicationActionsAndHostKeysGoToEveryViewAndARestoredPage) 
 
     // Taken away: not sent again; no keys: an empty list once, then nothing.
     Page().ClearScripts();
-    EXPECT_TRUE(editor.RemoveAction(u"app.count"));
-    EXPECT_FALSE(editor.RemoveAction(u"app.count"));
-    editor.SetHostKeys({});
+    EXPECT_TRUE(editor.EditorActions().Remove(u"app.count"));
+    EXPECT_FALSE(editor.EditorActions().Remove(u"app.count"));
+    editor.EditorActions().SetHostKeys({});
     ASSERT_EQ(Scripts().size(), 2u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::RemoveActionCall), u"{\"id\":\"app.count\"}");
     EXPECT_EQ(DataOf(Scripts()[1], Scripts::HostKeysCall), u"{\"keys\":[]}");
@@ -72,7 +72,7 @@ TEST_F(ActionsTest, ApplicationActionsAndHostKeysGoToEveryViewAndARestoredPage) 
 
 TEST_F(ActionsTest, BadActionsAndChordsAreRefusedWithTheReasonAndNothingChanges) {
     auto& editor = Showing(u"text");
-    editor.AddAction(TEditorAction{u"app.one", u"One", u"", false});
+    editor.EditorActions().Add(TEditorAction{u"app.one", u"One", u"", false});
     Page().ClearScripts();
     const struct {
         TEditorAction Action;
@@ -86,21 +86,21 @@ TEST_F(ActionsTest, BadActionsAndChordsAreRefusedWithTheReasonAndNothingChanges)
     };
     for (const auto& row : rows) {
         try {
-            editor.AddAction(row.Action);
+            editor.EditorActions().Add(row.Action);
             ADD_FAILURE() << "accepted " << row.Says;
         } catch (const std::invalid_argument& error) {
             EXPECT_EQ(error.what(), row.Says);
         }
     }
-    EXPECT_THROW(editor.RunAction(u"editor.action.noSuchThing"), EEditorActionError);
-    EXPECT_THROW(editor.RunAction(u""), EEditorActionError);
-    EXPECT_THROW(editor.SetHostKeys({u"Ctrl+D", u"Ctrl+K Ctrl+C"}), EKeyChordError);
+    EXPECT_THROW(editor.EditorActions().Run(u"editor.action.noSuchThing"), EEditorActionError);
+    EXPECT_THROW(editor.EditorActions().Run(u""), EEditorActionError);
+    EXPECT_THROW(editor.EditorActions().SetHostKeys({u"Ctrl+D", u"Ctrl+K Ctrl+C"}), EKeyChordError);
     EXPECT_TRUE(Scripts().empty());
-    EXPECT_EQ(editor.Actions().size(), 1u);
-    EXPECT_TRUE(editor.HostKeys().empty());
+    EXPECT_EQ(editor.EditorActions().List().size(), 1u);
+    EXPECT_TRUE(editor.EditorActions().HostKeys().empty());
 
-    editor.RunAction(u"editor.action.formatDocument");
-    editor.RunAction(u"app.one");
+    editor.EditorActions().Run(u"editor.action.formatDocument");
+    editor.EditorActions().Run(u"app.one");
     EXPECT_EQ(DataOfAll(Scripts::RunActionCall),
               (std::vector<std::u16string>{u"{\"id\":\"editor.action.formatDocument\"}", u"{\"id\":\"app.one\"}"}));
 }
@@ -108,8 +108,8 @@ TEST_F(ActionsTest, BadActionsAndChordsAreRefusedWithTheReasonAndNothingChanges)
 TEST_F(ActionsTest, TheActionMessageRaisesTheEventForTheApplicationsOwnActionsOnly) {
     auto& editor = Showing(u"text");
     std::vector<std::u16string> ran;
-    editor.SetOnEditorAction([&](Kestro::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
-    editor.AddAction(TEditorAction{u"app.\"quoted\";x", u"Quoted", u"", false});
+    editor.EditorActions().SetOnTriggered([&](Kestro::TObject&, std::u16string id) { ran.push_back(std::move(id)); });
+    editor.EditorActions().Add(TEditorAction{u"app.\"quoted\";x", u"Quoted", u"", false});
     Page().PostWebMessageAsString(u"kestro_action;app.\\\"quoted\\\";x");
     Page().PostWebMessageAsString(u"kestro_action;app.other");
     Page().PostWebMessageAsString(u"kestro_action;actions.find");

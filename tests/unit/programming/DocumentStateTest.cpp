@@ -3,8 +3,8 @@
 // the change lists across a switch, and its diagnostics, marks and highlights.
 #include "unit/programming/ProgrammingTest.h"
 
-#include "component/AnnotationScripts.h"
-#include "component/DocumentScripts.h"
+#include "component/data/AnnotationScripts.h"
+#include "component/documents/DocumentScripts.h"
 
 #include <string>
 #include <utility>
@@ -28,8 +28,8 @@ protected:
     // The editor showing `text` with both modified handlers set; the scripts cleared.
     Kestroeditor::TKestroEditor& Following(const std::u16string& text) {
         auto& editor = Showing(text);
-        editor.SetOnEditorModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
-        editor.SetOnEditorDocumentModifiedChange([this](Kestro::TObject&, TDocumentId document, bool modified) {
+        editor.Edits().SetOnModifiedChange([this](Kestro::TObject&, bool modified) { ModifiedReports.push_back(modified); });
+        editor.OpenDocuments().SetOnModifiedChange([this](Kestro::TObject&, TDocumentId document, bool modified) {
             DocumentReports.emplace_back(document, modified);
         });
         Page().ClearScripts();
@@ -48,7 +48,7 @@ protected:
     // matter from now on), at the page's version 7, with `typed` then typed on top.
     Kestroeditor::TKestroEditor& EditedAtVersion7(const std::u16string& typed) {
         auto& editor = Showing(u"abc");
-        editor.ReplaceRange(0, 0, u"1");  // edit 1
+        editor.Edits().ReplaceRange(0, 0, u"1");  // edit 1
         Confirm(1);
         Version(7);
         Typed(typed);
@@ -58,13 +58,13 @@ protected:
 
 TEST_F(DocumentStateTest, ASwitchShowsTheIncomingDocumentsStateAndItsKeptModelFollowsItsOwnSavePoint) {
     auto& editor = Following(u"one");
-    editor.ReplaceRange(0, 0, u">");  // edit 1, on the basis the document began with
-    EXPECT_TRUE(editor.Modified());
-    const TDocumentId second = editor.NewDocument(u"cpp");
+    editor.Edits().ReplaceRange(0, 0, u">");  // edit 1, on the basis the document began with
+    EXPECT_TRUE(editor.Edits().Modified());
+    const TDocumentId second = editor.OpenDocuments().New(u"cpp");
     // The new document starts at its save point; the first keeps its own state.
-    EXPECT_FALSE(editor.Modified());
-    EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
-    EXPECT_FALSE(editor.DocumentInfo(second).Modified);
+    EXPECT_FALSE(editor.Edits().Modified());
+    EXPECT_TRUE(editor.OpenDocuments().Info(FirstDocument).Modified);
+    EXPECT_FALSE(editor.OpenDocuments().Info(second).Modified);
     EXPECT_EQ(ModifiedReports, (std::vector<bool>{true, false}));
     EXPECT_EQ(DocumentReports, (std::vector<std::pair<TDocumentId, bool>>{{FirstDocument, true}})) << "a switch changes no document";
     EXPECT_EQ(CallsOf(Scripts::SavePointCall),
@@ -72,60 +72,60 @@ TEST_F(DocumentStateTest, ASwitchShowsTheIncomingDocumentsStateAndItsKeptModelFo
 
     // Shown again: its kept model's reports name a new number, with its own basis.
     Page().ClearScripts();
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     EXPECT_EQ(ShowCalls(), std::vector<std::u16string>{u"{\"show\":1,\"aside\":2,\"kept\":true,\"view\":null,\"savePoint\":"
                                                        u"{\"savePoint\":4,\"modified\":true,\"edit\":1,\"base\":\"initial\",\"prior\":1}}"});
     EXPECT_EQ(Scripts().size(), 1u);
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Edits().Modified());
     EXPECT_EQ(ModifiedReports, (std::vector<bool>{true, false, true}));
     // Undone back to its saved text in the page: the report of the save point in force counts.
     Page().PostWebMessageAsString(u"kestro_modified;3;0;1");
-    EXPECT_TRUE(editor.Modified()) << "a report of the other document's save point";
+    EXPECT_TRUE(editor.Edits().Modified()) << "a report of the other document's save point";
     Page().PostWebMessageAsString(u"kestro_modified;4;0;1");
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_EQ(DocumentReports.back(), std::make_pair(FirstDocument, false));
     EXPECT_EQ(ModifiedReports.back(), false);
 
     // The second document was never edited: back to unmodified, with no document's change.
-    editor.ReplaceRange(0, 0, u"!");
+    editor.Edits().ReplaceRange(0, 0, u"!");
     const std::size_t reports = DocumentReports.size();
-    ASSERT_TRUE(editor.ShowDocument(second));
-    EXPECT_FALSE(editor.Modified());
+    ASSERT_TRUE(editor.OpenDocuments().Show(second));
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_EQ(DocumentReports.size(), reports);
 }
 
 TEST_F(DocumentStateTest, ASaveByHandleSetsTheSavePointOfADocumentSetAsideAndLateEditsAfterItMakeItModified) {
     auto& editor = Following(u"int a;\n");
-    editor.ReplaceRange(0, 0, u"// ");
-    const TDocumentId second = editor.NewDocument(u"cpp");
+    editor.Edits().ReplaceRange(0, 0, u"// ");
+    const TDocumentId second = editor.OpenDocuments().New(u"cpp");
     Page().ClearScripts();
     DocumentReports.clear();
     const fs::path file = Folder / "a.cpp";
-    ASSERT_TRUE(editor.SaveDocument(FirstDocument, U16(file)));
-    EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
+    ASSERT_TRUE(editor.OpenDocuments().Save(FirstDocument, U16(file)));
+    EXPECT_FALSE(editor.OpenDocuments().Info(FirstDocument).Modified);
     EXPECT_EQ(AsideSavePoints(), std::vector<std::u16string>{u"{\"document\":1,\"modified\":false}"});
     EXPECT_EQ(DocumentReports, (std::vector<std::pair<TDocumentId, bool>>{{FirstDocument, false}}));
-    EXPECT_EQ(editor.ShownDocument(), second);
+    EXPECT_EQ(editor.OpenDocuments().Shown(), second);
 
     // The text the engine already had changes nothing; a newer one shows the save was older.
     Page().ClearScripts();
     Page().SimulateKeptDocumentChange(1, u"// int a;\n");
-    EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
+    EXPECT_FALSE(editor.OpenDocuments().Info(FirstDocument).Modified);
     EXPECT_TRUE(Scripts().empty());
     Page().SimulateKeptDocumentChange(1, u"// int a; typed\n");
-    EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
+    EXPECT_TRUE(editor.OpenDocuments().Info(FirstDocument).Modified);
     EXPECT_EQ(AsideSavePoints(), std::vector<std::u16string>{u"{\"document\":1,\"modified\":true}"});
     EXPECT_EQ(DocumentReports.back(), std::make_pair(FirstDocument, true));
-    EXPECT_FALSE(editor.Modified()) << "the document on show is another";
+    EXPECT_FALSE(editor.Edits().Modified()) << "the document on show is another";
 
     // Late edits with no save in between tell the page nothing: its own version knows.
-    ASSERT_TRUE(editor.SaveDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Save(FirstDocument));
     Page().SimulateKeptDocumentChange(1, u"// int a; typed more\n");
     Page().SimulateKeptDocumentChange(1, u"// int a; typed more still\n");
     EXPECT_EQ(AsideSavePoints().size(), 3u);
     // Its late edits made it lose the basis: the page's next report of its version brings one.
     Page().ClearScripts();
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     ASSERT_EQ(ShowCalls().size(), 1u);
     EXPECT_NE(ShowCalls()[0].find(u"\"modified\":true,\"edit\":1,\"base\":null,\"prior\":0}"), std::u16string::npos) << U8(ShowCalls()[0]);
 }
@@ -133,26 +133,26 @@ TEST_F(DocumentStateTest, ASaveByHandleSetsTheSavePointOfADocumentSetAsideAndLat
 TEST_F(DocumentStateTest, TypingHeldForAnEditUnconfirmedAtASwitchReachesTheDocumentSetAsideWithTheConfirmation) {
     auto& editor = Following(u"abc");
     std::vector<std::pair<TDocumentId, std::u16string>> kept;
-    editor.SetOnEditorKeptContentChange([&](Kestro::TObject&, TDocumentId document, const std::u16string& content) {
+    editor.OpenDocuments().SetOnKeptContentChange([&](Kestro::TObject&, TDocumentId document, const std::u16string& content) {
         kept.emplace_back(document, content);
     });
-    editor.ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switch
+    editor.Edits().ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switch
     Version(5);
     Typed(u">abcd");  // everything reached the engine: the user's typing is held for the edit
-    const TDocumentId second = editor.NewDocument(u"");
-    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u">abc") << "nothing says yet whether the text held has the edit";
+    const TDocumentId second = editor.OpenDocuments().New(u"");
+    EXPECT_EQ(editor.OpenDocuments().Info(FirstDocument).Content, u">abc") << "nothing says yet whether the text held has the edit";
     Page().ClearScripts();
     Confirm(1);
-    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u">abcd");
+    EXPECT_EQ(editor.OpenDocuments().Info(FirstDocument).Content, u">abcd");
     EXPECT_EQ(kept, (std::vector<std::pair<TDocumentId, std::u16string>>{{FirstDocument, u">abcd"}}));
     EXPECT_EQ(editor.Content(), u"") << "the document on show is another";
     EXPECT_TRUE(Scripts().empty());
     const fs::path file = Folder / "a.txt";
-    ASSERT_TRUE(editor.SaveDocument(FirstDocument, U16(file)));
+    ASSERT_TRUE(editor.OpenDocuments().Save(FirstDocument, U16(file)));
     EXPECT_EQ(ReadBytes(file), ">abcd");
     // Its basis is the version the typing was reported with.
     Page().ClearScripts();
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     ASSERT_EQ(ShowCalls().size(), 1u);
     EXPECT_NE(ShowCalls()[0].find(u"\"base\":5,\"prior\":0}"), std::u16string::npos) << U8(ShowCalls()[0]);
     (void)second;
@@ -173,20 +173,20 @@ TEST_F(DocumentStateTest, AnEditUnconfirmedAtASwitchKeepsItsDocumentsNewestText)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto& editor = Showing(u"abc");
-        editor.ReplaceRange(0, 0, u">");  // edit 1
+        editor.Edits().ReplaceRange(0, 0, u">");  // edit 1
         Version(5);
         Typed(u">abcd");
-        const TDocumentId second = editor.NewDocument(u"");
+        const TDocumentId second = editor.OpenDocuments().New(u"");
         if (c.LateTextAfterTheSwitch) Page().SimulateKeptDocumentChange(1, u">abcde", 6);
         if (c.ShownAgainFirst) {
-            ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+            ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
         }
         Confirm(1);
-        EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, c.Expected);
+        EXPECT_EQ(editor.OpenDocuments().Info(FirstDocument).Content, c.Expected);
         if (c.ShownAgainFirst) {
             EXPECT_EQ(editor.Content(), c.Expected);
         } else {
-            EXPECT_EQ(editor.DocumentInfo(second).Content, u"");
+            EXPECT_EQ(editor.OpenDocuments().Info(second).Content, u"");
         }
     }
 }
@@ -195,25 +195,25 @@ TEST_F(DocumentStateTest, ALateTextOfADocumentShownAgainIsNewerThanTheTextHeldFo
     // Set aside and shown again before the page's late reports of it arrive: the user's
     // keys typed before the switch come as late texts of the document now on show.
     auto& editor = Showing(u"abc");
-    editor.ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switches
+    editor.Edits().ReplaceRange(0, 0, u">");  // edit 1, unconfirmed at the switches
     Version(5);
     Typed(u">abcd");  // held for the edit
-    const TDocumentId second = editor.NewDocument(u"");
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    const TDocumentId second = editor.OpenDocuments().New(u"");
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     Page().SimulateKeptDocumentChange(1, u">abcde", 6);
     EXPECT_EQ(editor.Content(), u">abcde");
     Confirm(1);
     EXPECT_EQ(editor.Content(), u">abcde") << "the text held for the edit is older";
     // An edit goes on from the late text's version.
     Page().ClearScripts();
-    editor.ReplaceRange(6, 0, u"!");  // edit 2
+    editor.Edits().ReplaceRange(6, 0, u"!");  // edit 2
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":2,\"base\":6,\"prior\":0,\"edits\":[{\"from\":[1,7],\"to\":[1,7],\"text\":\"!\"}]}");
     // A late text older than an edit sent since waits for the edit, as a content message does.
-    ASSERT_TRUE(editor.ShowDocument(second));
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
-    editor.ReplaceRange(0, 0, u"<");  // edit 3
+    ASSERT_TRUE(editor.OpenDocuments().Show(second));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
+    editor.Edits().ReplaceRange(0, 0, u"<");  // edit 3
     Page().SimulateKeptDocumentChange(1, u">abcdef!", 8);
     EXPECT_EQ(editor.Content(), u"<>abcde!") << "the application's edit stays in Content()";
     Confirm(2);
@@ -225,12 +225,12 @@ TEST_F(DocumentStateTest, ALateTextOfADocumentShownAgainIsNewerThanTheTextHeldFo
 
 TEST_F(DocumentStateTest, LateEditsWithThePagesVersionKeepTheBasisOfTheDocumentSetAside) {
     auto& editor = EditedAtVersion7(u"1abc");
-    const TDocumentId second = editor.NewDocument(u"");
+    const TDocumentId second = editor.OpenDocuments().New(u"");
     Page().SimulateKeptDocumentChange(1, u"1abcd", 8);
-    EXPECT_EQ(editor.DocumentInfo(FirstDocument).Content, u"1abcd");
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    EXPECT_EQ(editor.OpenDocuments().Info(FirstDocument).Content, u"1abcd");
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     Page().ClearScripts();
-    editor.ReplaceRange(5, 0, u"!");
+    editor.Edits().ReplaceRange(5, 0, u"!");
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":2,\"base\":8,\"prior\":0,\"edits\":[{\"from\":[1,6],\"to\":[1,6],\"text\":\"!\"}]}");
@@ -241,16 +241,16 @@ TEST_F(DocumentStateTest, LateEditsWithThePagesVersionKeepTheBasisOfTheDocumentS
 TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNothingIsSent) {
     auto& editor = Showing(u"a");
     Typed(u"ab");
-    const TDocumentId second = editor.NewDocument(u"");
-    EXPECT_FALSE(editor.Modified());
+    const TDocumentId second = editor.OpenDocuments().New(u"");
+    EXPECT_FALSE(editor.Edits().Modified());
     Page().SimulateKeptDocumentChange(1, u"abc");
-    EXPECT_TRUE(editor.DocumentInfo(FirstDocument).Modified);
+    EXPECT_TRUE(editor.OpenDocuments().Info(FirstDocument).Modified);
     const fs::path file = Folder / "a.txt";
     Page().ClearScripts();
-    ASSERT_TRUE(editor.SaveDocument(FirstDocument, U16(file)));
-    EXPECT_FALSE(editor.DocumentInfo(FirstDocument).Modified);
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
-    EXPECT_FALSE(editor.Modified());
+    ASSERT_TRUE(editor.OpenDocuments().Save(FirstDocument, U16(file)));
+    EXPECT_FALSE(editor.OpenDocuments().Info(FirstDocument).Modified);
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
+    EXPECT_FALSE(editor.Edits().Modified());
     EXPECT_EQ(ShowCalls(), std::vector<std::u16string>{u"{\"show\":1,\"aside\":2,\"kept\":true,\"view\":null}"});
     EXPECT_EQ(Scripts().size(), 1u);
     (void)second;
@@ -258,41 +258,41 @@ TEST_F(DocumentStateTest, WithoutAHandlerEachDocumentStillKeepsItsOwnStateAndNot
 
 TEST_F(DocumentStateTest, AnEditRightAfterASwitchBackGoesOnFromTheShownDocumentsOwnBasis) {
     auto& editor = EditedAtVersion7(u"1abcd");
-    const TDocumentId second = editor.NewDocument(u"");
-    editor.ReplaceRange(0, 0, u"x");  // edit 2, on the new model's first text
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    const TDocumentId second = editor.OpenDocuments().New(u"");
+    editor.Edits().ReplaceRange(0, 0, u"x");  // edit 2, on the new model's first text
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     Page().ClearScripts();
-    editor.ReplaceRange(0, 0, u">");
+    editor.Edits().ReplaceRange(0, 0, u">");
     ASSERT_EQ(Scripts().size(), 1u);
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":3,\"base\":7,\"prior\":0,\"edits\":[{\"from\":[1,1],\"to\":[1,1],\"text\":\">\"}]}");
     // The second document, shown again, goes on from its own, its edit before counted.
-    ASSERT_TRUE(editor.ShowDocument(second));
+    ASSERT_TRUE(editor.OpenDocuments().Show(second));
     Page().ClearScripts();
-    editor.ReplaceRange(1, 0, u"y");  // edit 4, awaited when the switch comes
+    editor.Edits().ReplaceRange(1, 0, u"y");  // edit 4, awaited when the switch comes
     EXPECT_EQ(DataOf(Scripts()[0], Scripts::HostEditCall),
               u"{\"edit\":4,\"base\":\"initial\",\"prior\":1,\"edits\":[{\"from\":[1,2],\"to\":[1,2],\"text\":\"y\"}]}");
     // The first document's content is not held back for the other's edit.
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     Version(9);
     Typed(u">1abcde");
     EXPECT_EQ(editor.Content(), u">1abcde");
-    EXPECT_EQ(editor.DocumentInfo(second).Content, u"xy");
+    EXPECT_EQ(editor.OpenDocuments().Info(second).Content, u"xy");
 }
 
 TEST_F(DocumentStateTest, ChangeListsReportASwitchAsTheIncomingDocumentsWholeTextOverTheCopysText) {
     auto& editor = Showing(u"abc");
     std::vector<Kestro::TDocumentChanges> reported;
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const Kestro::TDocumentChanges& changes) { reported.push_back(changes); });
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const Kestro::TDocumentChanges& changes) { reported.push_back(changes); });
     const auto whole = [](std::uint64_t version, std::u16string text) {
         return Kestro::TDocumentChanges{version, true, {{0, 0, std::move(text)}}};
     };
     // A new document's model: its whole text replaces the three units the copy holds.
-    const TDocumentId second = editor.NewDocument(u"");
+    const TDocumentId second = editor.OpenDocuments().New(u"");
     Page().SimulateDocumentChanges(whole(1, u""));
     Page().SimulateDocumentChanges({2, false, {{0, 0, u"xy"}}});
     // The kept model shown again: its whole text replaces the other's two.
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     Page().SimulateDocumentChanges(whole(9, u"abc"));
     ASSERT_EQ(reported.size(), 3u);
     EXPECT_EQ(reported[0].Changes[0].RemovedLength, 3u);
@@ -303,40 +303,40 @@ TEST_F(DocumentStateTest, ChangeListsReportASwitchAsTheIncomingDocumentsWholeTex
 
 TEST_F(DocumentStateTest, AnnotationsStayWithTheirDocumentAndANewDocumentStartsWithNone) {
     auto& editor = Showing(u"a\nb\nc\n");
-    editor.SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {1, 1, 1, 2}, u"odd", {}, {}}});
-    const Kestroeditor::TMarkId mark = editor.AddMark(u"bookmark", 2);
-    editor.SetHighlights(u"search-hit", {{3, 1, 3, 2}});
-    const TDocumentId second = editor.NewDocument(u"");
-    EXPECT_TRUE(editor.Diagnostics().empty());
-    EXPECT_TRUE(editor.Marks().empty());
-    EXPECT_TRUE(editor.Highlights().empty());
-    const Kestroeditor::TMarkId other = editor.AddMark(u"bookmark", 1);
+    editor.Annotations().SetDiagnostics(u"lint", {{Kestroeditor::dsWarning, {1, 1, 1, 2}, u"odd", {}, {}}});
+    const Kestroeditor::TMarkId mark = editor.Annotations().AddMark(u"bookmark", 2);
+    editor.Annotations().SetHighlights(u"search-hit", {{3, 1, 3, 2}});
+    const TDocumentId second = editor.OpenDocuments().New(u"");
+    EXPECT_TRUE(editor.Annotations().Diagnostics().empty());
+    EXPECT_TRUE(editor.Annotations().Marks().empty());
+    EXPECT_TRUE(editor.Annotations().Highlights().empty());
+    const Kestroeditor::TMarkId other = editor.Annotations().AddMark(u"bookmark", 1);
     EXPECT_NE(other, mark) << "mark numbers are the editor's, for all its documents";
     // The page moves the first document's mark (a late edit of its kept model).
     Page().PostWebMessageAsString(u"kestro_marks;" + U16(std::string_view(std::to_string(mark))) + u";3");
-    EXPECT_EQ(editor.Marks().size(), 1u);
-    EXPECT_EQ(editor.Marks()[0].Line, 1);
+    EXPECT_EQ(editor.Annotations().Marks().size(), 1u);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Line, 1);
 
     // The kept model keeps its annotations: nothing is sent again.
     Page().ClearScripts();
-    ASSERT_TRUE(editor.ShowDocument(FirstDocument));
+    ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
     EXPECT_EQ(Scripts().size(), 1u);
-    EXPECT_EQ(editor.Diagnostics().at(u"lint").size(), 1u);
-    ASSERT_EQ(editor.Marks().size(), 1u);
-    EXPECT_EQ(editor.Marks()[0].Id, mark);
-    EXPECT_EQ(editor.Marks()[0].Line, 3);
-    EXPECT_EQ(editor.Highlights().at(u"search-hit").size(), 1u);
+    EXPECT_EQ(editor.Annotations().Diagnostics().at(u"lint").size(), 1u);
+    ASSERT_EQ(editor.Annotations().Marks().size(), 1u);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Id, mark);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Line, 3);
+    EXPECT_EQ(editor.Annotations().Highlights().at(u"search-hit").size(), 1u);
 
     // After a lost page the other document comes back as its text: its annotations follow it.
     Page().SimulatePageLoss();
     Page().SimulatePageRestored();
     Page().ClearScripts();
-    ASSERT_TRUE(editor.ShowDocument(second));
+    ASSERT_TRUE(editor.OpenDocuments().Show(second));
     ASSERT_GE(Scripts().size(), 3u);
     EXPECT_TRUE(Scripts()[1].starts_with(Scripts::LanguageModelBegin))
         << U8(Scripts()[1]);
     EXPECT_TRUE(Scripts().back().starts_with(A::AddMarksBegin)) << U8(Scripts().back());
-    EXPECT_EQ(editor.Marks()[0].Id, other);
+    EXPECT_EQ(editor.Annotations().Marks()[0].Id, other);
 }
 
 }  // namespace

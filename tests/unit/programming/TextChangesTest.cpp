@@ -16,9 +16,9 @@ TEST_F(TextChangesTest, TheEngineGathersVersionsAlwaysAndTextsOnlyWhileAHandlerL
     // The versions from the start: an application's first edit, however long after the
     // user's keys, must know which text of the page Content() is.
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions);
-    editor.SetOnEditorTextChanges([](Kestro::TObject&, const TDocumentChanges&) {});
+    editor.Edits().SetOnTextChanges([](Kestro::TObject&, const TDocumentChanges&) {});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Changes);
-    editor.SetOnEditorTextChanges({});
+    editor.Edits().SetOnTextChanges({});
     EXPECT_EQ(Page().DocumentChangesWanted(), TDocumentChangesWanted::Versions) << "no texts copied for nobody";
 }
 
@@ -26,7 +26,7 @@ TEST_F(TextChangesTest, ReplayedFromContentTheEventsGiveTheTextAndAWholeTextRemo
     auto& editor = Showing(u"\uFEFFhello");
     std::u16string copy = editor.Content();
     std::vector<TDocumentChanges> seen;
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) {
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) {
         seen.push_back(changes);
         for (const Kestro::TTextChange& change : changes.Changes) copy.replace(change.Offset, change.RemovedLength, change.Text);
     });
@@ -43,14 +43,14 @@ TEST_F(TextChangesTest, ReplayedFromContentTheEventsGiveTheTextAndAWholeTextRemo
     EXPECT_EQ(seen.back().Version, 1u);
 
     // A handler that throws ends its event only; the next one still counts lengths right.
-    editor.SetOnEditorTextChanges([](Kestro::TObject&, const TDocumentChanges&) { throw std::runtime_error("handler"); });
+    editor.Edits().SetOnTextChanges([](Kestro::TObject&, const TDocumentChanges&) { throw std::runtime_error("handler"); });
     Page().SimulateDocumentChanges({2, false, {{4, 0, u"!!!"}}});
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { seen.push_back(changes); });
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { seen.push_back(changes); });
     Page().SimulateDocumentChanges({3, true, {{0, 0, u""}}});
     EXPECT_EQ(seen.back().Changes[0].RemovedLength, 7u);
     // A handler set where there was none starts from Content.
-    editor.SetOnEditorTextChanges({});
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { seen.push_back(changes); });
+    editor.Edits().SetOnTextChanges({});
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { seen.push_back(changes); });
     Page().SimulateDocumentChanges({4, true, {{0, 0, u"x"}}});
     EXPECT_EQ(seen.back().Changes[0].RemovedLength, editor.Content().size());
 }
@@ -59,7 +59,7 @@ TEST_F(TextChangesTest, AWholeTextRunsFromTheStartToWhereTheEventsLeftTheText) {
     const std::u16string shown = u"\uFEFFab\ncd";
     auto& editor = Showing(shown);
     std::vector<Kestro::TTextChange> wholes;
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) {
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) {
         if (changes.WholeText) wholes.push_back(changes.Changes.front());
     });
     struct TCase {
@@ -87,8 +87,8 @@ TEST_F(TextChangesTest, AWholeTextRunsFromTheStartToWhereTheEventsLeftTheText) {
         EXPECT_EQ(wholes.back().EndColumn, c.EndColumn);
     }
     // A handler set afresh starts from Content().
-    editor.SetOnEditorTextChanges({});
-    editor.SetOnEditorTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { wholes.push_back(changes.Changes.front()); });
+    editor.Edits().SetOnTextChanges({});
+    editor.Edits().SetOnTextChanges([&](Kestro::TObject&, const TDocumentChanges& changes) { wholes.push_back(changes.Changes.front()); });
     Page().SimulateDocumentChanges({++version, true, {{0, 0, u"x"}}});
     EXPECT_EQ(wholes.back().EndLine, 2);
     EXPECT_EQ(wholes.back().EndColumn, 3);

@@ -1,8 +1,8 @@
 // Places, groups of edits and the smallest edit, as pure functions on texts.
 #include "support/TestSupport.h"
 
-#include "component/TextEdits.h"
-#include "component/TextPositions.h"
+#include "component/edits/TextEdits.h"
+#include "component/edits/TextPositions.h"
 
 #include <random>
 

@@ -1,0 +1,72 @@
+#include "component/edits/TextEdits.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace Kestroeditor {
+namespace {
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// True when a cut just before `at` in `text` falls after a high surrogate (the editor
+// takes it as inside a pair) or between a CR and its LF.
+bool CutsUnitPair(std::u16string_view text, std::size_t at) {
+    if (at == 0 || at > text.size()) return false;
+    return IsHigh(text[at - 1]) || (at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n');
+}
+
+}  // namespace
+
+std::vector<TTextEdit> OrderedEdits(std::u16string_view text, std::vector<TTextEdit> edits) {
+    for (const TTextEdit& edit : edits) {
+        if (edit.Offset > text.size())
+            throw ETextRangeError("offset " + std::to_string(edit.Offset) + " is beyond the end of the text, " + std::to_string(text.size()));
+        if (edit.Length > text.size() - edit.Offset)
+            throw ETextRangeError("the range of " + std::to_string(edit.Length) + " units from offset " + std::to_string(edit.Offset) +
+                                  " goes beyond the end of the text, " + std::to_string(text.size()));
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](const TTextEdit& a, const TTextEdit& b) {
+        // An insertion at the start of a range comes before it.
+        return a.Offset != b.Offset ? a.Offset < b.Offset : (a.Length == 0 && b.Length != 0);
+    });
+    for (std::size_t i = 1; i < edits.size(); ++i) {
+        const TTextEdit& before = edits[i - 1];
+        const TTextEdit& after = edits[i];
+        const bool overlap = after.Offset < before.Offset + before.Length ||
+                             (after.Offset == before.Offset && before.Length != 0 && after.Length != 0);
+        if (overlap)
+            throw std::invalid_argument("the edits at offsets " + std::to_string(before.Offset) + " and " +
+                                        std::to_string(after.Offset) + " overlap");
+    }
+    return edits;
+}
+
+std::u16string AppliedEdits(std::u16string_view text, const std::vector<TTextEdit>& ordered) {
+    std::size_t length = text.size();
+    for (const TTextEdit& edit : ordered) length = length - edit.Length + edit.Text.size();
+    std::u16string result;
+    result.reserve(length);
+    std::size_t at = 0;
+    for (const TTextEdit& edit : ordered) {
+        result.append(text.substr(at, edit.Offset - at));
+        result.append(edit.Text);
+        at = edit.Offset + edit.Length;
+    }
+    result.append(text.substr(at));
+    return result;
+}
+
+TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::size_t keepFirst) {
+    const std::size_t most = std::min(from.size(), to.size());
+    std::size_t prefix = std::min(keepFirst, most);
+    while (prefix < most && from[prefix] == to[prefix]) ++prefix;
+    while (prefix > keepFirst && (CutsUnitPair(from, prefix) || CutsUnitPair(to, prefix))) --prefix;
+    std::size_t suffix = 0;
+    while (suffix < most - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix]) ++suffix;
+    // (The end may follow a high surrogate at the end of a line; backing off is as good.)
+    while (suffix > 0 && (CutsUnitPair(from, from.size() - suffix) || CutsUnitPair(to, to.size() - suffix))) --suffix;
+    return TTextEdit{prefix, from.size() - prefix - suffix, std::u16string(to.substr(prefix, to.size() - prefix - suffix))};
+}
+
+}  // namespace Kestroeditor

@@ -1,0 +1,37 @@
+// Edits of the document by offsets, and the pure work on texts behind the application's
+// edits: checking a group, applying it, and the smallest edit between two texts.
+#pragma once
+
+#include "component/edits/TextPositions.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kestroeditor {
+
+/// Replaces the `Length` UTF-16 units from `Offset` on with `Text`: an insertion when
+/// Length is 0, a deletion when Text is empty.
+struct TTextEdit {
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+    std::u16string Text;
+    friend bool operator==(const TTextEdit&, const TTextEdit&) = default;
+};
+
+/// `edits` in the order they apply to `text` (by offset; insertions at one offset in the
+/// order given), all checked: each range inside the text (ETextRangeError otherwise), no
+/// two overlapping (std::invalid_argument: "the edits at offsets 4 and 6 overlap").
+[[nodiscard]] std::vector<TTextEdit> OrderedEdits(std::u16string_view text, std::vector<TTextEdit> edits);
+
+/// Applies `ordered` (as OrderedEdits gives them, every offset in the text before the
+/// edits) to `text`, in one pass that allocates the result once.
+[[nodiscard]] std::u16string AppliedEdits(std::u16string_view text, const std::vector<TTextEdit>& ordered);
+
+/// The one edit that turns `from` into `to`, keeping their common beginning and end,
+/// never beginning or ending just after a high surrogate or inside a CR LF; an empty
+/// edit at the end when they are equal (a place the edit could not have ends at 0). `keepFirst` units of `from` are always kept (a byte order mark).
+[[nodiscard]] TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::size_t keepFirst = 0);
+
+}  // namespace Kestroeditor
