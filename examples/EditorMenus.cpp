@@ -4,7 +4,6 @@
 // menu, whose commands are the editor's own (undo, the clipboard, find, replace, go to
 // line, toggle comment, format document).
 #include "EditorWindow.h"
-#include "AccessibilityHelp.h"
 
 #include "DocumentTabs.h"
 #include "EventLog.h"
@@ -134,7 +133,6 @@ void TEditorWindow::BuildMenus() {
     previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     view->addSeparator();
     view->addAction(fEventLog->toggleViewAction());
-    AddAccessibilityHelp(*menuBar(), *this);
 }
 
 // The common languages first, then every other one Monaco knows in a submenu; by

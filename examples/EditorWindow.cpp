@@ -9,6 +9,7 @@
 #include "EventLog.h"
 #include "FileDrops.h"
 #include "FileProblems.h"
+#include "AccessibilityHelp.h"
 #include "LanguageServers.h"
 #include "PageActions.h"
 #include "RecentFiles.h"
@@ -55,6 +56,7 @@ TEditorWindow::TEditorWindow(QWidget* parent)
     addDockWidget(Qt::BottomDockWidgetArea, fEventLog);
     BuildMenus();
     AddAnnotations();
+    AddAccessibilityHelp(*menuBar(), *this);  // Help stays the last menu
     resize(1100, 700);
     restoreGeometry(fSettings->value(QStringLiteral("window/geometry")).toByteArray());
     fEditor->setTheme(fChoices.Theme);

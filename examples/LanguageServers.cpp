@@ -74,7 +74,22 @@ TLanguageServers::TLanguageServers(QMainWindow& window, KestroQt::TKestroEditorW
         if (fEditor.openDocument(path)) fEditor.setCursorPosition(line, column);
     });
 
-    QMenu* go = window.menuBar()->addMenu(QStringLiteral("&Go"));
+    // The window's Go menu (bookmarks, differences) gets the server's entries below its
+    // own; a window without one gets it before Help, which stays the last menu.
+    QMenuBar* bar = window.menuBar();
+    QMenu* go = nullptr;
+    QAction* help = nullptr;
+    for (QAction* entry : bar->actions()) {
+        if (entry->menu() == nullptr) continue;
+        if (entry->text() == QStringLiteral("&Go")) go = entry->menu();
+        if (entry->text() == QStringLiteral("&Help")) help = entry;
+    }
+    if (go != nullptr) {
+        go->addSeparator();
+    } else {
+        go = new QMenu(QStringLiteral("&Go"), bar);
+        bar->insertMenu(help, go);
+    }
     // The editor takes the keys itself (the client's editor actions); the menu shows them.
     go->addAction(QStringLiteral("Go to &Definition\tF12"), this, [this] { GoToDefinition(false); });
     go->addAction(QStringLiteral("Go to D&eclaration"), this, [this] { GoToDefinition(true); });
