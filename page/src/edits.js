@@ -37,7 +37,7 @@ var kestroLogChanges = 1 << 16;
 var kestroLastHostEdit = 0;
 
 /**
- * The host's edit being applied, while it is: {model, edit, changes} (its ranges as the
+ * The host's edit being applied, while it is: {model, changes, logged} (its ranges as the
  * host gave them, in the host's text). The change event it makes is logged as the host's own.
  */
 var kestroApplyingHostEdit = null;
@@ -64,8 +64,21 @@ function kestroComparePlaces(a, b) {
  * the length of its last line), which is all that moving a place needs.
  */
 function kestroLoggedChange(from, to, text) {
-  var lines = text.split(/\r\n|\r|\n/);
-  return { from: from, to: to, breaks: lines.length - 1, last: lines[lines.length - 1].length };
+  // Every change event is logged, a paste of megabytes too: the breaks are counted in
+  // place, without splitting the text into lines, and each kind of break is looked for
+  // again only once the one found before has been passed.
+  var breaks = 0;
+  var lineStart = 0;
+  var lf = text.indexOf('\n');
+  var cr = text.indexOf('\r');
+  while (lf !== -1 || cr !== -1) {
+    var at = cr === -1 || (lf !== -1 && lf < cr) ? lf : cr;
+    breaks++;
+    lineStart = at + (at === cr && lf === at + 1 ? 2 : 1);
+    if (lf !== -1 && lf < lineStart) lf = text.indexOf('\n', lineStart);
+    if (cr !== -1 && cr < lineStart) cr = text.indexOf('\r', lineStart);
+  }
+  return { from: from, to: to, breaks: breaks, last: text.length - lineStart };
 }
 
 /** Changes of one event, from the last place to the first (as each is in the text before the event). */
@@ -279,7 +292,7 @@ function kestroApplyOwnEdits(codeEditor, model, request) {
     return { range: new monaco.Range(range.from[0], range.from[1], range.to[0], range.to[1]), text: range.text };
   });
   kestroHostUndoStop(model);
-  kestroApplyingHostEdit = { model: model, edit: request.edit, changes: given.slice().sort(kestroFromLastPlace), logged: false };
+  kestroApplyingHostEdit = { model: model, changes: given.slice().sort(kestroFromLastPlace), logged: false };
   try {
     model.pushEditOperations(codeEditor.getSelections(), operations, function () { return null; });
   } finally {

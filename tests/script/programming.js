@@ -203,6 +203,11 @@ test('a place moves along a change before it and stays before one after it', () 
   ];
   for (const [place, c, after, expected] of cases)
     assert.deepEqual(Array.from(page.kestroPlaceAfter(place, c, after)), expected, JSON.stringify([place, c, after]));
+  // The shape of a text: its line breaks (CR LF, CR, LF) and the length of its last line.
+  for (const [text, breaks, last] of [['', 0, 0], ['ab', 0, 2], ['a\r\nb', 1, 1], ['\r\r\n\n', 3, 0], ['x\n\ry', 2, 1], ['ab\r\n\r\ncd\re', 3, 1]]) {
+    const shape = change(1, 1, 1, 1, text);
+    assert.deepEqual([shape.breaks, shape.last], [breaks, last], JSON.stringify(text));
+  }
 });
 
 test("a host edit computed before the user's keys: the keys stay the user's, an edit of their place is refused", () => {
