@@ -140,11 +140,6 @@ public:
     /// The engine reported the page's version after a change, ahead of the content message
     /// that holds it.
     void VersionNoted(std::uint64_t version) noexcept { fNotedVersion = version; }
-    /// Versions are reported from now on, or no longer: until a content message comes
-    /// with one, the basis of what was taken before is unknown.
-    void VersionsReported(bool reported) noexcept {
-        if (!reported) fNotedVersion.reset();
-    }
 
     /// The number of the last edit sent (0 before the first).
     [[nodiscard]] std::uint64_t LastEdit() const noexcept { return fLastEdit; }

@@ -63,7 +63,6 @@ void TEditorEdits::UpdateChangesWanted() {
         fOnTextChanges || fPage.RangesFollowText() ? TDocumentChangesWanted::Changes : TDocumentChangesWanted::Versions;
     if (wanted == fWanted) return;
     fWanted = wanted;
-    fTracking.VersionsReported(wanted != TDocumentChangesWanted::None);
     fPage.WantDocumentChanges(wanted);
 }
 
