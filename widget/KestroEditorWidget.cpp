@@ -51,6 +51,7 @@ struct TKestroEditorWidget::Private {
     TQtWebEngineBrowserEngine* engine = nullptr;  // owned by the component
     std::unique_ptr<Kestroeditor::TKestroEditor> editor;
     TCursorPosition cursor;  // as the page last reported it
+    int placementsSent = 0;  // setCursorPosition and setSelection calls sent to the page on show
     std::u16string selection;  // the selected text as the last selectedContentChanged told it
     bool lastSaveSynced = true;
     bool pageReady = false;
@@ -96,7 +97,12 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
     editor.SetOnEditorKeyUp([this](Kestro::TObject&, Kestro::Word key, Kestro::TShiftState shift) { emit keyUp(key, ToQtModifiers(shift)); });
     editor.SetOnEditorKeyDown([this](Kestro::TObject&, Kestro::Word key, Kestro::TShiftState shift) { emit keyDown(key, ToQtModifiers(shift)); });
 
-    d->engine->SetCursorReceiver([this](const TCursorPosition& position) { CursorReported(position); });
+    d->engine->SetCursorReceiver([this](const TCursorPosition& position) {
+        // A report from before the page ran the last setCursorPosition or setSelection
+        // would take back the place those calls gave the getters.
+        if (position.HostPlacements < d->placementsSent) return;
+        CursorReported(position);
+    });
 
     // The page reports the selection after every cursor move, mostly the same (empty)
     // text again: the signal tells only a text that differs from the one before.
@@ -122,6 +128,7 @@ TKestroEditorWidget::TKestroEditorWidget(QWidget* parent)
         switch (event) {
             case TPageEvent::Lost:
                 d->pageReady = false;
+                d->placementsSent = 0;  // the page that comes back counts from nothing
                 emit pageLost(detail);
                 break;
             case TPageEvent::Restored: {
@@ -280,6 +287,7 @@ void TKestroEditorWidget::CursorReported(const TCursorPosition& position) {
 }
 
 void TKestroEditorWidget::CursorSet(int anchorLine, int anchorColumn, int activeLine, int activeColumn) {
+    ++d->placementsSent;
     // The page has the place (the component checked it on content()); its report of the
     // same place then raises nothing again.
     TCursorPosition set = d->cursor;

@@ -3,16 +3,20 @@
 // line and column (from 1; columns count UTF-16 units, as Monaco does), the length
 // of the primary selection, where that selection is anchored (line and column), and
 // whether the model can undo and redo (bit 1: undo, bit 2: redo), of the editor the user
-// types in (the single editor, or the modified side of the diff editor). At most one
+// types in (the single editor, or the modified side of the diff editor), and how many of
+// the host's cursor and selection calls (kestroSelect) the page had run then, so that the
+// host can tell a report from before its last call. At most one
 // report a frame, and only when one of them has changed. A host without the channel gets
 // nothing from here, and the page's messages are the same either way.
 'use strict';
 
 /**
- * The last report, [line, column, selectionLength, anchorLine, anchorColumn, undoState];
- * null: none yet.
+ * The last report, [line, column, selectionLength, anchorLine, anchorColumn, undoState,
+ * hostPlacements]; null: none yet.
  */
 var kestroCursorReported = null;
+/** The host's cursor and selection calls the page has run. */
+var kestroHostPlacements = 0;
 /** True while a frame is requested for the next report. */
 var kestroCursorFramePending = false;
 
@@ -35,7 +39,7 @@ function kestroReportCursor() {
   if (!model || !position || !selection) return;
   var undoState = (model.canUndo() ? 1 : 0) | (model.canRedo() ? 2 : 0);
   var report = [position.lineNumber, position.column, model.getValueLengthInRange(selection),
-    selection.selectionStartLineNumber, selection.selectionStartColumn, undoState];
+    selection.selectionStartLineNumber, selection.selectionStartColumn, undoState, kestroHostPlacements];
   var last = kestroCursorReported;
   if (last && report.every(function (value, i) { return value === last[i]; })) return;
   kestroCursorReported = report;

@@ -8,6 +8,8 @@
 'use strict';
 
 function kestroSelect(text) {
+  kestroHostPlacements++;  // counted whatever follows: the host counts every call it sends
+  if (kestroCursorChannel() !== null) kestroCursorMoved();  // a report with the count, even where the place stays
   var request = JSON.parse(text);
   var codeEditor = kestroTypingEditor();
   var model = codeEditor ? codeEditor.getModel() : null;

@@ -2,13 +2,15 @@
 
 namespace KestroQt {
 
-void TCursorChannel::report(int line, int column, int selectionLength, int anchorLine, int anchorColumn, int undoState) {
+void TCursorChannel::report(int line, int column, int selectionLength, int anchorLine, int anchorColumn, int undoState,
+                            int hostPlacements) {
     if (line < 1 || column < 1 || selectionLength < 0 || anchorLine < 1 || anchorColumn < 1 || undoState < 0 || undoState > 3 ||
-        !fReceiver)
+        hostPlacements < 0 || !fReceiver)
         return;
     Forward([&] {
         const TReceiver receiver = fReceiver;  // the call may destroy the engine, and this channel with it
-        receiver(TCursorPosition{line, column, selectionLength, anchorLine, anchorColumn, (undoState & 1) != 0, (undoState & 2) != 0});
+        receiver(TCursorPosition{line, column, selectionLength, anchorLine, anchorColumn, (undoState & 1) != 0, (undoState & 2) != 0,
+                                 hostPlacements});
     });
 }
 

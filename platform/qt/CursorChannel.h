@@ -31,6 +31,9 @@ struct TCursorPosition {
     int AnchorColumn = 1;
     bool CanUndo = false;
     bool CanRedo = false;
+    /// How many of the host's cursor and selection calls the page had run when it
+    /// reported: a report below the number the host sent is from before its last call.
+    int HostPlacements = 0;
     friend bool operator==(const TCursorPosition&, const TCursorPosition&) = default;
 };
 
@@ -55,7 +58,8 @@ public:
     /// The page reports where the cursor is; `undoState` has bit 1 set when the model can
     /// undo, bit 2 when it can redo. Values below their least (a line or column below 1,
     /// a negative length, an undo state outside 0 to 3) are not reports and are dropped.
-    Q_INVOKABLE void report(int line, int column, int selectionLength, int anchorLine, int anchorColumn, int undoState);
+    Q_INVOKABLE void report(int line, int column, int selectionLength, int anchorLine, int anchorColumn, int undoState,
+                            int hostPlacements);
 
 private:
     TReceiver fReceiver;

@@ -276,6 +276,19 @@ TEST_F(EditingIdiomsTest, TheCursorGettersHoldAPlaceSetAtOnce) {
     EXPECT_EQ(editor.selectionRange(), (TSelectionRange{{2, 5}, {2, 1}}));
     EXPECT_FALSE(editor.setCursorPosition(9, 1));
     EXPECT_EQ(editor.cursorLine(), 2) << "a refused place changes nothing";
+
+    // A report the page made before it ran the last placement (still on its way when the
+    // call returned) does not take the place back; the page's own later report does count.
+    ASSERT_TRUE(editor.setCursorPosition(3, 4));
+    ASSERT_TRUE(editor.sync());
+    QTest::qWait(100);  // the page's own report of the place has come
+    Evaluate(editor, QStringLiteral("window.chrome.webview.kestroCursor(1, 1, 0, 1, 1, 0, 0); true"));
+    ASSERT_TRUE(editor.sync());
+    QTest::qWait(100);
+    EXPECT_EQ(editor.cursorLine(), 3);
+    EXPECT_EQ(editor.cursorColumn(), 4);
+    Evaluate(editor, QStringLiteral("editor.setPosition({ lineNumber: 1, column: 3 }); true"));
+    ASSERT_TRUE(WaitFor([&] { return editor.cursorLine() == 1 && editor.cursorColumn() == 3; }));
 }
 
 TEST_F(EditingIdiomsTest, ModifiedFollowsUndoWithNothingConnected) {

@@ -161,10 +161,11 @@ test('the cursor channel holds the latest report until the channel is up, then h
   webview.kestroCursor(1, 1, 0);
   webview.kestroCursor(3.7, '4', -2);
   connect();
-  webview.kestroCursor(5, 6, 7, 4, 2, 3);
+  webview.kestroCursor(5, 6, 7, 4, 2, 3, 9);
   const reports = calls.filter((call) => call[0] === 'report');
-  // Without an anchor the cursor anchors the selection, and nothing can be undone.
-  assert.deepEqual(reports, [['report', 3, 4, -2, 3, 4, 0], ['report', 5, 6, 7, 4, 2, 3]]);
+  // Without an anchor the cursor anchors the selection, nothing can be undone and no host
+  // placement has run.
+  assert.deepEqual(reports, [['report', 3, 4, -2, 3, 4, 0, 0], ['report', 5, 6, 7, 4, 2, 3, 9]]);
 });
 
 test('the request channel holds requests until the channel is up, then hands each on in order, its arguments as strings', () => {
