@@ -15,8 +15,10 @@
 #     kestro_core_sources(SOURCES FileSystemCalls.cpp)
 #   endif()
 #
-# The headers are installed below include/KestroEditor/ at the folder's own path, where
-# `#include "platform/files/Paths.h"` finds them.
+# HEADERS are the folder's public headers: they are installed below include/KestroEditor/
+# at the folder's own path, where `#include "platform/files/Paths.h"` finds them. A header
+# that only the library's own sources and tests use is not listed: it stays in the source
+# tree (tests/InstalledHeaders.cmake checks that the installed headers include no other).
 function(kestro_core_sources)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "SOURCES;HEADERS")
   if(arg_UNPARSED_ARGUMENTS)
@@ -30,14 +32,19 @@ function(kestro_core_sources)
   endif()
 endfunction()
 
-# kestro_core_library(<name> <STATIC|SHARED>): a library of every source the core's
-# folders listed, with the core's settings. Call it after those folders are added.
+# kestro_core_library(<name> <STATIC|SHARED|OBJECT>): a library of every source the core's
+# folders listed, with the core's settings. Call it after those folders are added. A
+# static copy (the sanitized and fuzzed ones) declares KESTROEDITOR_STATIC_DEFINE to its
+# users, so that the export macro (package/KestroEditorPackExport.h) stands for nothing.
 function(kestro_core_library name type)
   get_property(sources GLOBAL PROPERTY KESTRO_CORE_SOURCES)
   add_library(${name} ${type} ${sources})
   target_include_directories(${name} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${KESTRO_EXPORT_HEADER_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/KestroEditor>)
+  if(type STREQUAL "STATIC")
+    target_compile_definitions(${name} PUBLIC KESTROEDITOR_STATIC_DEFINE)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KESTRO_COMMON_APPDATA_DIR="${KESTRO_COMMON_APPDATA_DIR}"
     KESTRO_PACK_VERSION="${PROJECT_VERSION}" KESTRO_PACK_DESCRIPTION="${PROJECT_DESCRIPTION}")

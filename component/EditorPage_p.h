@@ -9,7 +9,9 @@
 // once; none waits for the page.
 #pragma once
 
-#include "component/annotations/GutterMarks.h"
+#include "component/annotations/EditorAnnotations.h"
+#include "component/edits/EditTracking.h"
+#include "component/edits/TextEdits.h"
 #include "platform/browser/BrowserEngine.h"
 #include "platform/browser/DocumentChanges.h"
 #include "platform/object/Object.h"

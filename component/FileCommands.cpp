@@ -1,5 +1,7 @@
 // File commands: open, save and compare text files.
 #include "component/KestroEditor.h"
+#include "component/documents/EditorDocuments_p.h"
+#include "component/edits/EditTracking.h"
 
 #include "component/ContractTexts_p.h"
 

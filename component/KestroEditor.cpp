@@ -1,5 +1,7 @@
 // Construction, start-up and destruction of the editor component.
 #include "component/KestroEditor.h"
+#include "component/documents/EditorDocuments_p.h"
+#include "component/edits/EditTracking.h"
 
 #include "component/EditorPage_p.h"
 #include "platform/object/Dialogs.h"

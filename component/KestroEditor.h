@@ -34,6 +34,8 @@
 // uses none of the parts sends and receives exactly what one without them does.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "component/edits/EditorEdits.h"
 #include "component/actions/EditorActions.h"
 #include "component/documents/EditorDocuments.h"
@@ -88,13 +90,13 @@ using TEditorSelectionChangeEvent = std::function<void(TObject& Sender, std::u16
 inline constexpr std::u16string_view MissingPageMessage = u"You have to install Prerequisites_KestroEditor first!";
 
 /// The detail text of the missing-page dialog: where the editor looked for its page.
-[[nodiscard]] std::u16string MissingPageDetail(std::u16string_view pagePath);
+[[nodiscard]] KESTROEDITOR_EXPORT std::u16string MissingPageDetail(std::u16string_view pagePath);
 
 /// The path of the editor page below the common application-data folder `folder`:
 /// the folder, the delimiter, "Monaco", the delimiter, "index.html", joined as they stand.
-[[nodiscard]] std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style = Kestro::NativePathStyle());
+[[nodiscard]] KESTROEDITOR_EXPORT std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style = Kestro::NativePathStyle());
 
-class TKestroEditor : public Kestro::TEdgeBrowser {
+class KESTROEDITOR_EXPORT TKestroEditor : public Kestro::TEdgeBrowser {
 public:
     /// The class name on the designer's palette.
     static std::u16string ClassName() { return u"TKestroEditor"; }

@@ -1,6 +1,8 @@
 // Everything the component tells the editor page: the views and their event wiring,
 // content transfers, read-only, inline compare, theme, and the document commands.
 #include "component/KestroEditor.h"
+#include "component/documents/EditorDocuments_p.h"
+#include "component/edits/EditTracking.h"
 
 #include "component/ContractTexts_p.h"
 

@@ -1,6 +1,8 @@
 // Page messages: what the page reports keeps the component's state current and reaches
 // the application's handlers.
 #include "component/KestroEditor.h"
+#include "component/documents/EditorDocuments_p.h"
+#include "component/edits/EditTracking.h"
 
 #include "component/data/AnnotationScripts.h"
 #include "component/ContractTexts_p.h"

@@ -1,6 +1,8 @@
 // Recovery: a page that lost what it showed (its renderer ended, it reloaded) is shown
 // again from what the component holds, with the scripts the writers send.
 #include "component/KestroEditor.h"
+#include "component/documents/EditorDocuments_p.h"
+#include "component/edits/EditTracking.h"
 
 #include "platform/object/Dialogs.h"
 

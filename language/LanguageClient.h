@@ -33,6 +33,8 @@
 // the client sends shutdown and exit, and leaves the editors without its sources.
 #pragma once
 
+#include "language/KestroLanguageClientExport.h"
+
 #include "language/LanguageServer.h"
 #include "language/LspText.h"
 #include "widget/KestroEditorWidget.h"
@@ -59,7 +61,7 @@ struct TLspSymbol {
     QList<TLspSymbol> children;
 };
 
-class TLanguageClient : public QObject {
+class KESTROLANGUAGE_EXPORT TLanguageClient : public QObject {
     Q_OBJECT
 
 public:

@@ -23,6 +23,8 @@
 // server's standard error goes to log() and logLine().
 #pragma once
 
+#include "language/KestroLanguageClientExport.h"
+
 #include "language/JsonRpcFraming.h"
 
 #include <QElapsedTimer>
@@ -40,7 +42,7 @@
 
 namespace KestroQt {
 
-class TLanguageServer : public QObject {
+class KESTROLANGUAGE_EXPORT TLanguageServer : public QObject {
     Q_OBJECT
 
 public:

@@ -1,16 +1,17 @@
 // The widget's annotation and assistance types (TKestroEditorWidget, its block
-// "Annotations and assistance"): the component's (component/annotations/Diagnostics.h,
-// GutterMarks.h, AssistRequest.h, Completion.h, Hover.h) with Qt's texts.
+// "Annotations and assistance"): the component's (component/annotations/EditorAnnotations.h,
+// component/assist/Completion.h, Hover.h) with Qt's texts.
 //
 //     editor->setCompletionSource(QStringLiteral("sql"), [](const KestroQt::TAssistQuery& query, KestroQt::TCompletionAnswer answer) {
 //         answer.answer({{QStringLiteral("SELECT"), Kestroeditor::ckKeyword}});   // now, or later from a callback
 //     });
 #pragma once
 
+#include "platform/qt/KestroEditorQtExport.h"
+
 #include "component/assist/Completion.h"
-#include "component/annotations/Diagnostics.h"
+#include "component/annotations/EditorAnnotations.h"
 #include "component/assist/Hover.h"
-#include "component/annotations/TextRange.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +27,7 @@ using Kestroeditor::TTextRange;
 using Kestroeditor::TDiagnosticSeverity;
 using Kestroeditor::TCompletionItemKind;
 
-/// A diagnostic (component/annotations/Diagnostics.h).
+/// A diagnostic (component/annotations/EditorAnnotations.h).
 struct TDiagnosticItem {
     TDiagnosticSeverity severity = Kestroeditor::dsError;
     TTextRange range;
@@ -64,7 +65,7 @@ struct TAssistQuery {
 
 /// The answer of one completion request; copies share the request. Answer now or later,
 /// on the GUI thread; see Kestroeditor::TCompletionReply.
-class TCompletionAnswer {
+class KESTROEDITORQT_EXPORT TCompletionAnswer {
 public:
     explicit TCompletionAnswer(Kestroeditor::TCompletionReply reply);
     [[nodiscard]] const TAssistQuery& query() const noexcept { return fQuery; }
@@ -83,7 +84,7 @@ private:
 };
 
 /// The answer of one hover request; see Kestroeditor::THoverReply.
-class THoverAnswer {
+class KESTROEDITORQT_EXPORT THoverAnswer {
 public:
     explicit THoverAnswer(Kestroeditor::THoverReply reply);
     [[nodiscard]] const TAssistQuery& query() const noexcept { return fQuery; }
@@ -105,6 +106,6 @@ using TCompletionSource = std::function<void(const TAssistQuery& query, TComplet
 using THoverSource = std::function<void(const TAssistQuery& query, THoverAnswer answer)>;
 
 /// The query of a component request, with Qt's texts.
-[[nodiscard]] TAssistQuery QueryOf(const Kestroeditor::TAssistRequest& request);
+[[nodiscard]] KESTROEDITORQT_EXPORT TAssistQuery QueryOf(const Kestroeditor::TAssistRequest& request);
 
 }  // namespace KestroQt

@@ -30,6 +30,8 @@
 // QActions, edit groups, lines and columns, lastError), is the block "Qt's editing idioms".
 #pragma once
 
+#include "platform/qt/KestroEditorQtExport.h"
+
 // What a program with the widget calls besides it: PrepareWebEngineProcess() before
 // its QApplication exists, and (when it wants them before the first widget) the Qt
 // dialogs.
@@ -69,7 +71,7 @@ struct TCursorPosition;
 
 /// Routes the component's dialogs to Qt message boxes, unless the process has already
 /// installed a dialog handler of its own (a test that records dialogs, for example).
-void UseQtMessageDialogsUnlessChosen();
+KESTROEDITORQT_EXPORT void UseQtMessageDialogsUnlessChosen();
 
 /// One verified change of the document: `removedLength` UTF-16 units of content() from
 /// `offset` on were replaced by `text` (documentChanged). The replaced range also as
@@ -87,7 +89,7 @@ struct TTextChange {
     int endColumn = 1;
 };
 
-class TKestroEditorWidget : public QWidget {
+class KESTROEDITORQT_EXPORT TKestroEditorWidget : public QWidget {
     Q_OBJECT
 
     // Published: shown in Qt Designer and stored in forms.
@@ -236,7 +238,7 @@ public:
     /// The browser view inside the widget; its focusProxy() takes the keyboard input.
     [[nodiscard]] QWebEngineView* view() const noexcept;
 
-    // ---- Documents in one editor (an addition; component/documents/Documents.h) --------------------
+    // ---- Documents in one editor (an addition; component/documents/EditorDocuments.h) ------------
     // Documents are named by the editor's numbers (from 1; 0 names none). Everything else
     // of the widget (properties, slots, signals) is about the document on show.
 
@@ -489,12 +491,12 @@ public:
     /// How long the page waits for an answer, in milliseconds (1000 by default; 1 to 60000).
     [[nodiscard]] int assistTimeout() const;
     bool setAssistTimeout(int milliseconds);
-    /// Defines the theme `name` from a JSON object text (component/themes/CustomThemes.h);
+    /// Defines the theme `name` from a JSON object text (component/themes/EditorThemes.h);
     /// setTheme(name) shows it. False, with a warning that says why, for a bad name or
     /// text (a colour the editor library cannot read included); themeRefused() tells of
     /// a theme that the page refuses later all the same.
     bool defineTheme(const QString& name, const QString& theme);
-    /// Compare mode: the differences as the page last reported them (DiffNavigation.h).
+    /// Compare mode: the differences as the page last reported them (component/annotations/EditorAnnotations.h).
     [[nodiscard]] int differenceCount() const;
     [[nodiscard]] int currentDifference() const;
 
@@ -521,7 +523,7 @@ signals:
     /// Compare mode: the count of differences and the one the cursor is in (0: none).
     void differencesChanged(int count, int current);
     /// The editor library refused the theme `name` for `reason`; theme() names the theme
-    /// on show again (CustomThemes.h).
+    /// on show again (component/themes/EditorThemes.h).
     void themeRefused(const QString& name, const QString& reason);
 
 private:
@@ -671,7 +673,7 @@ private:
 ///         editor->replaceRange(0, 3, QStringLiteral("int"));
 ///         editor->insertText(QStringLiteral(";"));
 ///     }   // one Ctrl+Z undoes both
-class TUndoGroup {
+class KESTROEDITORQT_EXPORT TUndoGroup {
 public:
     explicit TUndoGroup(TKestroEditorWidget& editor);
     ~TUndoGroup();

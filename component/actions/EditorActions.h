@@ -5,6 +5,8 @@
 // that holds them (TKestroEditor::EditorActions()).
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "component/actions/KeyChords.h"
 #include "platform/object/Object.h"
 
@@ -22,7 +24,7 @@ namespace Kestroeditor {
 /// why: "no editor action has the id 'x'", "an action id must not be empty", "the
 /// application already has an action 'x'", "'x' is the id of one of the editor's own
 /// actions", "an action needs a label".
-class EEditorActionError : public std::invalid_argument {
+class KESTROEDITOR_EXPORT EEditorActionError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
@@ -55,10 +57,10 @@ inline constexpr std::size_t LongestActionLabel = 256;
 /// "editor.unfoldAll", "editor.action.selectAll", "undo" and "redo" (the full list is in
 /// EditorActions.cpp). A format action does something only for a language that has a
 /// formatter in the editor library (JSON, HTML, CSS, JavaScript, TypeScript, ...).
-[[nodiscard]] std::span<const std::u16string_view> EditorActionIds() noexcept;
+[[nodiscard]] KESTROEDITOR_EXPORT std::span<const std::u16string_view> EditorActionIds() noexcept;
 
 /// True when `id` is one of EditorActionIds().
-[[nodiscard]] bool IsEditorActionId(std::u16string_view id) noexcept;
+[[nodiscard]] KESTROEDITOR_EXPORT bool IsEditorActionId(std::u16string_view id) noexcept;
 
 /// The user ran the application's action `actionId` (from its key chord or the menu).
 using TEditorActionEvent = std::function<void(Kestro::TObject& Sender, std::u16string actionId)>;
@@ -69,7 +71,7 @@ class TEditorPage;
 /// is sent again after every view the component creates and after a restored page. Each
 /// call returns at once; the page follows in order. Owned by the component, which it must
 /// not outlive.
-class TEditorActions {
+class KESTROEDITOR_EXPORT TEditorActions {
 public:
     /// Sends nothing until it is used.
     explicit TEditorActions(TEditorPage& page) noexcept : fPage(page) {}

@@ -19,6 +19,8 @@
 // "shift+ctrl+k" reads as "Ctrl+Shift+K"; a chord of two strokes separates them by ", ".
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -29,7 +31,7 @@ namespace Kestroeditor {
 
 /// A text that is no key chord; the message says what is wrong: "the key chord
 /// 'Ctrl+Foo' names no key 'Foo'", "... has no key, only modifiers", "... names Ctrl twice".
-class EKeyChordError : public std::invalid_argument {
+class KESTROEDITOR_EXPORT EKeyChordError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
@@ -47,7 +49,7 @@ struct TKeyStroke {
 };
 
 /// A chord of one or two strokes.
-struct TKeyChord {
+struct KESTROEDITOR_EXPORT TKeyChord {
     std::vector<TKeyStroke> Strokes;
     /// The normal form ("Ctrl+Shift+K", "Ctrl+K, Ctrl+C").
     [[nodiscard]] std::u16string Text() const;
@@ -60,6 +62,6 @@ struct TKeyChord {
 /// Reads `text` as a chord of at most `mostStrokes` strokes (1 or 2). Throws EKeyChordError
 /// for an empty text, an unknown name, a stroke without a key or with a key given twice,
 /// a modifier given twice, or too many strokes.
-[[nodiscard]] TKeyChord ParseKeyChord(std::u16string_view text, std::size_t mostStrokes = 2);
+[[nodiscard]] KESTROEDITOR_EXPORT TKeyChord ParseKeyChord(std::u16string_view text, std::size_t mostStrokes = 2);
 
 }  // namespace Kestroeditor

@@ -7,6 +7,7 @@
 // the application's is on its way (its result in Content() already) waits for the page's
 // confirmation of that edit: the edit's own changes were made before the page got the list.
 #include "component/annotations/EditorAnnotations.h"
+#include "component/annotations/EditorAnnotations_p.h"
 
 #include "component/EditorPage_p.h"
 
@@ -15,7 +16,7 @@
 namespace Kestroeditor {
 
 bool TEditorAnnotations::FollowsRanges() const noexcept {
-    return !fState.Document.Diagnostics.empty() || !fState.Document.Highlights.empty();
+    return !d->Document.Diagnostics.empty() || !d->Document.Highlights.empty();
 }
 
 void TEditorAnnotations::RangesSet(std::map<std::u16string, std::uint64_t>& waits, const std::u16string& key, bool set) {
@@ -25,18 +26,18 @@ void TEditorAnnotations::RangesSet(std::map<std::u16string, std::uint64_t>& wait
 }
 
 void TEditorAnnotations::RangesReplaced() {
-    fState.DiagnosticsAfterEdit.clear();
-    fState.HighlightsAfterEdit.clear();
-    fState.Lines.Forget();
+    d->DiagnosticsAfterEdit.clear();
+    d->HighlightsAfterEdit.clear();
+    d->Lines.Forget();
     FollowRangesChanged();
 }
 
 void TEditorAnnotations::FollowRangesChanged() {
-    TTextFollower& lines = fState.Lines;
+    TTextFollower& lines = d->Lines;
     if (!FollowsRanges()) {
         lines.Forget();
-        fState.DiagnosticsAfterEdit.clear();
-        fState.HighlightsAfterEdit.clear();
+        d->DiagnosticsAfterEdit.clear();
+        d->HighlightsAfterEdit.clear();
     } else if (!lines.Known() && fPage.EditOnItsWay() == 0) {
         // Content() is the page's text but for changes still to be reported, which then
         // come on top of it; while an edit is on its way, its confirmation brings the text.
@@ -47,7 +48,7 @@ void TEditorAnnotations::FollowRangesChanged() {
 
 void TEditorAnnotations::FollowChanges(const Kestro::TDocumentChanges& changes) {
     if (!FollowsRanges()) return;
-    TTextFollower& lines = fState.Lines;
+    TTextFollower& lines = d->Lines;
     if (changes.WholeText) {
         if (changes.Changes.empty()) return;
         // The copy was made afresh (a model shown, a text in doubt, edits the page sent
@@ -61,9 +62,9 @@ void TEditorAnnotations::FollowChanges(const Kestro::TDocumentChanges& changes) 
             if (edit.Length != 0 || !edit.Text.empty()) FollowChange({edit.Offset, edit.Length, std::move(edit.Text)});
         }
         lines.Take(text);
-        for (auto& [owner, diagnostics] : fState.Document.Diagnostics)
+        for (auto& [owner, diagnostics] : d->Document.Diagnostics)
             for (TDiagnostic& diagnostic : diagnostics) lines.Clamp(diagnostic.Range);
-        for (auto& [kind, ranges] : fState.Document.Highlights)
+        for (auto& [kind, ranges] : d->Document.Highlights)
             for (TTextRange& range : ranges) lines.Clamp(range);
         return;
     }
@@ -74,13 +75,13 @@ void TEditorAnnotations::FollowChanges(const Kestro::TDocumentChanges& changes) 
 }
 
 bool TEditorAnnotations::FollowChange(const Kestro::TTextChange& change) {
-    const auto& waitingDiagnostics = fState.DiagnosticsAfterEdit;
-    const auto& waitingHighlights = fState.HighlightsAfterEdit;
-    return fState.Lines.Follow(change, [&](auto&& move) {
-        for (auto& [owner, diagnostics] : fState.Document.Diagnostics)
+    const auto& waitingDiagnostics = d->DiagnosticsAfterEdit;
+    const auto& waitingHighlights = d->HighlightsAfterEdit;
+    return d->Lines.Follow(change, [&](auto&& move) {
+        for (auto& [owner, diagnostics] : d->Document.Diagnostics)
             if (waitingDiagnostics.empty() || waitingDiagnostics.count(owner) == 0)
                 for (TDiagnostic& diagnostic : diagnostics) move(diagnostic.Range);
-        for (auto& [kind, ranges] : fState.Document.Highlights)
+        for (auto& [kind, ranges] : d->Document.Highlights)
             if (waitingHighlights.empty() || waitingHighlights.count(kind) == 0)
                 for (TTextRange& range : ranges) move(range);
     });
@@ -89,22 +90,22 @@ bool TEditorAnnotations::FollowChange(const Kestro::TTextChange& change) {
 void TEditorAnnotations::FollowContentTaken() {
     if (!FollowsRanges()) return;
     // Every change before this text has been reported: lines of another length are not its.
-    TTextFollower& lines = fState.Lines;
+    TTextFollower& lines = d->Lines;
     if (!lines.Known() || lines.Length() != fPage.ShownText().size()) lines.Take(fPage.ShownText());
 }
 
 void TEditorAnnotations::FollowEditConfirmed(std::uint64_t edit) {
     if (!FollowsRanges()) return;
-    std::erase_if(fState.DiagnosticsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
-    std::erase_if(fState.HighlightsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
-    if (!fState.Lines.Known() && fPage.EditOnItsWay() == 0) fState.Lines.Take(fPage.ShownText());
+    std::erase_if(d->DiagnosticsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
+    std::erase_if(d->HighlightsAfterEdit, [edit](const auto& wait) { return wait.second <= edit; });
+    if (!d->Lines.Known() && fPage.EditOnItsWay() == 0) d->Lines.Take(fPage.ShownText());
 }
 
 void TEditorAnnotations::FollowPageLost() {
     // No confirmation will come; the restored page gets every list with the text held now.
-    fState.DiagnosticsAfterEdit.clear();
-    fState.HighlightsAfterEdit.clear();
-    if (FollowsRanges() && !fState.Lines.Known()) fState.Lines.Take(fPage.ShownText());
+    d->DiagnosticsAfterEdit.clear();
+    d->HighlightsAfterEdit.clear();
+    if (FollowsRanges() && !d->Lines.Known()) d->Lines.Take(fPage.ShownText());
 }
 
 }  // namespace Kestroeditor

@@ -2,6 +2,7 @@
 // each view, a compare and a restored page are given again, and the page messages that
 // report on them.
 #include "component/annotations/EditorAnnotations.h"
+#include "component/annotations/EditorAnnotations_p.h"
 
 #include "component/EditorPage_p.h"
 
@@ -31,30 +32,43 @@ std::optional<std::int32_t> Count(std::u16string_view field) {
 
 }  // namespace
 
+TEditorAnnotations::TEditorAnnotations(TEditorPage& page) : fPage(page), d(std::make_unique<TEditorAnnotationsPrivate>()) {}
+TEditorAnnotations::~TEditorAnnotations() = default;
+
+const std::map<std::u16string, std::vector<TDiagnostic>>& TEditorAnnotations::Diagnostics() const noexcept {
+    return d->Document.Diagnostics;
+}
+const std::map<std::u16string, std::vector<TTextRange>>& TEditorAnnotations::Highlights() const noexcept {
+    return d->Document.Highlights;
+}
+std::int32_t TEditorAnnotations::DifferenceCount() const noexcept { return d->DifferenceCount; }
+std::int32_t TEditorAnnotations::CurrentDifference() const noexcept { return d->CurrentDifference; }
+void TEditorAnnotations::ExchangeDocument(TDocumentAnnotations& other) noexcept { d->Document.Swap(other); }
+
 void TEditorAnnotations::ForgetDocument() {
     // The page's old model goes with everything on it; nothing to send.
-    fState.Document.Diagnostics.clear();
-    fState.Document.Marks.clear();
-    fState.Document.Highlights.clear();
+    d->Document.Diagnostics.clear();
+    d->Document.Marks.clear();
+    d->Document.Highlights.clear();
     RangesReplaced();
 }
 
 void TEditorAnnotations::ApplyToDocument() {
-    for (const auto& [owner, diagnostics] : fState.Document.Diagnostics) SendMarkers(owner, diagnostics);
-    if (!fState.Document.Marks.empty()) SendMarks(Marks());
-    for (const auto& [kind, ranges] : fState.Document.Highlights) SendHighlights(kind, ranges);
+    for (const auto& [owner, diagnostics] : d->Document.Diagnostics) SendMarkers(owner, diagnostics);
+    if (!d->Document.Marks.empty()) SendMarks(Marks());
+    for (const auto& [kind, ranges] : d->Document.Highlights) SendHighlights(kind, ranges);
 }
 
 void TEditorAnnotations::ApplyToView() {
-    fState.DifferenceCount = 0;
-    fState.CurrentDifference = 0;
-    if (fState.GlyphMargin) SendGlyphMargin();
-    if (fState.WatchDifferences && fPage.Comparing()) fPage.RunScript(std::u16string(Scripts::WatchDifferences));
+    d->DifferenceCount = 0;
+    d->CurrentDifference = 0;
+    if (d->GlyphMargin) SendGlyphMargin();
+    if (d->WatchDifferences && fPage.Comparing()) fPage.RunScript(std::u16string(Scripts::WatchDifferences));
 }
 
 void TEditorAnnotations::ApplyToPage() {
-    for (const auto& [kind, style] : fState.MarkKinds) SendMarkKind(kind, style);
-    for (const auto& [kind, style] : fState.HighlightKinds) SendHighlightKind(kind, style);
+    for (const auto& [kind, style] : d->MarkKinds) SendMarkKind(kind, style);
+    for (const auto& [kind, style] : d->HighlightKinds) SendHighlightKind(kind, style);
 }
 
 bool TEditorAnnotations::MessageReceived(std::u16string_view message) {
@@ -84,8 +98,8 @@ bool TEditorAnnotations::MessageReceived(std::u16string_view message) {
             const std::int32_t id = DecimalToInt32(next());
             const std::int32_t line = DecimalToInt32(next());
             if (id <= 0 || line < 1) continue;
-            const auto mark = fState.Document.Marks.find(static_cast<TMarkId>(id));
-            if (mark == fState.Document.Marks.end()) {
+            const auto mark = d->Document.Marks.find(static_cast<TMarkId>(id));
+            if (mark == d->Document.Marks.end()) {
                 // A mark of a document set aside (its model's late edits moved it, or the
                 // report left before the switch): it stays where the page put it.
                 fPage.MarkMovedAside(static_cast<TMarkId>(id), line);
@@ -103,8 +117,8 @@ bool TEditorAnnotations::MessageReceived(std::u16string_view message) {
         const std::optional<std::int32_t> count = Count(TakeField(fields));
         const std::optional<std::int32_t> current = Count(fields);
         if (!count || !current || *current > *count || !fPage.Comparing()) return true;
-        fState.DifferenceCount = *count;
-        fState.CurrentDifference = *current;
+        d->DifferenceCount = *count;
+        d->CurrentDifference = *current;
         if (auto handler = fOnDifferencesChange) handler(fPage.EventSender(), *count, *current);
         return true;
     }

@@ -1,6 +1,7 @@
 // Diagnostics: the check of an owner's list against the document, and the script that
 // hands it to the page's markers.
 #include "component/annotations/EditorAnnotations.h"
+#include "component/annotations/EditorAnnotations_p.h"
 
 #include "component/EditorPage_p.h"
 
@@ -57,22 +58,22 @@ void TEditorAnnotations::SetDiagnostics(std::u16string owner, std::vector<TDiagn
             if (const auto wrong = lines.RangeFault(diagnostic.Range)) throw fault(i, *wrong);
         }
     }
-    const auto [entry, added] = fState.Document.Diagnostics.try_emplace(owner);
+    const auto [entry, added] = d->Document.Diagnostics.try_emplace(owner);
     if (diagnostics.empty()) {
-        fState.Document.Diagnostics.erase(entry);
-        RangesSet(fState.DiagnosticsAfterEdit, owner, false);
+        d->Document.Diagnostics.erase(entry);
+        RangesSet(d->DiagnosticsAfterEdit, owner, false);
         if (!added) SendMarkers(owner, {});  // an owner that had none has nothing to tell
         return;
     }
     entry->second = std::move(diagnostics);
-    RangesSet(fState.DiagnosticsAfterEdit, owner, true);
+    RangesSet(d->DiagnosticsAfterEdit, owner, true);
     SendMarkers(owner, entry->second);
 }
 
 void TEditorAnnotations::ClearDiagnostics() {
-    const auto diagnostics = std::move(fState.Document.Diagnostics);
-    fState.Document.Diagnostics.clear();
-    fState.DiagnosticsAfterEdit.clear();
+    const auto diagnostics = std::move(d->Document.Diagnostics);
+    d->Document.Diagnostics.clear();
+    d->DiagnosticsAfterEdit.clear();
     FollowRangesChanged();
     for (const auto& [owner, list] : diagnostics) SendMarkers(owner, {});
 }

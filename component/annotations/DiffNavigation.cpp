@@ -1,6 +1,7 @@
 // Diff navigation: the scripts that move through the differences and make the page
 // report them.
 #include "component/annotations/EditorAnnotations.h"
+#include "component/annotations/EditorAnnotations_p.h"
 
 #include "component/EditorPage_p.h"
 
@@ -23,8 +24,8 @@ bool TEditorAnnotations::PreviousDifference() {
 void TEditorAnnotations::SetOnDifferencesChange(TEditorDifferencesChangeEvent handler) {
     const bool reports = static_cast<bool>(handler);
     fOnDifferencesChange = std::move(handler);
-    if (!reports || fState.WatchDifferences) return;
-    fState.WatchDifferences = true;
+    if (!reports || d->WatchDifferences) return;
+    d->WatchDifferences = true;
     if (fPage.Comparing()) fPage.RunScript(std::u16string(AnnotationScripts::WatchDifferences));
 }
 

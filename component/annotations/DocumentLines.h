@@ -7,7 +7,9 @@
 // takes a few milliseconds.
 #pragma once
 
-#include "component/annotations/TextRange.h"
+#include "package/KestroEditorPackExport.h"
+
+#include "component/annotations/EditorAnnotations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +20,7 @@
 
 namespace Kestroeditor {
 
-class TDocumentLines {
+class KESTROEDITOR_EXPORT TDocumentLines {
 public:
     /// The lines of `text` (the view must stay valid while the object is used).
     explicit TDocumentLines(std::u16string_view text);

@@ -1,6 +1,7 @@
 // Gutter marks and highlights: their kinds, the checks against the document, and the
 // scripts that hand them to the page's decorations.
 #include "component/annotations/EditorAnnotations.h"
+#include "component/annotations/EditorAnnotations_p.h"
 
 #include "component/EditorPage_p.h"
 
@@ -89,7 +90,7 @@ void TEditorAnnotations::DefineMarkKind(std::u16string kind, TMarkStyle style) {
     CheckColor(u"mark", kind, u"glyph", style.Color);
     if (style.Description.size() > LongestDescription)
         throw EAnnotationError("mark kind " + Quoted(kind) + ": its description is longer than 4096 UTF-16 units");
-    auto& stored = fState.MarkKinds[kind];
+    auto& stored = d->MarkKinds[kind];
     stored = std::move(style);
     SendMarkKind(kind, stored);
 }
@@ -101,15 +102,15 @@ void TEditorAnnotations::SendMarkKind(const std::u16string& kind, const TMarkSty
 }
 
 TMarkId TEditorAnnotations::AddMark(std::u16string kind, std::int32_t line) {
-    if (!Contains(BuiltInMarkKinds, kind) && fState.MarkKinds.count(kind) == 0)
+    if (!Contains(BuiltInMarkKinds, kind) && d->MarkKinds.count(kind) == 0)
         throw EAnnotationError("mark kind " + Quoted(kind) + " is neither built in nor defined");
     if (const auto wrong = TDocumentLines(fPage.ShownText()).LineFault(line)) throw EAnnotationError("a mark on " + *wrong);
-    if (fState.Document.Marks.size() >= MostMarks)
-        throw EAnnotationError("the document has " + std::to_string(fState.Document.Marks.size()) + " marks, as many as are shown");
-    const TMarkId id = fState.NextMarkId++;
-    const TGutterMark& mark = fState.Document.Marks[id] = TGutterMark{id, std::move(kind), line};
-    if (!fState.GlyphMargin) {
-        fState.GlyphMargin = true;
+    if (d->Document.Marks.size() >= MostMarks)
+        throw EAnnotationError("the document has " + std::to_string(d->Document.Marks.size()) + " marks, as many as are shown");
+    const TMarkId id = d->NextMarkId++;
+    const TGutterMark& mark = d->Document.Marks[id] = TGutterMark{id, std::move(kind), line};
+    if (!d->GlyphMargin) {
+        d->GlyphMargin = true;
         SendGlyphMargin();
     }
     SendMarks({mark});
@@ -133,7 +134,7 @@ void TEditorAnnotations::SendMarks(const std::vector<TGutterMark>& marks) {
 }
 
 bool TEditorAnnotations::RemoveMark(TMarkId id) {
-    if (fState.Document.Marks.erase(id) == 0) return false;
+    if (d->Document.Marks.erase(id) == 0) return false;
     std::u16string json = u"[";
     AppendJsonInteger(json, id);
     json += u']';
@@ -142,14 +143,14 @@ bool TEditorAnnotations::RemoveMark(TMarkId id) {
 }
 
 void TEditorAnnotations::ClearMarks(std::u16string_view kind) {
-    const std::u16string json = EraseMarks(fState.Document.Marks, [&](const TGutterMark& mark) { return kind.empty() || mark.Kind == kind; });
+    const std::u16string json = EraseMarks(d->Document.Marks, [&](const TGutterMark& mark) { return kind.empty() || mark.Kind == kind; });
     if (json.empty()) return;
     fPage.RunScript(Scripts::LiteralCall(Scripts::RemoveMarksBegin, json));
 }
 
 bool TEditorAnnotations::ToggleMark(std::u16string kind, std::int32_t line) {
     const std::u16string json =
-        EraseMarks(fState.Document.Marks, [&](const TGutterMark& mark) { return mark.Kind == kind && mark.Line == line; });
+        EraseMarks(d->Document.Marks, [&](const TGutterMark& mark) { return mark.Kind == kind && mark.Line == line; });
     if (json.empty()) {
         AddMark(std::move(kind), line);
         return true;
@@ -160,7 +161,7 @@ bool TEditorAnnotations::ToggleMark(std::u16string kind, std::int32_t line) {
 
 std::vector<TGutterMark> TEditorAnnotations::Marks(std::u16string_view kind) const {
     std::vector<TGutterMark> marks;
-    for (const auto& [id, mark] : fState.Document.Marks)
+    for (const auto& [id, mark] : d->Document.Marks)
         if (kind.empty() || mark.Kind == kind) marks.push_back(mark);
     std::stable_sort(marks.begin(), marks.end(), [](const TGutterMark& a, const TGutterMark& b) { return a.Line < b.Line; });
     return marks;
@@ -168,7 +169,7 @@ std::vector<TGutterMark> TEditorAnnotations::Marks(std::u16string_view kind) con
 
 std::int32_t TEditorAnnotations::NextMarkLine(std::u16string_view kind, std::int32_t line, bool forward) const {
     std::int32_t first = 0, last = 0, after = 0, before = 0;
-    for (const auto& [id, mark] : fState.Document.Marks) {
+    for (const auto& [id, mark] : d->Document.Marks) {
         if (mark.Kind != kind) continue;
         const std::int32_t at = mark.Line;
         if (first == 0 || at < first) first = at;
@@ -183,15 +184,15 @@ std::int32_t TEditorAnnotations::NextMarkLine(std::u16string_view kind, std::int
 void TEditorAnnotations::SetOnGlyphMarginClick(TEditorGlyphMarginClickEvent handler) {
     const bool reports = static_cast<bool>(handler);
     fOnGlyphMarginClick = std::move(handler);
-    if (!reports || fState.GlyphClicks) return;
-    fState.GlyphMargin = true;
-    fState.GlyphClicks = true;
+    if (!reports || d->GlyphClicks) return;
+    d->GlyphMargin = true;
+    d->GlyphClicks = true;
     SendGlyphMargin();
 }
 
 void TEditorAnnotations::SendGlyphMargin() {
     std::u16string script(Scripts::UseGlyphMarginBegin);
-    AppendJsonBool(script, fState.GlyphClicks);
+    AppendJsonBool(script, d->GlyphClicks);
     script += Scripts::CallEnd;
     fPage.RunScript(std::move(script));
 }
@@ -202,7 +203,7 @@ void TEditorAnnotations::DefineHighlightKind(std::u16string kind, THighlightStyl
     CheckKindName(u"highlight", kind);
     CheckColor(u"highlight", kind, u"background", style.Background);
     if (!style.Border.empty()) CheckColor(u"highlight", kind, u"border", style.Border);
-    auto& stored = fState.HighlightKinds[kind];
+    auto& stored = d->HighlightKinds[kind];
     stored = std::move(style);
     SendHighlightKind(kind, stored);
 }
@@ -214,7 +215,7 @@ void TEditorAnnotations::SendHighlightKind(const std::u16string& kind, const THi
 }
 
 void TEditorAnnotations::SetHighlights(std::u16string kind, std::vector<TTextRange> ranges) {
-    if (!Contains(BuiltInHighlightKinds, kind) && fState.HighlightKinds.count(kind) == 0)
+    if (!Contains(BuiltInHighlightKinds, kind) && d->HighlightKinds.count(kind) == 0)
         throw EAnnotationError("highlight kind " + Quoted(kind) + " is neither built in nor defined");
     if (ranges.size() > MostHighlightsPerKind)
         throw EAnnotationError("highlight kind " + Quoted(kind) + " has " + std::to_string(ranges.size()) + " ranges, and at most " +
@@ -225,15 +226,15 @@ void TEditorAnnotations::SetHighlights(std::u16string kind, std::vector<TTextRan
             if (const auto wrong = lines.RangeFault(ranges[i]))
                 throw EAnnotationError("highlight " + std::to_string(i + 1) + " of kind " + Quoted(kind) + ": " + *wrong);
     }
-    const auto [entry, added] = fState.Document.Highlights.try_emplace(kind);
+    const auto [entry, added] = d->Document.Highlights.try_emplace(kind);
     if (ranges.empty()) {
-        fState.Document.Highlights.erase(entry);
-        RangesSet(fState.HighlightsAfterEdit, kind, false);
+        d->Document.Highlights.erase(entry);
+        RangesSet(d->HighlightsAfterEdit, kind, false);
         if (!added) SendHighlights(kind, {});
         return;
     }
     entry->second = std::move(ranges);
-    RangesSet(fState.HighlightsAfterEdit, kind, true);
+    RangesSet(d->HighlightsAfterEdit, kind, true);
     SendHighlights(kind, entry->second);
 }
 

@@ -22,7 +22,7 @@
 //     goes to the deletion's place;
 //   - a replacement keeps an edge inside the replaced units where it was as long as the
 //     new text reaches it, else at the new text's end.
-// An end column past its line's end (INT32_MAX, TextRange.h's "to the end of its line")
+// An end column past its line's end (INT32_MAX, LineRange's "to the end of its line", EditorAnnotations.h)
 // stands for that end: text typed at the line's end goes inside the range, and the end
 // stays INT32_MAX while its edge is at a line's end and the range is not empty (a line
 // joined to the next one ends the range where the line ended).
@@ -37,7 +37,7 @@
 // Nothing here allocates per range. Standard C++ only.
 #pragma once
 
-#include "component/annotations/TextRange.h"
+#include "component/annotations/EditorAnnotations.h"
 #include "platform/browser/DocumentChanges.h"
 
 #include <cstdint>

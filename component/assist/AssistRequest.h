@@ -22,6 +22,8 @@
 // messages: the edit that brought the completion may reach Content() a moment after.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/browser/PageRequest.h"
 #include "platform/object/Object.h"
 
@@ -81,7 +83,7 @@ struct TAssistCall {
 };
 
 /// What a reply of any kind offers; copies share one request.
-class TAssistReply {
+class KESTROEDITOR_EXPORT TAssistReply {
 public:
     [[nodiscard]] const TAssistRequest& Request() const noexcept { return fCall->Request; }
     /// True until the request is answered or cancelled (or the editor is gone).

@@ -2,7 +2,9 @@
 // work): a handler per language gives the items the editor offers at the cursor.
 #pragma once
 
-#include "component/annotations/AnnotationError.h"
+#include "package/KestroEditorPackExport.h"
+
+#include "component/annotations/EditorAnnotations.h"
 #include "component/assist/AssistRequest.h"
 
 #include <cstddef>
@@ -63,7 +65,7 @@ inline constexpr std::size_t MostCompletionItems = 5000;
 inline constexpr std::size_t LongestCompletionText = std::size_t{1} << 19;
 
 /// An answer of the page's completion request.
-class TCompletionReply : public TAssistReply {
+class KESTROEDITOR_EXPORT TCompletionReply : public TAssistReply {
 public:
     /// Sends `items` to the page, once: true when they went. False when the request is
     /// no longer pending (answered, cancelled, timed out, the page or the editor gone),
@@ -84,6 +86,6 @@ using TCompletionHandler = std::function<void(Kestro::TObject& Sender, const TAs
 
 /// The name the page gives `kind` (Monaco's name of the item kind), or empty for a value
 /// outside the enumeration.
-[[nodiscard]] std::u16string_view CompletionKindName(TCompletionItemKind kind) noexcept;
+[[nodiscard]] KESTROEDITOR_EXPORT std::u16string_view CompletionKindName(TCompletionItemKind kind) noexcept;
 
 }  // namespace Kestroeditor

@@ -4,7 +4,9 @@
 // in a restored page.
 #pragma once
 
-#include "component/annotations/AnnotationError.h"
+#include "package/KestroEditorPackExport.h"
+
+#include "component/annotations/EditorAnnotations.h"
 #include "component/assist/AssistRequest.h"
 #include "component/assist/Completion.h"
 #include "component/assist/Hover.h"
@@ -23,7 +25,7 @@ class TEditorPage;
 /// The completion and hover handlers of one editor, by language, and the requests that
 /// wait for their answers. Owned by the component, which it must not outlive; replies kept
 /// by the application send nothing once it is gone.
-class TEditorAssist {
+class KESTROEDITOR_EXPORT TEditorAssist {
 public:
     explicit TEditorAssist(TEditorPage& page) noexcept : fPage(page) {}
     /// Replies kept by the application send nothing from now on.

@@ -2,9 +2,10 @@
 // handler per language gives what the editor shows while the pointer rests on a word.
 #pragma once
 
-#include "component/annotations/AnnotationError.h"
+#include "package/KestroEditorPackExport.h"
+
+#include "component/annotations/EditorAnnotations.h"
 #include "component/assist/AssistRequest.h"
-#include "component/annotations/TextRange.h"
 
 #include <cstddef>
 #include <functional>
@@ -32,7 +33,7 @@ inline constexpr std::size_t MostHoverParagraphs = 16;
 inline constexpr std::size_t LongestHoverText = 16384;
 
 /// An answer of the page's hover request.
-class THoverReply : public TAssistReply {
+class KESTROEDITOR_EXPORT THoverReply : public TAssistReply {
 public:
     /// Sends `hover` to the page, once: true when it went; false when the request is no
     /// longer pending (answered, cancelled, timed out, the page or the editor gone).

@@ -1,6 +1,6 @@
 // The fixed texts of the scripts with which the component hands the page its
-// annotations and answers (Diagnostics.h, GutterMarks.h, AssistRequest.h, CustomThemes.h,
-// DiffNavigation.h). Data goes in as escaped string literals that the page reads with
+// annotations and answers (EditorAnnotations.h, AssistRequest.h, CustomThemes.h,
+// and the rest). Data goes in as escaped string literals that the page reads with
 // JSON.parse (page/src/markers.js, gutter.js, highlights.js, assist.js, themes.js,
 // differences.js); only the component's own numbers go in as digits.
 #pragma once

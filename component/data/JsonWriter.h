@@ -4,7 +4,7 @@
 // the same unit), every other unit as it is; integers and ranges.
 #pragma once
 
-#include "component/annotations/TextRange.h"
+#include "component/annotations/EditorAnnotations.h"
 
 #include <cstdint>
 #include <string>

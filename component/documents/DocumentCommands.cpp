@@ -1,7 +1,8 @@
-// Documents in one editor (Documents.h): opening, showing, closing and saving documents
+// Documents in one editor (EditorDocuments.h): opening, showing, closing and saving documents
 // beside the one on show, the late edits of documents set aside, and the page's reports
 // of their view states.
 #include "component/documents/EditorDocuments.h"
+#include "component/documents/EditorDocuments_p.h"
 
 #include "component/EditorPage_p.h"
 #include "component/annotations/EditorAnnotations.h"
@@ -39,9 +40,15 @@ bool HoldsText(std::u16string_view held, const Kestro::TPlainText& text) {
 
 }  // namespace
 
+TEditorDocuments::TEditorDocuments(TEditorPage& page) : fPage(page), fRecords(std::make_unique<TDocumentRecords>()) {}
+TEditorDocuments::~TEditorDocuments() = default;
+
+TDocumentId TEditorDocuments::Shown() const noexcept { return fRecords->Shown(); }
+const std::vector<TDocumentId>& TEditorDocuments::List() const noexcept { return fRecords->Order(); }
+
 TDocumentInfo TEditorDocuments::Info(TDocumentId document) const {
-    if (document == fRecords.Shown()) return {document, fPage.ShownFileName(), fPage.ShownLanguage(), fPage.ShownText(), true, fPage.EditsPart().Modified()};
-    if (const TSetAsideDocument* aside = fRecords.FindSetAside(document))
+    if (document == fRecords->Shown()) return {document, fPage.ShownFileName(), fPage.ShownLanguage(), fPage.ShownText(), true, fPage.EditsPart().Modified()};
+    if (const TSetAsideDocument* aside = fRecords->FindSetAside(document))
         return {document, aside->FileName, aside->Language, aside->Content, false, aside->Modified};
     return {};
 }
@@ -63,24 +70,24 @@ void TEditorDocuments::SendShowDocument(TDocumentId show, TDocumentId aside, boo
 }
 
 bool TEditorDocuments::SwitchTo(TDocumentId document, bool keepOutgoing) {
-    const TSetAsideDocument* target = fRecords.FindSetAside(document);
+    const TSetAsideDocument* target = fRecords->FindSetAside(document);
     if (target == nullptr) return false;
     // A text to hand over that the page cannot take is refused before anything changes.
     if (!target->InPage && !fPage.TextFits(target->Content, target->FileName, target->Language)) return false;
     // The documents live in the single editor.
     fPage.LeaveCompareView();
-    const TDocumentId outgoing = fRecords.Shown();
-    const bool keepsModel = keepOutgoing && fRecords.ShownInPage();
+    const TDocumentId outgoing = fRecords->Shown();
+    const bool keepsModel = keepOutgoing && fRecords->ShownInPage();
 
     TSetAsideDocument aside;
     fPage.ExchangeShownTexts(aside);
     fPage.AnnotationsPart().ExchangeDocument(aside.Annotations);
     aside.Id = keepOutgoing ? outgoing : NoDocument;
     aside.InPage = keepsModel;
-    aside.ViewState = fRecords.ShownView();
+    aside.ViewState = fRecords->ShownView();
     aside.Modified = fPage.EditsPart().Modified();
     aside.Edits = fPage.EditsPart().Tracking().SetAside();
-    TSetAsideDocument incoming = fRecords.Show(document, std::move(aside));
+    TSetAsideDocument incoming = fRecords->Show(document, std::move(aside));
     fPage.ExchangeShownTexts(incoming);
     fPage.AnnotationsPart().ExchangeDocument(incoming.Annotations);
     const TDocumentId asideInPage = keepsModel ? outgoing : NoDocument;
@@ -90,7 +97,7 @@ bool TEditorDocuments::SwitchTo(TDocumentId document, bool keepOutgoing) {
         fPage.EditsPart().Tracking().Resume(std::move(incoming.Edits));
         fPage.BeginKeptDocument(Key(document), Kestro::TDocumentStart::ShowsKept);
         SendShowDocument(document, asideInPage, true, {}, incoming.Modified);
-        fRecords.KeptModelShown();
+        fRecords->KeptModelShown();
     } else {
         SendShowDocument(document, asideInPage, false, incoming.ViewState);
         // The application's copy of the changes (OnEditorTextChanges) still holds the text
@@ -99,12 +106,12 @@ bool TEditorDocuments::SwitchTo(TDocumentId document, bool keepOutgoing) {
         fPage.SendShownText(fPage.EditsPart().NextSavePoint(), incoming.Modified);
         fPage.EditsPart().SetReport(reported);
         fPage.AnnotationsPart().ApplyToDocument();
-        fRecords.SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
+        fRecords->SetShownView(std::move(incoming.ViewState));  // the view goes on with its text
     }
     fPage.AnnotationsPart().RangesReplaced();  // the lines are the incoming document's
     fPage.EditsPart().ShowModifiedState(incoming.Modified);
     if (!keepOutgoing) {
-        fRecords.Remove(outgoing);
+        fRecords->Remove(outgoing);
         fPage.ForgetKeptDocument(Key(outgoing));
     }
     return true;
@@ -123,7 +130,7 @@ TDocumentId TEditorDocuments::Open(std::u16string strFileName) {
     } catch (...) {
         return NoDocument;
     }
-    const TDocumentId id = fRecords.Add(std::move(opened));
+    const TDocumentId id = fRecords->Add(std::move(opened));
     SwitchTo(id, true);
     RaiseChange();
     return id;
@@ -132,24 +139,24 @@ TDocumentId TEditorDocuments::Open(std::u16string strFileName) {
 TDocumentId TEditorDocuments::New(std::u16string strLanguage) {
     TSetAsideDocument created;
     created.Language = std::move(strLanguage);
-    const TDocumentId id = fRecords.Add(std::move(created));
+    const TDocumentId id = fRecords->Add(std::move(created));
     SwitchTo(id, true);
     RaiseChange();
     return id;
 }
 
 bool TEditorDocuments::Show(TDocumentId document) {
-    if (document == fRecords.Shown()) return true;
+    if (document == fRecords->Shown()) return true;
     if (!SwitchTo(document, true)) return false;
     RaiseChange();
     return true;
 }
 
 bool TEditorDocuments::Close(TDocumentId document) {
-    if (!fRecords.Contains(document)) return false;
-    if (document != fRecords.Shown()) {
-        const bool inPage = fRecords.FindSetAside(document)->InPage;
-        fRecords.Remove(document);
+    if (!fRecords->Contains(document)) return false;
+    if (document != fRecords->Shown()) {
+        const bool inPage = fRecords->FindSetAside(document)->InPage;
+        fRecords->Remove(document);
         if (inPage) {
             fPage.RunScript(LiteralCall(DocumentScripts::CloseBegin, TJsonObject().Number("close", JsonNumber(document)).Json()));
         }
@@ -157,13 +164,13 @@ bool TEditorDocuments::Close(TDocumentId document) {
         RaiseChange();
         return true;
     }
-    TDocumentId next = fRecords.Neighbour(document);
+    TDocumentId next = fRecords->Neighbour(document);
     // The neighbour's text may be too long to hand over now: a new empty document then
     // takes the closed one's place, as for the only one.
     if (next == NoDocument || !SwitchTo(next, false)) {
         TSetAsideDocument created;
         created.Language = fPage.ShownLanguage();
-        next = fRecords.Add(std::move(created));
+        next = fRecords->Add(std::move(created));
         SwitchTo(next, false);
     }
     RaiseChange();
@@ -171,14 +178,14 @@ bool TEditorDocuments::Close(TDocumentId document) {
 }
 
 bool TEditorDocuments::Save(TDocumentId document) {
-    if (document == fRecords.Shown()) return fPage.SaveShown();
-    const TSetAsideDocument* aside = fRecords.FindSetAside(document);
+    if (document == fRecords->Shown()) return fPage.SaveShown();
+    const TSetAsideDocument* aside = fRecords->FindSetAside(document);
     return aside != nullptr && Save(document, aside->FileName);
 }
 
 bool TEditorDocuments::Save(TDocumentId document, std::u16string strFileName) {
-    if (document == fRecords.Shown()) return fPage.SaveShownAs(std::move(strFileName));
-    TSetAsideDocument* aside = fRecords.FindSetAside(document);
+    if (document == fRecords->Shown()) return fPage.SaveShownAs(std::move(strFileName));
+    TSetAsideDocument* aside = fRecords->FindSetAside(document);
     if (aside == nullptr) return false;
     try {
         Kestro::TFile::WriteAllText(strFileName, aside->Content);
@@ -210,7 +217,7 @@ void TEditorDocuments::OthersOfFileOutdated(TDocumentId saved) {
     const std::u16string text(written.Content);
     // Numbers first: a handler of the events may open, close or save documents.
     std::vector<TDocumentId> outdated;
-    for (const TDocumentId document : fRecords.Order()) {
+    for (const TDocumentId document : fRecords->Order()) {
         if (document == saved) continue;
         const TDocumentInfo other = Info(document);
         if (other.FileName == fileName && other.Content != text) outdated.push_back(document);
@@ -218,11 +225,11 @@ void TEditorDocuments::OthersOfFileOutdated(TDocumentId saved) {
     const std::weak_ptr<const char> alive = fLifetime;
     for (const TDocumentId document : outdated) {
         if (alive.expired()) return;
-        if (document == fRecords.Shown()) {
+        if (document == fRecords->Shown()) {
             if (Info(document).FileName == fileName) fPage.EditsPart().SetModified(true);
             continue;
         }
-        TSetAsideDocument* aside = fRecords.FindSetAside(document);
+        TSetAsideDocument* aside = fRecords->FindSetAside(document);
         if (aside == nullptr || aside->FileName != fileName) continue;
         // Its kept model has no save point any more: an undo back to the text it was
         // opened or saved with no longer makes it unmodified.
@@ -232,7 +239,7 @@ void TEditorDocuments::OthersOfFileOutdated(TDocumentId saved) {
     }
 }
 
-void TEditorDocuments::ShownSaved() { OthersOfFileOutdated(fRecords.Shown()); }
+void TEditorDocuments::ShownSaved() { OthersOfFileOutdated(fRecords->Shown()); }
 
 void TEditorDocuments::SetAsideModified(TSetAsideDocument& document, bool modified) {
     if (document.Modified == modified) return;
@@ -247,7 +254,7 @@ void TEditorDocuments::SendAsideSavePoint(TDocumentId document, bool modified) {
 
 void TEditorDocuments::RaiseChange() {
     try {
-        if (auto handler = fOnChange) handler(fPage.EventSender(), fRecords.Shown());
+        if (auto handler = fOnChange) handler(fPage.EventSender(), fRecords->Shown());
     } catch (...) {
         // The call's own outcome stands.
     }
@@ -257,11 +264,11 @@ void TEditorDocuments::KeptDocumentChanged(std::uint64_t key, const Kestro::TPla
     // Nothing of it may reach the engine, as with a page message.
     try {
         const TDocumentId document{key};
-        if (document == fRecords.Shown()) {
+        if (document == fRecords->Shown()) {
             ShownLateText(text, version);
             return;
         }
-        TSetAsideDocument* aside = fRecords.FindSetAside(document);
+        TSetAsideDocument* aside = fRecords->FindSetAside(document);
         if (aside == nullptr) return;  // closed meanwhile
         const bool changed = !HoldsText(aside->Content, text);
         text.AssignTo(aside->Content);
@@ -303,13 +310,13 @@ void TEditorDocuments::AsideTextChanged(TSetAsideDocument& aside) {
 void TEditorDocuments::RaiseKeptContentChange(TDocumentId document) {
     // The handlers of a change before it may have changed the documents: the record is
     // looked up by its number.
-    const TSetAsideDocument* aside = fRecords.FindSetAside(document);
+    const TSetAsideDocument* aside = fRecords->FindSetAside(document);
     if (aside == nullptr) return;
     if (auto handler = fOnKeptContentChange) handler(fPage.EventSender(), document, aside->Content);
 }
 
 bool TEditorDocuments::AsideEditConfirmed(std::uint64_t edit) {
-    for (TSetAsideDocument& aside : fRecords.SetAsideDocuments()) {
+    for (TSetAsideDocument& aside : fRecords->SetAsideDocuments()) {
         if (!aside.Edits.Awaits(edit)) continue;
         std::optional<std::u16string> held = aside.Edits.Confirmed();
         if (!held || *held == aside.Content) return true;  // the edit's own report: its text had it
@@ -329,11 +336,11 @@ bool TEditorDocuments::MessageReceived(std::u16string_view message) {
     if (separator == std::u16string_view::npos) return true;
     const TDocumentId document = DocumentNumber(rest.substr(0, separator));
     const std::u16string_view view = rest.substr(separator + 1);
-    if (document == fRecords.Shown()) {
+    if (document == fRecords->Shown()) {
         std::u16string text;
         Kestro::AssignUnescapedText(text, view);
-        fRecords.SetShownView(std::move(text));
-    } else if (TSetAsideDocument* aside = fRecords.FindSetAside(document)) {
+        fRecords->SetShownView(std::move(text));
+    } else if (TSetAsideDocument* aside = fRecords->FindSetAside(document)) {
         Kestro::AssignUnescapedText(aside->ViewState, view);
     }
     return true;

@@ -1,5 +1,5 @@
-// The bookkeeping of an editor's documents (Documents.h).
-#include "component/documents/Documents.h"
+// The bookkeeping of an editor's documents (EditorDocuments_p.h).
+#include "component/documents/EditorDocuments_p.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-// The fixed texts of the scripts that the editor's documents (Documents.h) send to the
+// The fixed texts of the scripts that the editor's documents (EditorDocuments.h) send to the
 // page (page/src/documents.js). Their data goes as one escaped string literal of JSON.
 #pragma once
 

@@ -39,9 +39,8 @@
 // edit n, as the page does (or "kestro_edited;<n>;overlap" for a refused one).
 #pragma once
 
-#include "component/edits/EditTracking.h"
-#include "component/edits/TextEdits.h"
 #include "component/edits/TextPositions.h"
+#include "package/KestroEditorPackExport.h"
 #include "platform/browser/DocumentChanges.h"
 #include "platform/object/Object.h"
 
@@ -55,7 +54,21 @@
 
 namespace Kestroeditor {
 
+/// Replaces the `Length` UTF-16 units from `Offset` on with `Text`: an insertion when
+/// Length is 0, a deletion when Text is empty.
+struct TTextEdit {
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+    std::u16string Text;
+    friend bool operator==(const TTextEdit&, const TTextEdit&) = default;
+};
+
 class TEditorPage;
+class TEditTracking;
+class TKestroEditor;
+class TEditorDocuments;
+class TEditorAnnotations;
+class TEditorAssist;
 
 /// The document came to differ from its save point (true), or to equal it again (false).
 using TEditorModifiedChangeEvent = std::function<void(Kestro::TObject& Sender, bool modified)>;
@@ -72,9 +85,10 @@ inline constexpr TRevealMode rmCenterIfOutside = TRevealMode::rmCenterIfOutside;
 
 /// The edits, save point and change lists of one editor's document on show. Owned by the
 /// component, which it must not outlive.
-class TEditorEdits {
+class KESTROEDITOR_EXPORT TEditorEdits {
 public:
-    explicit TEditorEdits(TEditorPage& page) noexcept : fPage(page) {}
+    explicit TEditorEdits(TEditorPage& page);
+    ~TEditorEdits();
     TEditorEdits(const TEditorEdits&) = delete;
     TEditorEdits& operator=(const TEditorEdits&) = delete;
 
@@ -210,7 +224,7 @@ public:
     }
     /// The engine reported verified changes of the document on show: notes the page's
     /// version (before anything else reads the changes).
-    void VersionNoted(const Kestro::TDocumentChanges& changes) noexcept { fTracking.VersionNoted(changes.Version); }
+    void VersionNoted(const Kestro::TDocumentChanges& changes) noexcept;
     /// Then fills in a whole text's range and hands the changes to OnTextChanges.
     void ChangesReported(Kestro::TDocumentChanges& changes);
 
@@ -222,7 +236,10 @@ private:
     [[nodiscard]] static std::u16string PositionJson(TTextPosition position);
 
     TEditorPage& fPage;
-    TEditTracking fTracking;
+    // The basis of Content() and the edit awaited (EditTracking.h, internal); fTracking
+    // names the object d holds.
+    std::unique_ptr<TEditTracking> d;
+    TEditTracking& fTracking;
     bool fTrackingStarted = false;  // the application has edited, or placed the cursor
     Kestro::TDocumentChangesWanted fWanted = Kestro::TDocumentChangesWanted::None;  // as told to the engine
     bool fModified = false;

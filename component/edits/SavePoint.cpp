@@ -25,6 +25,11 @@ TJsonObject SavePointMembers(bool modified, std::uint64_t savePoint, std::uint64
 
 }  // namespace
 
+TEditorEdits::TEditorEdits(TEditorPage& page) : fPage(page), d(std::make_unique<TEditTracking>()), fTracking(*d) {}
+TEditorEdits::~TEditorEdits() = default;
+
+void TEditorEdits::VersionNoted(const Kestro::TDocumentChanges& changes) noexcept { fTracking.VersionNoted(changes.Version); }
+
 void TEditorEdits::SetOnModifiedChange(TEditorModifiedChangeEvent handler) {
     fOnModifiedChange = std::move(handler);
     if (fOnModifiedChange) StartSavePointTracking();

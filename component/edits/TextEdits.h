@@ -1,8 +1,8 @@
-// Edits of the document by offsets, and the pure work on texts behind the application's
-// edits: checking a group, applying it, and the smallest edit between two texts.
+// The pure work on texts behind the application's edits (TTextEdit, EditorEdits.h):
+// checking a group, applying it, and the smallest edit between two texts. Internal.
 #pragma once
 
-#include "component/edits/TextPositions.h"
+#include "component/edits/EditorEdits.h"
 
 #include <cstddef>
 #include <string>
@@ -10,15 +10,6 @@
 #include <vector>
 
 namespace Kestroeditor {
-
-/// Replaces the `Length` UTF-16 units from `Offset` on with `Text`: an insertion when
-/// Length is 0, a deletion when Text is empty.
-struct TTextEdit {
-    std::size_t Offset = 0;
-    std::size_t Length = 0;
-    std::u16string Text;
-    friend bool operator==(const TTextEdit&, const TTextEdit&) = default;
-};
 
 /// `edits` in the order they apply to `text` (by offset; insertions at one offset in the
 /// order given), all checked: each range inside the text (ETextRangeError otherwise), no

@@ -6,6 +6,8 @@
 // the editor can edit. Every function takes one pass over the text at most.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -29,7 +31,7 @@ struct TTextPosition {
 /// editor takes as a surrogate pair" (the editor moves such a place, so it is refused,
 /// whether the surrogate is paired or not), "offset 0 is the byte order mark, which the
 /// editor keeps apart from the text".
-class ETextRangeError : public std::out_of_range {
+class KESTROEDITOR_EXPORT ETextRangeError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
@@ -38,17 +40,17 @@ public:
 /// beyond the last, or a column below 1, beyond the line's end (its length plus one) or
 /// just after a high surrogate; the end of a range (`rangeEnd`) may follow one at the end
 /// of its line, as the editor allows.
-[[nodiscard]] std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, bool rangeEnd = false);
+[[nodiscard]] KESTROEDITOR_EXPORT std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, bool rangeEnd = false);
 
 /// The positions of `offsets`, which must ascend (equal ones allowed); `rangeEnds[i]`
 /// (when given) marks offsets[i] as the end of a range that is not empty. Throws
 /// ETextRangeError for an offset beyond the text, between the CR and the LF of a line
 /// break, just after a high surrogate (but for a range's end at the end of its line), or
 /// on a leading byte order mark.
-[[nodiscard]] std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
+[[nodiscard]] KESTROEDITOR_EXPORT std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
                                                             const std::vector<bool>& rangeEnds = {});
 
 /// The number of lines of `text` (an empty text has one).
-[[nodiscard]] std::int32_t LineCount(std::u16string_view text) noexcept;
+[[nodiscard]] KESTROEDITOR_EXPORT std::int32_t LineCount(std::u16string_view text) noexcept;
 
 }  // namespace Kestroeditor

@@ -1,6 +1,8 @@
 // The options and themes part: what it stores, the scripts it sends, and the page's
 // reports of a refused theme.
 #include "component/themes/EditorThemes.h"
+#include "component/themes/CustomThemes.h"
+#include "component/themes/EditorOptions.h"
 
 #include "component/data/AnnotationScripts.h"
 #include "component/EditorPage_p.h"

@@ -2,6 +2,8 @@
 // or the recording engine of tests.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/browser/DocumentChanges.h"
 #include "platform/object/Types.h"
 #include "platform/browser/PageRequest.h"
@@ -26,7 +28,7 @@ enum class TDocumentStart : std::uint8_t {
 };
 
 /// What an engine reports back to the control it is attached to.
-class TBrowserEngineHost {
+class KESTROEDITOR_EXPORT TBrowserEngineHost {
 public:
     virtual void EngineWebMessageReceived(TWebMessageReceivedEventArgs& args) = 0;
     virtual void EngineScriptCompleted(HRESULT result, const std::u16string& resultAsJson) = 0;
@@ -72,7 +74,7 @@ protected:
 /// A browser engine loads one page and runs scripts in it. Engines only move text:
 /// navigation targets and scripts in, page messages and script results out. Every
 /// call comes from, and every report goes to, the user-interface thread.
-class TBrowserEngine {
+class KESTROEDITOR_EXPORT TBrowserEngine {
 public:
     virtual ~TBrowserEngine() = default;
     TBrowserEngine() = default;

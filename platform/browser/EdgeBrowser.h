@@ -1,6 +1,8 @@
 // The browser control: a component that shows one page through a browser engine.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/browser/BrowserEngine.h"
 #include "platform/object/Component.h"
 
@@ -23,7 +25,7 @@ using TExecuteScriptEvent =
 
 /// A browser control over a pluggable engine. It owns the engine; the engine reports
 /// to the control until the control is destroyed. The two event slots may be empty.
-class TCustomEdgeBrowser : public TComponent, private TBrowserEngineHost {
+class KESTROEDITOR_EXPORT TCustomEdgeBrowser : public TComponent, private TBrowserEngineHost {
 public:
     /// Throws std::invalid_argument when `engine` is null.
     TCustomEdgeBrowser(TComponent* aOwner, std::unique_ptr<TBrowserEngine> engine);
@@ -106,7 +108,7 @@ private:
 };
 
 /// The browser control as applications use it.
-class TEdgeBrowser : public TCustomEdgeBrowser {
+class KESTROEDITOR_EXPORT TEdgeBrowser : public TCustomEdgeBrowser {
 public:
     using TCustomEdgeBrowser::TCustomEdgeBrowser;
 };

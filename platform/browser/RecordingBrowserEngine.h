@@ -10,6 +10,8 @@
 //     assert(editor->Content() == u"typed");
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/browser/BrowserEngine.h"
 
 #include <cstddef>
@@ -24,7 +26,7 @@ namespace Kestro {
 /// Keeps every navigation target and every script in the order received, runs
 /// nothing, and lets the caller post page messages to the control as a page would.
 /// Messages are delivered at once, on the caller's thread.
-class TRecordingBrowserEngine : public TBrowserEngine {
+class KESTROEDITOR_EXPORT TRecordingBrowserEngine : public TBrowserEngine {
 public:
     void Navigate(const std::u16string& target) override { fNavigations.push_back(target); }
     void ExecuteScript(std::u16string script) override { fScripts.push_back(std::move(script)); }

@@ -1,6 +1,8 @@
 // The arguments of a page message, as the browser control hands them to its handler.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,7 +30,7 @@ struct TPlainText {
 /// message that an engine built from a text it holds plainly. Movable, not copyable:
 /// the arguments of a plain-text message view the engine's text, which stays valid only
 /// while the message is delivered.
-class TWebMessageReceivedEventArgs {
+class KESTROEDITOR_EXPORT TWebMessageReceivedEventArgs {
 public:
     /// A message the page posted as a string.
     static TWebMessageReceivedEventArgs FromString(std::u16string message) {

@@ -76,6 +76,8 @@
 // message called unedited owes no content for that).
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/browser/DocumentChanges.h"
 #include "platform/browser/WebMessage.h"
 #include "platform/document/DocumentFences.h"
@@ -103,7 +105,7 @@ struct THandedTexts {
     std::function<void(std::uint64_t document)> Release;
 };
 
-class TPageChangeStream {
+class KESTROEDITOR_EXPORT TPageChangeStream {
 public:
     /// What the page must be told after a message.
     struct TAnswer {

@@ -1,6 +1,8 @@
 // Path delimiters of the two path styles, and the pure path rules built on them.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,7 @@ enum class TPathStyle { Windows, Posix };
 
 /// The extension of `fileName`: from its last "." to the end, dot included, provided
 /// that no folder or drive delimiter comes after that dot; otherwise empty.
-[[nodiscard]] std::u16string ExtractFileExt(std::u16string_view fileName, TPathStyle style = NativePathStyle());
+[[nodiscard]] KESTROEDITOR_EXPORT std::u16string ExtractFileExt(std::u16string_view fileName, TPathStyle style = NativePathStyle());
 
 }  // namespace Kestro
 

@@ -1,6 +1,8 @@
 // Well-known folders, found by folder code as the shell finds them.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <string>
 
 namespace Kestro {
@@ -19,11 +21,11 @@ inline constexpr int CSIDL_COMMON_APPDATA = 35;
 /// shell's folder (SHGetSpecialFolderPathW, `C:\ProgramData` as a rule), or the
 /// redirected one; code that includes <shlobj.h> with UNICODE must
 /// `#undef SHGetSpecialFolderPath` to reach this function by name.
-bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create);
+KESTROEDITOR_EXPORT bool SHGetSpecialFolderPath(std::u16string& path, int folder, bool create);
 
 /// Makes `folder` resolve to `path` from now on, for the whole process.
-void RedirectSpecialFolder(int folder, std::u16string path);
+KESTROEDITOR_EXPORT void RedirectSpecialFolder(int folder, std::u16string path);
 /// Returns `folder` to its default location.
-void ClearSpecialFolderRedirection(int folder);
+KESTROEDITOR_EXPORT void ClearSpecialFolderRedirection(int folder);
 
 }  // namespace Kestro

@@ -1,6 +1,8 @@
 // Components with an owner, and the one way to create them.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/object/Object.h"
 
 #include <cstddef>
@@ -14,7 +16,7 @@ namespace Kestro {
 /// A component may have an owner; an owner destroys the components it owns, newest
 /// first, when it is destroyed itself. A component that is destroyed before its owner
 /// leaves the owner's list.
-class TComponent : public TObject {
+class KESTROEDITOR_EXPORT TComponent : public TObject {
 public:
     /// Joins `aOwner`'s components when `aOwner` is not null.
     explicit TComponent(TComponent* aOwner);

@@ -2,6 +2,8 @@
 // (or a test) installs.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/object/Types.h"
 
 #include <cstdint>
@@ -44,17 +46,17 @@ using TMessageDialogHandler = std::function<int(const TMessageDialogRequest&)>;
 /// With no handler installed the message goes to standard error and the result is mrOk;
 /// on Windows it shows in a task-modal MessageBoxW (falling back to standard error where
 /// the process has no desktop to show one on), whose result is the button's modal result.
-int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+KESTROEDITOR_EXPORT int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName);
 
 /// The same dialog with `Detail` (TMessageDialogRequest::Detail): the message stays as
 /// it is, and the detail goes beside it (standard error: on the next line).
-int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+KESTROEDITOR_EXPORT int MessageDlgPosHelp(const std::u16string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                       int HelpCtx, int X, int Y, const std::u16string& HelpFileName, const std::u16string& Detail);
 
 /// Installs `handler` for all later dialogs of the process and gives back the one it
 /// replaces; an empty handler restores the standard-error default. Call it on the
 /// user-interface thread.
-TMessageDialogHandler SetMessageDialogHandler(TMessageDialogHandler handler);
+KESTROEDITOR_EXPORT TMessageDialogHandler SetMessageDialogHandler(TMessageDialogHandler handler);
 
 }  // namespace Kestro

@@ -1,12 +1,14 @@
 // The root of the component hierarchy.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 namespace Kestro {
 
 /// Base of every platform object. Objects are not copied: they have identity.
 /// `AfterConstruction` is called once the outermost constructor has finished, when the
 /// object is made through `CreateComponent` (see Component.h).
-class TObject {
+class KESTROEDITOR_EXPORT TObject {
 public:
     virtual ~TObject() = default;
     TObject(const TObject&) = delete;

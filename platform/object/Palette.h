@@ -1,6 +1,8 @@
 // The designer's palette: which component classes are offered on which page.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -27,9 +29,9 @@ struct TPaletteEntry {
 
 /// Records each class on `page`, in order; a class registered again on the same page
 /// is recorded once.
-void RegisterComponents(const std::u16string& page, std::initializer_list<TComponentClass> classes);
+KESTROEDITOR_EXPORT void RegisterComponents(const std::u16string& page, std::initializer_list<TComponentClass> classes);
 
 /// Everything registered so far, in order of registration.
-[[nodiscard]] std::vector<TPaletteEntry> RegisteredComponents();
+[[nodiscard]] KESTROEDITOR_EXPORT std::vector<TPaletteEntry> RegisteredComponents();
 
 }  // namespace Kestro

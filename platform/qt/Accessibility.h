@@ -1,38 +1,15 @@
-// Whether the editors of the process show themselves to assistive technologies (screen
-// readers, magnifiers with text tracking), and a watch that follows it.
-//
-//     KestroQt::PrepareWebEngineProcess();                     // automatic: follows the desktop
-//     KestroQt::PrepareWebEngineProcess(sharing, TAccessibility::On);   // always
-//
-//     TAccessibilityWatch watch([](bool active) { ... });     // told of every change
-//
-// Automatic (the default): on while an assistive technology is active, as Qt sees it
-// (QAccessible::isActive(): on Linux the accessibility bus's IsEnabled or
-// ScreenReaderEnabled status, which Qt's AT-SPI bridge follows; on Windows a client of
-// the accessibility interfaces), or, on Windows, while the system's screen-reader flag is
-// set. An assistive technology that starts later turns it on then, without a restart.
-// With none, nothing is on and nothing costs: Chromium keeps its accessibility tree off,
-// and the editor page gets no script of it.
+// Whether the editors of the process show themselves to assistive technologies (the
+// application's choice, TAccessibility: WebEngineProcess.h), and a watch that follows it.
+// Internal: the engine and the widget use it.
 #pragma once
+
+#include "platform/qt/WebEngineProcess.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace KestroQt {
-
-/// The application's choice for the process (PrepareWebEngineProcess).
-enum class TAccessibility {
-    /// On while an assistive technology is active; the default.
-    Automatic,
-    /// Always on: Chromium's renderer accessibility from the start (its tree costs time on
-    /// every change of the page), Monaco's accessibility support in every editor, and on
-    /// Linux Qt's accessibility bridge even when the bus says no assistive technology runs.
-    On,
-    /// Never: Chromium's renderer accessibility off, whatever runs (the editor's text is
-    /// then out of reach of every assistive technology).
-    Off,
-};
 
 /// The choice PrepareWebEngineProcess recorded (Automatic when it was not called).
 [[nodiscard]] TAccessibility AccessibilityChoice() noexcept;
@@ -41,7 +18,7 @@ enum class TAccessibility {
 void SetAccessibilityChoice(TAccessibility choice) noexcept;
 
 /// Whether the editors are to show themselves to assistive technologies now: On, never
-/// for Off, and for Automatic whether one is active (above). Needs the QGuiApplication
+/// for Off, and for Automatic whether one is active (WebEngineProcess.h). Needs the QGuiApplication
 /// for Automatic (false before it exists). Costs a flag read (and on Windows one system
 /// call).
 [[nodiscard]] bool AssistiveTechnologyActive();

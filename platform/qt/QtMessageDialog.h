@@ -4,6 +4,8 @@
 //     KestroQt::InstallQtMessageDialogHandler();   // the widget does this by itself
 #pragma once
 
+#include "platform/qt/KestroEditorQtExport.h"
+
 namespace KestroQt {
 
 /// How the Qt dialog handler shows a dialog.
@@ -23,10 +25,10 @@ enum class TQtDialogPresentation {
 /// as `presentation` says. A box placed at no position sits over the active window.
 /// Written to standard error, a dialog gives the result of its OK button (or of its
 /// first button), as if answered at once. Call it on the GUI thread.
-void InstallQtMessageDialogHandler(TQtDialogPresentation presentation = TQtDialogPresentation::Automatic);
+KESTROEDITORQT_EXPORT void InstallQtMessageDialogHandler(TQtDialogPresentation presentation = TQtDialogPresentation::Automatic);
 
 /// Whether this application can show a modal dialog to a person: a QGuiApplication on
 /// a platform with a screen (not offscreen or minimal).
-[[nodiscard]] bool CanShowModalDialogs();
+[[nodiscard]] KESTROEDITORQT_EXPORT bool CanShowModalDialogs();
 
 }  // namespace KestroQt

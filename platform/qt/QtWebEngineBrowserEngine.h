@@ -47,6 +47,8 @@
 // Whatever may run after the engine has gone goes through its lifetime (EngineLifetime.h).
 #pragma once
 
+#include "platform/qt/KestroEditorQtExport.h"
+
 #include "platform/browser/BrowserEngine.h"
 #include "platform/qt/ChangeDelivery.h"
 #include "platform/qt/CursorChannel.h"
@@ -99,7 +101,7 @@ enum class TPageEvent {
 using TPageEventHandler = std::function<void(TPageEvent event, const QString& detail)>;
 
 /// The Qt WebEngine browser engine: one QWebEngineView showing one local page.
-class TQtWebEngineBrowserEngine final : public Kestro::TBrowserEngine {
+class KESTROEDITORQT_EXPORT TQtWebEngineBrowserEngine final : public Kestro::TBrowserEngine {
 public:
     /// Creates the view as a child of `parent` (null: a top-level view).
     explicit TQtWebEngineBrowserEngine(QWidget* parent = nullptr);

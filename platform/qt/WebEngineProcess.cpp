@@ -1,9 +1,10 @@
 // Process set-up that Qt WebEngine needs before the application object exists.
 #include "platform/qt/WebEngineProcess.h"
 
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/QuietWebEngineLog.h"
 #include "platform/qt/TextScheme.h"
-
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QtGlobal>

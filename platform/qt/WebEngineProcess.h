@@ -4,9 +4,36 @@
 //     QApplication app(argc, argv);
 #pragma once
 
-#include "platform/qt/Accessibility.h"
+#include "platform/qt/KestroEditorQtExport.h"
 
 namespace KestroQt {
+
+// Whether the editors of the process show themselves to assistive technologies (screen
+// readers, magnifiers with text tracking):
+//
+//     KestroQt::PrepareWebEngineProcess();                     // automatic: follows the desktop
+//     KestroQt::PrepareWebEngineProcess(sharing, TAccessibility::On);   // always
+//
+// Automatic (the default): on while an assistive technology is active, as Qt sees it
+// (QAccessible::isActive(): on Linux the accessibility bus's IsEnabled or
+// ScreenReaderEnabled status, which Qt's AT-SPI bridge follows; on Windows a client of
+// the accessibility interfaces), or, on Windows, while the system's screen-reader flag is
+// set. An assistive technology that starts later turns it on then, without a restart.
+// With none, nothing is on and nothing costs: Chromium keeps its accessibility tree off,
+// and the editor page gets no script of it.
+//
+/// The application's choice for the process (PrepareWebEngineProcess).
+enum class TAccessibility {
+    /// On while an assistive technology is active; the default.
+    Automatic,
+    /// Always on: Chromium's renderer accessibility from the start (its tree costs time on
+    /// every change of the page), Monaco's accessibility support in every editor, and on
+    /// Linux Qt's accessibility bridge even when the bus says no assistive technology runs.
+    On,
+    /// Never: Chromium's renderer accessibility off, whatever runs (the editor's text is
+    /// then out of reach of every assistive technology).
+    Off,
+};
 
 /// How the editors of a process share Chromium's renderer processes.
 enum class TRendererSharing {
@@ -28,12 +55,12 @@ enum class TRendererSharing {
 /// Registers the engine's scheme for long texts (TextScheme.h). With
 /// OneForAllEditors, the pages of the process share a renderer (Chromium's
 /// --process-per-site, for every page of the process, unless the flags the process
-/// already has choose a process model of their own). Accessibility (Accessibility.h):
+/// already has choose a process model of their own). Accessibility (TAccessibility above):
 /// with Automatic, Chromium's renderer accessibility and Monaco's accessibility support
 /// come on while an assistive technology is active, from its start or later; On and Off
 /// force them (a renderer flag of the process's own, --force-renderer-accessibility or
 /// --disable-renderer-accessibility, wins).
-void PrepareWebEngineProcess(TRendererSharing sharing = TRendererSharing::OneForAllEditors,
+KESTROEDITORQT_EXPORT void PrepareWebEngineProcess(TRendererSharing sharing = TRendererSharing::OneForAllEditors,
                              TAccessibility accessibility = TAccessibility::Automatic);
 
 }  // namespace KestroQt

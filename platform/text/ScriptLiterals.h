@@ -15,6 +15,8 @@
 // a property name before ':'). Standard C++ only.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -36,7 +38,7 @@ using TLiteralReference = std::function<std::u16string(std::size_t n)>;
 /// included) that can travel exactly, replacing each with `reference(n)`. Nothing is
 /// taken (Texts empty, Script empty) when the script cannot be read for certain or holds
 /// no such literal. May throw std::bad_alloc.
-[[nodiscard]] TLiteralsOutOfBand TakeLongLiterals(std::u16string_view script, std::size_t minimumUnits,
+[[nodiscard]] KESTROEDITOR_EXPORT TLiteralsOutOfBand TakeLongLiterals(std::u16string_view script, std::size_t minimumUnits,
                                                   const TLiteralReference& reference);
 
 /// True when `script` reads for certain as tokens (as TakeLongLiterals requires) and each

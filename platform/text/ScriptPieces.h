@@ -10,6 +10,8 @@
 // Standard C++ only.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include "platform/text/ScriptLiterals.h"
 
 #include <cstddef>
@@ -29,10 +31,10 @@ struct TScriptPiece {
 [[nodiscard]] constexpr TScriptPiece Text(std::u16string_view text) noexcept { return {text, true}; }
 
 /// The length of the script the pieces make, in UTF-16 units.
-[[nodiscard]] std::size_t JoinedScriptLength(std::span<const TScriptPiece> pieces) noexcept;
+[[nodiscard]] KESTROEDITOR_EXPORT std::size_t JoinedScriptLength(std::span<const TScriptPiece> pieces) noexcept;
 /// The script the pieces make: code as it stands, each text escaped; allocated once at
 /// its final size. May throw std::bad_alloc.
-[[nodiscard]] std::u16string JoinScriptPieces(std::span<const TScriptPiece> pieces);
+[[nodiscard]] KESTROEDITOR_EXPORT std::u16string JoinScriptPieces(std::span<const TScriptPiece> pieces);
 
 /// What TakeLongLiterals(JoinScriptPieces(pieces), minimumUnits, reference) would take
 /// out of band, taken from the pieces themselves: each text of at least `minimumUnits`
@@ -42,7 +44,7 @@ struct TScriptPiece {
 /// UTF-8 is Texts[n]. Its cost is a UTF-8 conversion of those texts and a scan of the
 /// rest. Nothing is taken (Texts and Script empty) when no text qualifies or the script
 /// cannot be read for certain. May throw std::bad_alloc.
-[[nodiscard]] TLiteralsOutOfBand TakeLongTexts(std::span<const TScriptPiece> pieces, std::size_t minimumUnits,
+[[nodiscard]] KESTROEDITOR_EXPORT TLiteralsOutOfBand TakeLongTexts(std::span<const TScriptPiece> pieces, std::size_t minimumUnits,
                                                const TLiteralReference& reference);
 
 }  // namespace Kestro

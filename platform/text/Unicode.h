@@ -2,6 +2,8 @@
 // terminals. Strict conversions reject what is not well-formed instead of guessing.
 #pragma once
 
+#include "package/KestroEditorPackExport.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -28,7 +30,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 /// Utf8ToUtf16 appending to `out`, for text that arrives in pieces: unless `last`, a
 /// sequence cut off at the end of `utf8` is left for the next piece. Gives the number
 /// of bytes decoded; offsets of errors count from the start of `utf8`.
-std::size_t AppendUtf8AsUtf16(std::u16string& out, std::string_view utf8, bool last);
+KESTROEDITOR_EXPORT std::size_t AppendUtf8AsUtf16(std::u16string& out, std::string_view utf8, bool last);
 
 /// Strict UTF-16 to UTF-8: an unpaired surrogate throws EEncodingError.
 std::string Utf16ToUtf8(std::u16string_view utf16);

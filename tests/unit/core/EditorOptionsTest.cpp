@@ -5,6 +5,7 @@
 #include "unit/core/ModeScripts.h"
 
 #include "component/data/JsonObjectCheck.h"
+#include "component/themes/EditorOptions.h"
 #include "platform/text/TextEscape.h"
 #include "component/PageScripts.h"
 

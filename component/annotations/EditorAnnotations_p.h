@@ -1,14 +1,12 @@
 // What the annotations part holds of what it gave the page (TEditorAnnotations gives it
-// out). Each part is applied again where the page loses it: the document's own
+// out): internal, not installed. Each part is applied again where the page loses it: the document's own
 // (diagnostics, marks, highlights) after a compare shows the document anew and after a
 // restored page; the view's (the glyph margin, the watch of differences) after each view
 // the component creates; the page's (the kinds) after a restored page.
 #pragma once
 
-#include "component/annotations/Diagnostics.h"
-#include "component/annotations/GutterMarks.h"
+#include "component/annotations/EditorAnnotations.h"
 #include "component/annotations/TextFollower.h"
-#include "component/annotations/TextRange.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +30,7 @@ struct TDocumentAnnotations {
     }
 };
 
-struct TAnnotationState {
+struct TEditorAnnotationsPrivate {
     // The document's.
     TDocumentAnnotations Document;
     TMarkId NextMarkId = 1;
