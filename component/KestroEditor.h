@@ -39,7 +39,6 @@
 #include "component/edits/EditorEdits.h"
 #include "component/actions/EditorActions.h"
 #include "component/documents/EditorDocuments.h"
-#include "component/MessageFields.h"
 #include "component/annotations/EditorAnnotations.h"
 #include "component/assist/EditorAssist.h"
 #include "component/themes/EditorThemes.h"
@@ -95,6 +94,8 @@ inline constexpr std::u16string_view MissingPageMessage = u"You have to install 
 /// The path of the editor page below the common application-data folder `folder`:
 /// the folder, the delimiter, "Monaco", the delimiter, "index.html", joined as they stand.
 [[nodiscard]] KESTROEDITOR_EXPORT std::u16string EditorPagePath(std::u16string_view folder, Kestro::TPathStyle style = Kestro::NativePathStyle());
+
+enum class TAdditionKind : std::uint8_t;  // the additions' page messages (MessageFields.h)
 
 class KESTROEDITOR_EXPORT TKestroEditor : public Kestro::TEdgeBrowser {
 public:

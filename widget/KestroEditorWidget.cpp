@@ -1,6 +1,7 @@
 #include "widget/KestroEditorWidget.h"
 #include "widget/WidgetCalls.h"
 #include "widget/WidgetAccessibility.h"
+#include "platform/qt/QtMessageDialog.h"
 
 #include "component/KestroEditor.h"
 #include "platform/object/Dialogs.h"

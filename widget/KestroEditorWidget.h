@@ -35,7 +35,6 @@
 // What a program with the widget calls besides it: PrepareWebEngineProcess() before
 // its QApplication exists, and (when it wants them before the first widget) the Qt
 // dialogs.
-#include "platform/qt/QtMessageDialog.h"
 #include "platform/qt/WebEngineProcess.h"
 // ---- Annotations and assistance
 #include "widget/EditorAnnotations.h"

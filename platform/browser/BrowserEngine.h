@@ -8,7 +8,6 @@
 #include "platform/object/Types.h"
 #include "platform/browser/PageRequest.h"
 #include "platform/browser/WebMessage.h"
-#include "platform/text/ScriptPieces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +18,10 @@
 #include <string_view>
 
 namespace Kestro {
+
+/// One piece of a script: code, or a text that the script holds escaped (the engine's own
+/// business: platform/text/ScriptPieces.h, internal).
+struct TScriptPiece;
 
 /// How a document begins for a control that keeps several documents side by side in one
 /// view, each a model of its own in the page (BeginKeptDocument).
@@ -92,7 +95,7 @@ public:
     /// default does exactly that; an engine that hands long texts to the page another way
     /// takes them from the pieces, without escaping them first. The pieces' texts are
     /// only needed during the call.
-    virtual void ExecuteScriptPieces(std::span<const TScriptPiece> pieces) { ExecuteScript(JoinScriptPieces(pieces)); }
+    virtual void ExecuteScriptPieces(std::span<const TScriptPiece> pieces);
 
     /// The control is about to hand the page a new document: the next script is its
     /// transfer. From then on, edits of models that the page showed before are no longer

@@ -1,8 +1,12 @@
 #include "platform/browser/EdgeBrowser.h"
 
+#include "platform/text/ScriptPieces.h"
+
 #include <stdexcept>
 
 namespace Kestro {
+
+void TBrowserEngine::ExecuteScriptPieces(std::span<const TScriptPiece> pieces) { ExecuteScript(JoinScriptPieces(pieces)); }
 
 TCustomEdgeBrowser::TCustomEdgeBrowser(TComponent* aOwner, std::unique_ptr<TBrowserEngine> engine)
     : TComponent(aOwner), fEngine(std::move(engine)) {

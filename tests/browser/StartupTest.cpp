@@ -3,6 +3,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 
 #include "platform/object/Dialogs.h"
+#include "platform/qt/QtMessageDialog.h"
 #include "platform/files/ShellFolders.h"
 #include "platform/text/Unicode.h"
 

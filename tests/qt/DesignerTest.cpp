@@ -5,6 +5,7 @@
 
 #include "component/KestroEditor.h"
 #include "platform/object/Dialogs.h"
+#include "platform/qt/QtMessageDialog.h"
 #include "ui_EditorForm.h"
 
 #include <QApplication>
