@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/qt/EngineChannel.h"
+#include "platform/qt/QtWebEngineBrowserEngine.h"  // TCursorPosition
 
 #include <QObject>
 #include <QString>
@@ -17,25 +18,6 @@
 #include <functional>
 
 namespace KestroQt {
-
-/// Where the primary cursor is: line and column from 1, the column counting UTF-16
-/// units (a character beyond U+FFFF counts two), as Monaco counts them; the length of
-/// the primary selection in UTF-16 units (0 when nothing is selected) and where it is
-/// anchored (the end that stays when the cursor moves with Shift; the cursor itself when
-/// nothing is selected); and whether the model on show can undo and redo a step.
-struct TCursorPosition {
-    int Line = 1;
-    int Column = 1;
-    int SelectionLength = 0;
-    int AnchorLine = 1;
-    int AnchorColumn = 1;
-    bool CanUndo = false;
-    bool CanRedo = false;
-    /// How many of the host's cursor and selection calls the page had run when it
-    /// reported: a report below the number the host sent is from before its last call.
-    int HostPlacements = 0;
-    friend bool operator==(const TCursorPosition&, const TCursorPosition&) = default;
-};
 
 /// Name under which the cursor channel's object is registered on the engine's web channel.
 inline constexpr char CursorBridgeObjectName[] = "kestroCursor";

@@ -24,43 +24,51 @@
 
 namespace KestroQt {
 
+enum class TLifecycleState : std::uint8_t {
+    Idle,       ///< nothing asked for yet
+    Loading,    ///< navigated; the page has not shown itself yet
+    Showing,    ///< the page shows its editor
+    ErrorPage,  ///< the load failed: the browser's error page is the document
+    Failed,     ///< the page cannot show its editor (Problem())
+    Lost,       ///< the page is gone; the engine is to load it again
+    Reloading,  ///< the page is gone; the load that brings it back is under way
+    Abandoned,  ///< lost too often: stays lost until the next Navigated (Problem())
+    Missing,    ///< the page asked for is no file: nothing loads (Problem())
+};
+
+enum class TLifecycleEvent : std::uint8_t {
+    Navigated,      ///< a new page was asked for: its losses count afresh
+    NoFile,         ///< the page asked for is no file (detail: why)
+    EditorReady,    ///< the page said that its editor is ready for scripts
+    CannotRun,      ///< the page cannot show its editor (detail: what is missing)
+    LoadSucceeded,  ///< a load of the page ended well
+    LoadFailed,     ///< a load of the page ended in failure
+    RendererEnded,  ///< the renderer process ended (detail: how): the engine reloads
+    LoadedAgain,    ///< a new document of the shown page started (detail: why): its load is under way
+    ReloadStarted,  ///< the engine started the load of a lost page
+};
+
+/// What one event did: the engine acts on it.
+struct TLifecycleStep {
+    TLifecycleState From = TLifecycleState::Idle;
+    TLifecycleState To = TLifecycleState::Idle;
+    /// The page was lost: the control is told, and scripts and syncs under way fail.
+    bool Loss = false;
+    /// The page takes scripts now (again): those that waited go to it.
+    bool Ready = false;
+    /// A lost page takes scripts again: the control restores it before they go.
+    [[nodiscard]] bool Restores() const noexcept {
+        return Ready && (From == TLifecycleState::Lost || From == TLifecycleState::Reloading);
+    }
+};
+
 class TPageLifecycle {
 public:
-    enum class TState : std::uint8_t {
-        Idle,       ///< nothing asked for yet
-        Loading,    ///< navigated; the page has not shown itself yet
-        Showing,    ///< the page shows its editor
-        ErrorPage,  ///< the load failed: the browser's error page is the document
-        Failed,     ///< the page cannot show its editor (Problem())
-        Lost,       ///< the page is gone; the engine is to load it again
-        Reloading,  ///< the page is gone; the load that brings it back is under way
-        Abandoned,  ///< lost too often: stays lost until the next Navigated (Problem())
-        Missing,    ///< the page asked for is no file: nothing loads (Problem())
-    };
-
-    enum class TEvent : std::uint8_t {
-        Navigated,      ///< a new page was asked for: its losses count afresh
-        NoFile,         ///< the page asked for is no file (detail: why)
-        EditorReady,    ///< the page said that its editor is ready for scripts
-        CannotRun,      ///< the page cannot show its editor (detail: what is missing)
-        LoadSucceeded,  ///< a load of the page ended well
-        LoadFailed,     ///< a load of the page ended in failure
-        RendererEnded,  ///< the renderer process ended (detail: how): the engine reloads
-        LoadedAgain,    ///< a new document of the shown page started (detail: why): its load is under way
-        ReloadStarted,  ///< the engine started the load of a lost page
-    };
-
-    /// What one event did: the engine acts on it.
-    struct TStep {
-        TState From = TState::Idle;
-        TState To = TState::Idle;
-        /// The page was lost: the control is told, and scripts and syncs under way fail.
-        bool Loss = false;
-        /// The page takes scripts now (again): those that waited go to it.
-        bool Ready = false;
-        /// A lost page takes scripts again: the control restores it before they go.
-        [[nodiscard]] bool Restores() const noexcept { return Ready && (From == TState::Lost || From == TState::Reloading); }
-    };
+    // The page's states and events, and what one event did (above: declared outside the
+    // class so that the engine's public header can name them).
+    using TState = TLifecycleState;
+    using TEvent = TLifecycleEvent;
+    using TStep = TLifecycleStep;
 
     /// Takes `event`, with its detail text, at `now` (losses count against the back-off).
     TStep On(TEvent event, const QString& detail = QString(), TPageLossBackOff::TClock::time_point now = TPageLossBackOff::TClock::now());

@@ -2,6 +2,7 @@
 // and each step's consequences (scripts run or fail, the control is told, the page is
 // restored or loaded again) are decided here, in On().
 #include "platform/qt/QtWebEngineBrowserEngine.h"
+#include "platform/qt/QtWebEngineBrowserEngine_p.h"
 
 #include "platform/qt/TextScheme.h"
 
@@ -32,7 +33,9 @@ constexpr int StartWatchMilliseconds = 20000;
 
 TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
     : fLife(std::make_shared<TEngineLifetime>()),
-      fDelivery(fLife, [this](Kestro::TWebMessageReceivedEventArgs& message) { DeliverWebMessage(message); },
+      d(std::make_unique<TParts>()),
+      fLifecycle(d->Lifecycle),
+      fDelivery(d->Delivery.emplace(fLife, [this](Kestro::TWebMessageReceivedEventArgs& message) { DeliverWebMessage(message); },
                 [this](bool bom, std::u16string_view front, std::u16string_view back) { return HostHoldsShownText(bom, front, back); },
                 [this](const QString& answer) {
                     fScripts.AddOwn(QStringLiteral("window.kestroChangeStream && kestroChangeStream.answered('%1');").arg(answer),
@@ -41,20 +44,20 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                 [this](Kestro::TDocumentChanges& changes) { DeliverDocumentChanges(changes); },
                 [this](std::uint64_t key, const Kestro::TPlainText& text, std::uint64_t version) {
                     DeliverKeptDocumentChanged(key, text, version);
-                }),
-      fScripts(fLife, [this] { return ScriptGate(); },
+                })),
+      fScripts(d->Scripts.emplace(fLife, [this] { return ScriptGate(); },
                [this](const QString& source, std::function<void(const QVariant&)> returned) { fView.Run(source, std::move(returned)); },
-               [this](Kestro::HRESULT result, const std::u16string& json) { DeliverScriptCompleted(result, json); }),
-      fSync(fLife, fDelivery, fScripts),
-      fView(parent, fLife,
-            {.Message = [this](const QString& text, TWebEngineBridge::TPosted posted) {
+               [this](Kestro::HRESULT result, const std::u16string& json) { DeliverScriptCompleted(result, json); })),
+      fSync(d->Sync.emplace(fLife, fDelivery, fScripts)),
+      fView(d->View.emplace(parent, fLife,
+            TWebEngineBridge::TReceivers{.Message = [this](const QString& text, TWebEngineBridge::TPosted posted) {
                  Kestro::TWebMessageReceivedEventArgs message = PostedMessage(text, posted);
                  fDelivery.DeliverPosted(message);
              },
              .Ready = [this] { On(TEvent::EditorReady); },
              .Changes = [this](const QString& text) { return fDelivery.AnswerChanges(text); },
              .Notice = [this](TWebEngineBridge::TNotice notice, const QString& text) { PageNotice(notice, text); }},
-            {.LoadStarted = [this] {
+            TEngineView::TEvents{.LoadStarted = [this] {
                  // A page that shows itself keeps its copy until a new document of it
                  // starts (a load that the view refuses changes nothing).
                  if (!fLifecycle.ShowsDocument()) fDelivery.PageStarted();
@@ -66,10 +69,11 @@ TQtWebEngineBrowserEngine::TQtWebEngineBrowserEngine(QWidget* parent)
                  const auto delivery = fLife->Deliver();
                  fConsole(TConsoleMessage{level, message, line, source});
                  return true;
-             }}),
+             }})),
       // The engine's own channels, one line each.
       fCursor(fView.Channels().Add<TCursorChannel>()),
-      fRequests(fView.Channels().Add<TRequestChannel>()) {
+      fRequests(fView.Channels().Add<TRequestChannel>()),
+      fStartWatch(d->StartWatch) {
     fRequests.SetReceiver([this](const Kestro::TPageRequest& request) { DeliverPageRequest(request); });
     // A swap waits for the keys typed before it: they belong to the model they were typed into.
     fScripts.SetKeyFence([this](std::function<void()> release) { return fSync.HoldForKeys(fView.Input(), std::move(release)); });

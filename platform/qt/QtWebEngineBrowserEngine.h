@@ -2,7 +2,6 @@
 //
 //     KestroQt::PrepareWebEngineProcess();            // before the QApplication exists
 //     QApplication app(argc, argv);
-//     KestroQt::InstallQtMessageDialogHandler();
 //     auto engine = std::make_unique<KestroQt::TQtWebEngineBrowserEngine>(parentWidget);
 //     layout->addWidget(engine->View());
 //     auto editor = Kestro::CreateComponent<Kestroeditor::TKestroEditor>(nullptr, std::move(engine));
@@ -45,21 +44,13 @@
 // (EngineSync.h over PageSync.h), and the view with its page and channels (EngineView.h,
 // EngineChannel.h; the cursor's is CursorChannel.h, the page's requests' RequestChannel.h).
 // Whatever may run after the engine has gone goes through its lifetime (EngineLifetime.h).
+// Those headers are the engine's own (not installed); the engine holds its parts behind a
+// pointer (QtWebEngineBrowserEngine_p.h).
 #pragma once
 
 #include "platform/qt/KestroEditorQtExport.h"
 
 #include "platform/browser/BrowserEngine.h"
-#include "platform/qt/ChangeDelivery.h"
-#include "platform/qt/CursorChannel.h"
-#include "platform/qt/EngineLifetime.h"
-#include "platform/qt/EngineSync.h"
-#include "platform/qt/EngineView.h"
-#include "platform/qt/PageLifecycle.h"
-#include "platform/qt/PageSync.h"          // TSyncDone
-#include "platform/qt/RequestChannel.h"
-#include "platform/qt/QtMessageDialog.h"   // InstallQtMessageDialogHandler
-#include "platform/qt/ScriptQueue.h"
 #include "platform/qt/WebEngineProcess.h"  // PrepareWebEngineProcess
 
 #include <QString>
@@ -68,6 +59,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +70,41 @@ class QWidget;
 namespace KestroQt {
 
 class TTextScheme;
+class TEngineLifetime;
+class TPageLifecycle;
+class TChangeDelivery;
+class TScriptQueue;
+class TEngineSync;
+class TEngineView;
+class TCursorChannel;
+class TRequestChannel;
+enum class TLifecycleEvent : std::uint8_t;
+struct TLifecycleStep;
+enum class TBridgeNotice;
+enum class TScriptGate;
+
+/// Called once with the outcome of a sync: true when synced.
+using TSyncDone = std::function<void(bool synced)>;
+
+/// Where the primary cursor is: line and column from 1, the column counting UTF-16
+/// units (a character beyond U+FFFF counts two), as Monaco counts them; the length of
+/// the primary selection in UTF-16 units (0 when nothing is selected) and where it is
+/// anchored (the end that stays when the cursor moves with Shift; the cursor itself when
+/// nothing is selected); and whether the model on show can undo and redo a step.
+struct TCursorPosition {
+    int Line = 1;
+    int Column = 1;
+    int SelectionLength = 0;
+    int AnchorLine = 1;
+    int AnchorColumn = 1;
+    bool CanUndo = false;
+    bool CanRedo = false;
+    /// How many of the host's cursor and selection calls the page had run when it
+    /// reported: a report below the number the host sent is from before its last call.
+    int HostPlacements = 0;
+    friend bool operator==(const TCursorPosition&, const TCursorPosition&) = default;
+};
+
 
 /// A message the page wrote to the browser console.
 struct TConsoleMessage {
@@ -188,7 +215,7 @@ public:
     [[nodiscard]] QUrl PageUrl() const;
 
 private:
-    using TEvent = TPageLifecycle::TEvent;
+    using TEvent = TLifecycleEvent;
 
     // The texts out of band of the view's profile; null when the process has no scheme.
     [[nodiscard]] TTextScheme* Texts() const;
@@ -196,26 +223,30 @@ private:
     // Every event of the page is a step of its lifecycle; On() acts on what the step says.
     void On(TEvent event, const QString& detail = QString());
     // The page takes scripts (again); one that came back is restored first.
-    void Ready(const TPageLifecycle::TStep& step);
+    void Ready(const TLifecycleStep& step);
     // The page was lost by `cause`: RendererEnded (the engine loads it again) or
     // LoadedAgain (its load is under way already).
-    void Lost(const TPageLifecycle::TStep& step, TEvent cause, const QString& why);
+    void Lost(const TLifecycleStep& step, TEvent cause, const QString& why);
     void LoadFinished(bool ok);
-    void PageNotice(TWebEngineBridge::TNotice notice, const QString& text);
+    void PageNotice(TBridgeNotice notice, const QString& text);
     // What the page does with scripts now.
-    [[nodiscard]] TScriptQueue::TGate ScriptGate() const;
+    [[nodiscard]] TScriptGate ScriptGate() const;
     // Tells the page-event handler; false when the handler destroyed the engine.
     bool Report(TPageEvent event, const QString& detail);
 
     const std::shared_ptr<TEngineLifetime> fLife;  // shared with whatever may run after the engine
-    TPageLifecycle fLifecycle;
-    TChangeDelivery fDelivery;  // every message to the control goes through it, in order
-    TScriptQueue fScripts;
-    TEngineSync fSync;
-    TEngineView fView;          // goes first: the page's last calls still find the parts above
+    // The parts live in d (QtWebEngineBrowserEngine_p.h), made in this order and gone in
+    // the reverse one; the names below are the engine's ways to them.
+    struct TParts;
+    const std::unique_ptr<TParts> d;
+    TPageLifecycle& fLifecycle;
+    TChangeDelivery& fDelivery;  // every message to the control goes through it, in order
+    TScriptQueue& fScripts;
+    TEngineSync& fSync;
+    TEngineView& fView;          // goes first: the page's last calls still find the parts above
     TCursorChannel& fCursor;    // one of fView's channels
     TRequestChannel& fRequests;  // one of fView's channels: the page's requests, handed to the control
-    QTimer fStartWatch;         // a loaded page that never says it is ready
+    QTimer& fStartWatch;         // a loaded page that never says it is ready
     TConsoleMessageHandler fConsole;
     TPageEventHandler fPageEvents;
 };

@@ -71,6 +71,9 @@ struct TDocumentBegin {
     Kestro::TDocumentStart Start = Kestro::TDocumentStart::NewText;
 };
 
+/// What the page does with scripts now.
+enum class TScriptGate { Wait, Run, FailLost, FailMissing };
+
 class TScriptQueue {
 public:
     /// Called with the result of a script that wants it (invalid for none, or on failure).
@@ -79,8 +82,7 @@ public:
     using TRun = std::function<void(const QString& source, std::function<void(const QVariant&)> returned)>;
     /// Reports the outcome of a script without a TDone to the control.
     using TReport = std::function<void(Kestro::HRESULT result, const std::u16string& resultAsJson)>;
-    /// What the page does with scripts now.
-    enum class TGate { Wait, Run, FailLost, FailMissing };
+    using TGate = TScriptGate;
     using TBegin = TDocumentBegin;
     /// Asked before scripts that begin a document go to the page: true when keys may be on
     /// their way and `release` will be called once they have reached it (once, from the

@@ -17,6 +17,9 @@
 
 namespace KestroQt {
 
+/// What the page tells the engine itself: a new document, a sync marker, why it cannot run.
+enum class TBridgeNotice { Started, Synced, Failed };
+
 /// Receives calls from the page's `window.chrome.webview` and hands them on.
 class TWebEngineBridge final : public QObject {
     Q_OBJECT
@@ -24,8 +27,7 @@ class TWebEngineBridge final : public QObject {
 public:
     /// How the page posted a message.
     enum class TPosted { String, Json, MarkedString };
-    /// What the page tells the engine itself: a new document, a sync marker, why it cannot run.
-    enum class TNotice { Started, Synced, Failed };
+    using TNotice = TBridgeNotice;
 
     /// Where the page's calls go; an empty receiver drops them (an empty Changes answers "").
     struct TReceivers {
