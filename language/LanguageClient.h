@@ -36,7 +36,6 @@
 #include "language/KestroLanguageClientExport.h"
 
 #include "language/LanguageServer.h"
-#include "language/LspText.h"
 #include "widget/KestroEditorWidget.h"
 
 #include <QHash>

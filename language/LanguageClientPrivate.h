@@ -2,6 +2,7 @@
 #pragma once
 
 #include "language/LanguageClient.h"
+#include "language/LspText.h"
 
 #include <QHash>
 #include <QList>

@@ -1,5 +1,7 @@
 #include "language/LanguageServer.h"
 
+#include "language/JsonRpcFraming.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -60,8 +62,11 @@ QJsonObject ClientCapabilities() {
 
 }  // namespace
 
+std::size_t TLanguageServer::skippedFrames() const noexcept { return fReader.Skipped(); }
+
 TLanguageServer::TLanguageServer(QStringList command, QString rootFolder, QObject* parent)
-    : QObject(parent), fCommand(std::move(command)), fRootFolder(std::move(rootFolder)) {
+    : QObject(parent), fCommand(std::move(command)), fRootFolder(std::move(rootFolder)),
+      fFrames(std::make_unique<TFrameReader>()), fReader(*fFrames) {
     fSlice.setSingleShot(true);
     fSlice.setInterval(0);
     connect(&fSlice, &QTimer::timeout, this, &TLanguageServer::HandleSlice);

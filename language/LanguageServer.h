@@ -25,7 +25,6 @@
 
 #include "language/KestroLanguageClientExport.h"
 
-#include "language/JsonRpcFraming.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -41,6 +40,34 @@
 #include <memory>
 
 namespace KestroQt {
+
+class TFrameReader;
+
+/// A place as the editor counts it: line and column from 1.
+struct TLspPlace {
+    int line = 1;
+    int column = 1;
+    friend bool operator==(const TLspPlace&, const TLspPlace&) = default;
+    friend bool operator<(const TLspPlace& a, const TLspPlace& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    }
+};
+
+/// An edit of a text: from `start` to `end` (the editor's places) becomes `text`.
+struct TLspEdit {
+    TLspPlace start;
+    TLspPlace end;
+    QString text;
+};
+
+/// A place in a file, as definitions and references give them.
+struct TLspLocation {
+    QString uri;
+    QString path;   ///< the local file, empty for a URI that is not a file
+    TLspPlace start;
+    TLspPlace end;
+};
+
 
 class KESTROLANGUAGE_EXPORT TLanguageServer : public QObject {
     Q_OBJECT
@@ -76,7 +103,7 @@ public:
     [[nodiscard]] QStringList log() const;
     static constexpr int MostLogLines = 2000;
     /// Frames of the server's output skipped as malformed or too large.
-    [[nodiscard]] std::size_t skippedFrames() const noexcept { return fReader.Skipped(); }
+    [[nodiscard]] std::size_t skippedFrames() const noexcept;
 
     /// Starts the process and sends `initialize`; nothing when it runs already.
     void start();
@@ -125,7 +152,9 @@ private:
     QStringList fCommand;
     QString fRootFolder;
     std::unique_ptr<QProcess> fProcess;
-    TFrameReader fReader;
+    // The frames read so far (JsonRpcFraming.h, internal); fReader names the object.
+    const std::unique_ptr<TFrameReader> fFrames;
+    TFrameReader& fReader;
     std::deque<QByteArray> fBodies;   // frames read, waiting for their slice
     QTimer fSlice;                     // handles fBodies a few milliseconds at a time
     QTimer fRestart;

@@ -1,8 +1,11 @@
 // Conversions between the protocol's texts and places and the editor's: positions (the
 // protocol counts lines and UTF-16 characters from 0, the editor lines and columns from 1,
 // UTF-16 units too, so one is the other plus one), text edits, document URIs, snippets
-// and markup. Pure functions of their arguments.
+// and markup. Pure functions of their arguments. Internal: the client, its tests and the
+// tests' fake server use them.
 #pragma once
+
+#include "language/LanguageServer.h"  // TLspPlace, TLspEdit, TLspLocation
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,31 +14,6 @@
 #include <QStringList>
 
 namespace KestroQt {
-
-/// A place as the editor counts it: line and column from 1.
-struct TLspPlace {
-    int line = 1;
-    int column = 1;
-    friend bool operator==(const TLspPlace&, const TLspPlace&) = default;
-    friend bool operator<(const TLspPlace& a, const TLspPlace& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    }
-};
-
-/// An edit of a text: from `start` to `end` (the editor's places) becomes `text`.
-struct TLspEdit {
-    TLspPlace start;
-    TLspPlace end;
-    QString text;
-};
-
-/// A place in a file, as definitions and references give them.
-struct TLspLocation {
-    QString uri;
-    QString path;   ///< the local file, empty for a URI that is not a file
-    TLspPlace start;
-    TLspPlace end;
-};
 
 /// The protocol's Position of an editor place, and back (a missing field counts 0).
 [[nodiscard]] QJsonObject PositionOf(TLspPlace place);

@@ -11,6 +11,7 @@
 //                                    on show has drawn it (one frame counted)
 // Prints medians and the Goals lines.
 #include "language/LanguageClient.h"
+#include "language/LspText.h"
 #include "platform/files/ShellFolders.h"
 #include "platform/qt/QtWebEngineBrowserEngine.h"
 #include "platform/qt/QtText.h"

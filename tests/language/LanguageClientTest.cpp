@@ -2,6 +2,7 @@
 // missing) on small projects the tests write, and against a scripted fake server that
 // misbehaves: malformed frames, floods, late answers.
 #include "language/LanguageClient.h"
+#include "language/LspText.h"
 #include "tests/qt/WidgetTestSupport.h"
 
 #include "component/KestroEditor.h"
