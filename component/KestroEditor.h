@@ -42,10 +42,9 @@
 #include "component/annotations/EditorAnnotations.h"
 #include "component/assist/EditorAssist.h"
 #include "component/themes/EditorThemes.h"
-#include "component/TextTooLongError.h"
 #include "platform/browser/EdgeBrowser.h"
 #include "platform/files/Paths.h"
-#include "platform/object/Types.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,11 +53,27 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Kestroeditor {
+
+// ---- The error for a text too long ------------------------------------------
+// The error for a text that the editor page cannot take.
+
+/// A text too long for the page: its transfer would be a script longer than the
+/// browser engine can run (TBrowserEngine::LongestScript; in a Chromium page about
+/// 536 million UTF-16 units, reached by about 89 million units of NUL characters,
+/// which the transfer escapes into six units each). Thrown by the content writer
+/// before anything is stored or sent; the file commands answer false instead.
+class KESTROEDITOR_EXPORT ETextTooLongError : public std::length_error {
+public:
+    using std::length_error::length_error;
+};
+
+// ---- --------------------------------------------------------------------------
 
 using Kestro::TObject;
 using Kestro::TComponent;
@@ -177,7 +192,7 @@ public:
     /// page as a new text model, even when it equals the current text; it starts a new
     /// document, so that edits the page made to the models it showed before never reach
     /// Content() afterwards, however late they arrive. A text whose transfer the page
-    /// cannot take (ETextTooLongError.h) throws ETextTooLongError, and then nothing is
+    /// cannot take (above) throws ETextTooLongError, and then nothing is
     /// stored or sent.
     [[nodiscard]] const std::u16string& Content() const noexcept { return fContent; }
     void SetContent(std::u16string content);
@@ -197,7 +212,7 @@ public:
     /// Opens the text file `strFileName` into the single editor (leaving compare mode
     /// first, also when the open then fails). True when the file was read and handed to
     /// the page; false, with the document unchanged, when it is missing or unreadable,
-    /// or when its text is too long for the page (TextTooLongError.h).
+    /// or when its text is too long for the page (above).
     bool OpenFile(std::u16string strFileName);
     /// Clears the document (file names and both texts), returns to the single editor
     /// and shows an empty text with the current language.
@@ -212,7 +227,7 @@ public:
     /// Shows the diff editor with the file `strOriginalFileName` as the original and
     /// Content() as the modified side. False when FileName() or the original names no
     /// existing file, or when the two texts together are too long for the page
-    /// (TextTooLongError.h), each with nothing changed; an error reading the original
+    /// (above), each with nothing changed; an error reading the original
     /// passes to the caller, after the mode change and the new original's name.
     bool CompareFile(std::u16string strOriginalFileName);
     /// Makes the single editor read-only or editable until the next mode change.

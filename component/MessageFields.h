@@ -7,7 +7,7 @@
 // message is cut without copying its text.
 #pragma once
 
-#include "platform/object/Types.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "package/KestroEditorPack.h"
 
 #include "component/KestroEditor.h"
-#include "platform/object/Palette.h"
+#include "platform/object/Component.h"
 #include "platform/text/Unicode.h"
 
 namespace Kestroeditor {

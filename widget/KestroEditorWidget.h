@@ -39,7 +39,6 @@
 // ---- Annotations and assistance
 #include "widget/EditorAnnotations.h"
 // ---- end of annotations and assistance
-#include "widget/EditingTypes.h"
 
 #include <QColor>
 #include <QKeySequence>
@@ -64,6 +63,33 @@ class TKestroEditor;
 
 namespace KestroQt {
 
+// ---- Places in the document -------------------------------------------------
+// Places in the widget's document as lines and columns (TKestroEditorWidget, its block
+// "Qt's editing idioms"): lines and columns from 1, columns in UTF-16 units, as the
+// editor counts them (component/edits/EditorEdits.h: lines end at CR LF, CR or LF; a
+// character beyond U+FFFF counts two).
+
+/// A place in the document. Line 0 marks no place (isValid() false): what positionAt
+/// gives for an offset the editor cannot hold.
+struct TLineColumn {
+    int line = 0;
+    int column = 0;
+    [[nodiscard]] constexpr bool isValid() const noexcept { return line > 0 && column > 0; }
+    friend constexpr bool operator==(const TLineColumn&, const TLineColumn&) = default;
+};
+
+/// The primary selection: the end where it was started (`anchor`, which stays when the
+/// cursor moves with Shift) and the end where the cursor is (`active`). Both are the
+/// cursor when nothing is selected.
+struct TSelectionRange {
+    TLineColumn anchor{1, 1};
+    TLineColumn active{1, 1};
+    [[nodiscard]] constexpr bool isEmpty() const noexcept { return anchor == active; }
+    friend constexpr bool operator==(const TSelectionRange&, const TSelectionRange&) = default;
+};
+
+// ---- --------------------------------------------------------------------------
+
 class TQtWebEngineBrowserEngine;
 class TWidgetAccessibility;
 struct TCursorPosition;
@@ -74,7 +100,7 @@ KESTROEDITORQT_EXPORT void UseQtMessageDialogsUnlessChosen();
 
 /// One verified change of the document: `removedLength` UTF-16 units of content() from
 /// `offset` on were replaced by `text` (documentChanged). The replaced range also as
-/// lines and columns (from 1, columns in UTF-16 units; component/edits/TextPositions.h) in the
+/// lines and columns (from 1, columns in UTF-16 units; component/edits/EditorEdits.h) in the
 /// text before the change, as a language server's incremental sync takes it: from
 /// `startLine`, `startColumn` to `endLine`, `endColumn`. A whole text (documentChanged's
 /// `wholeText`) replaces from 1, 1 to the end of what the changes before it left.

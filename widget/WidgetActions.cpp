@@ -1,5 +1,5 @@
 // The application's QActions in the editor, and host keys as QKeySequences: Qt's types
-// on the component's actions and host keys (component/actions/EditorActions.h, KeyChords.h).
+// on the component's actions and host keys (component/actions/EditorActions.h).
 #include "widget/KestroEditorWidget.h"
 #include "widget/WidgetCalls.h"
 

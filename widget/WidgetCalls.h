@@ -6,7 +6,7 @@
 #include "widget/KestroEditorWidget.h"
 
 #include "component/annotations/DocumentLines.h"
-#include "platform/object/Types.h"
+#include "platform/object/Object.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -1,11 +1,11 @@
 // The widget's document as lines (lineCount, line, length, positionAt, offsetAt): the
-// component's line rules (component/edits/TextPositions.h) on content(), with the lines taken
+// component's line rules (component/edits/EditorEdits.h) on content(), with the lines taken
 // once per text.
 #include "widget/KestroEditorWidget.h"
 #include "widget/WidgetCalls.h"
 
 #include "component/KestroEditor.h"
-#include "component/edits/TextPositions.h"
+#include "component/edits/EditorEdits.h"
 #include "platform/qt/QtText.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "component/actions/KeyChords.h"
+#include "component/actions/EditorActions.h"
 
 #include "component/data/PageData.h"
 #include "platform/text/Unicode.h"

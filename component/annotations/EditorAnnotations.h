@@ -9,7 +9,6 @@
 #include "package/KestroEditorPackExport.h"
 #include "platform/browser/DocumentChanges.h"
 #include "platform/object/Object.h"
-#include "platform/object/Types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -24,7 +24,7 @@
 
 #include "package/KestroEditorPackExport.h"
 
-#include "platform/browser/PageRequest.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/object/Object.h"
 
 #include <cstdint>
@@ -63,10 +63,6 @@ struct TAssistRequest {
     std::u16string TriggerCharacter;
 };
 
-/// The request as the page's arguments give it (AnnotationScripts.h): missing or
-/// malformed fields are empty, numbers 0.
-[[nodiscard]] TAssistRequest AssistRequestFrom(const Kestro::TPageRequest& request);
-
 /// The most requests that wait for an answer at once; beyond it the oldest is cancelled.
 inline constexpr std::size_t MostWaitingAssistRequests = 256;
 /// The default time the page waits for an answer, and the bounds of AssistTimeout.
@@ -74,29 +70,24 @@ inline constexpr std::uint32_t DefaultAssistTimeout = 1000;
 inline constexpr std::uint32_t LeastAssistTimeout = 1;
 inline constexpr std::uint32_t MostAssistTimeout = 60000;
 
-/// The state of one request, shared by the editor and the replies (not for applications).
-struct TAssistCall {
-    TAssistRequest Request;
-    TEditorAssist* Assist = nullptr;  // null once it is answered, cancelled, or the editor is gone
-    bool Cancelled = false;
-    std::function<void()> OnCancel;
-};
+/// The state of one request, shared by the editor and the replies (EditorAssist_p.h).
+struct TAssistCall;
 
 /// What a reply of any kind offers; copies share one request.
 class KESTROEDITOR_EXPORT TAssistReply {
 public:
-    [[nodiscard]] const TAssistRequest& Request() const noexcept { return fCall->Request; }
+    [[nodiscard]] const TAssistRequest& Request() const noexcept;
     /// True until the request is answered or cancelled (or the editor is gone).
-    [[nodiscard]] bool Pending() const noexcept { return fCall->Assist != nullptr; }
+    [[nodiscard]] bool Pending() const noexcept;
     /// True once the page gave the request up (the editor cancelled it, it timed out,
     /// the page was lost).
-    [[nodiscard]] bool Cancelled() const noexcept { return fCall->Cancelled; }
+    [[nodiscard]] bool Cancelled() const noexcept;
     /// Calls `handler` once when the request is cancelled (at once when it is already);
     /// replaces the handler set before.
     void SetOnCancel(std::function<void()> handler);
 
 protected:
-    explicit TAssistReply(std::shared_ptr<TAssistCall> call) : fCall(std::move(call)) {}
+    explicit TAssistReply(std::shared_ptr<TAssistCall> call);
     // Sends the answer (a JSON text; empty: nothing to show) when the request is pending.
     bool Send(const std::u16string& answer);
 

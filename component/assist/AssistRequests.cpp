@@ -1,6 +1,7 @@
 // Completion and hover requests of the page: the replies, the requests waiting for an
 // answer, cancellation, and the registrations that make the page ask.
 #include "component/assist/EditorAssist.h"
+#include "component/assist/EditorAssist_p.h"
 
 #include "component/EditorPage_p.h"
 
@@ -35,6 +36,12 @@ TAssistRequest AssistRequestFrom(const Kestro::TPageRequest& request) {
 TEditorAssist::~TEditorAssist() {
     for (auto& [id, call] : fCalls) call->Assist = nullptr;
 }
+
+TAssistReply::TAssistReply(std::shared_ptr<TAssistCall> call) : fCall(std::move(call)) {}
+
+const TAssistRequest& TAssistReply::Request() const noexcept { return fCall->Request; }
+bool TAssistReply::Pending() const noexcept { return fCall->Assist != nullptr; }
+bool TAssistReply::Cancelled() const noexcept { return fCall->Cancelled; }
 
 void TAssistReply::SetOnCancel(std::function<void()> handler) {
     if (fCall->Cancelled) {

@@ -10,7 +10,7 @@
 #include "component/assist/AssistRequest.h"
 #include "component/assist/Completion.h"
 #include "component/assist/Hover.h"
-#include "platform/browser/PageRequest.h"
+#include "platform/browser/BrowserEngine.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,7 @@
 // Hovers from the application: the handlers by language, the page's requests handed to
 // them, and their answers as the page reads them.
 #include "component/assist/EditorAssist.h"
+#include "component/assist/EditorAssist_p.h"
 
 #include "component/EditorPage_p.h"
 

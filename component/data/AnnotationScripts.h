@@ -60,7 +60,7 @@ inline constexpr std::u16string_view MarksKind = u"kestro_marks";
 inline constexpr std::u16string_view DifferencesKind = u"kestro_differences";
 inline constexpr std::u16string_view ThemeFailedKind = u"kestro_theme_failed";
 
-// The page's requests (platform/browser/PageRequest.h) and their arguments:
+// The page's requests (platform/browser/BrowserEngine.h) and their arguments:
 //   completion  [language, line, column, word, wordStartColumn, wordEndColumn, trigger, triggerCharacter]
 //               trigger: "invoked", "character" or "incomplete"
 //   hover       [language, line, column, word, wordStartColumn, wordEndColumn]

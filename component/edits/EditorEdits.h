@@ -4,7 +4,7 @@
 //
 // Everything here addresses the editor the user types in: the single editor, or the
 // modified side of the diff editor. Places count UTF-16 units of Content(); lines and
-// columns count as TextPositions.h says. A call with a place or an id the editor cannot
+// columns count as the places below say. A call with a place or an id the editor cannot
 // take throws (ETextRangeError, std::invalid_argument for overlapping edits,
 // EKeyChordError, EEditorActionError) before anything is stored or sent.
 //
@@ -39,7 +39,6 @@
 // edit n, as the page does (or "kestro_edited;<n>;overlap" for a refused one).
 #pragma once
 
-#include "component/edits/TextPositions.h"
 #include "package/KestroEditorPackExport.h"
 #include "platform/browser/DocumentChanges.h"
 #include "platform/object/Object.h"
@@ -48,11 +47,58 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Kestroeditor {
+
+// ---- Places in the document -------------------------------------------------
+// Places in the document, as offsets and as lines and columns, the way the page's editor
+// counts them: lines end at CR LF, a lone CR or LF (U+2028 and the like are characters
+// of a line); lines and columns count from 1, columns in UTF-16 units (a character beyond
+// U+FFFF counts two). A byte order mark that the document begins with is kept apart from
+// its lines by the editor: offset 1 is then line 1, column 1, and offset 0 is no place
+// the editor can edit. Every function takes one pass over the text at most.
+
+/// A place in the document: line and column from 1, the column in UTF-16 units.
+struct TTextPosition {
+    std::int32_t Line = 1;
+    std::int32_t Column = 1;
+    friend bool operator==(const TTextPosition&, const TTextPosition&) = default;
+};
+
+/// A place or range that is not in the document. The message says which and why: "line
+/// 12 is beyond the last line, 10", "column 9 is beyond the end of line 3, which ends at
+/// column 5", "offset 40 is beyond the end of the text, 35", "offset 6 lies between the
+/// CR and the LF of a line break", "offset 3 follows a high surrogate, inside what the
+/// editor takes as a surrogate pair" (the editor moves such a place, so it is refused,
+/// whether the surrogate is paired or not), "offset 0 is the byte order mark, which the
+/// editor keeps apart from the text".
+class KESTROEDITOR_EXPORT ETextRangeError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+/// The offset of `position` in `text`. Throws ETextRangeError for a line below 1 or
+/// beyond the last, or a column below 1, beyond the line's end (its length plus one) or
+/// just after a high surrogate; the end of a range (`rangeEnd`) may follow one at the end
+/// of its line, as the editor allows.
+[[nodiscard]] KESTROEDITOR_EXPORT std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, bool rangeEnd = false);
+
+/// The positions of `offsets`, which must ascend (equal ones allowed); `rangeEnds[i]`
+/// (when given) marks offsets[i] as the end of a range that is not empty. Throws
+/// ETextRangeError for an offset beyond the text, between the CR and the LF of a line
+/// break, just after a high surrogate (but for a range's end at the end of its line), or
+/// on a leading byte order mark.
+[[nodiscard]] KESTROEDITOR_EXPORT std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
+                                                            const std::vector<bool>& rangeEnds = {});
+
+/// The number of lines of `text` (an empty text has one).
+[[nodiscard]] KESTROEDITOR_EXPORT std::int32_t LineCount(std::u16string_view text) noexcept;
+
+// ---- --------------------------------------------------------------------------
 
 /// Replaces the `Length` UTF-16 units from `Offset` on with `Text`: an insertion when
 /// Length is 0, a deletion when Text is empty.

@@ -6,7 +6,7 @@
 #include "component/EditorPage_p.h"
 
 #include "component/data/PageData.h"
-#include "component/TextTooLongError.h"
+#include "component/KestroEditor.h"
 #include "component/PageScripts.h"
 
 #include <algorithm>

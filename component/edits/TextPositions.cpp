@@ -1,4 +1,4 @@
-#include "component/edits/TextPositions.h"
+#include "component/edits/EditorEdits.h"
 
 #include <limits>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "component/KestroEditor.h"
 #include "package/KestroEditorPack.h"
-#include "platform/object/Palette.h"
+#include "platform/object/Component.h"
 #include "widget/KestroEditorWidget.h"
 
 #include <QBitmap>

@@ -5,8 +5,7 @@
 #include "package/KestroEditorPackExport.h"
 
 #include "platform/browser/DocumentChanges.h"
-#include "platform/object/Types.h"
-#include "platform/browser/PageRequest.h"
+#include "platform/object/Object.h"
 #include "platform/browser/WebMessage.h"
 
 #include <cstddef>
@@ -16,8 +15,29 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kestro {
+
+// ---- The page's requests ----------------------------------------------------
+// A request of the page that wants an answer from the host (a completion list, a hover),
+// as an engine that offers the page a request channel hands it to the control.
+//
+//     completion  7  ["cpp", "12", "5", "pri", "3", "character", "."]
+//     cancel      7  []
+//
+// Engines only move requests: what a kind means and what its arguments hold is the
+// control's business. The control answers, when it does, with a script of its own.
+
+/// One request of the page: its kind, the number the page gave it (so that the answer
+/// and a later cancellation can name it), and its arguments, all texts.
+struct TPageRequest {
+    std::u16string Kind;
+    std::uint32_t Id = 0;
+    std::vector<std::u16string> Arguments;
+};
+
+// ---- --------------------------------------------------------------------------
 
 /// One piece of a script: code, or a text that the script holds escaped (the engine's own
 /// business: platform/text/ScriptPieces.h, internal).
@@ -57,7 +77,7 @@ public:
     /// call it, and only while the control wants them (TBrowserEngine::
     /// SetDocumentChangesWanted). The host may move the texts out. The default does nothing.
     virtual void EngineDocumentChanged(TDocumentChanges& changes) { (void)changes; }
-    /// The page asks for an answer (PageRequest.h). Only engines that offer the page a
+    /// The page asks for an answer (TPageRequest, above). Only engines that offer the page a
     /// request channel call it; the default ignores the request.
     virtual void EnginePageRequest(const TPageRequest& request) { (void)request; }
     /// A document the control keeps aside (not the one it began last, BeginKeptDocument)

@@ -78,7 +78,7 @@ protected:
     /// One verified change event of the shown document (while wanted); see
     /// TBrowserEngineHost::EngineDocumentChanged. Does nothing here.
     virtual void DocumentChanged(TDocumentChanges& changes) { (void)changes; }
-    /// The page asks for an answer (PageRequest.h). Ignored here.
+    /// The page asks for an answer (TPageRequest, BrowserEngine.h). Ignored here.
     virtual void PageRequest(const TPageRequest& request) { (void)request; }
     /// A document this control keeps aside has the text `text` (valid for the call), the
     /// page's model at `version` when known; see TBrowserEngineHost::EngineKeptDocumentChanged.

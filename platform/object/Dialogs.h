@@ -4,7 +4,7 @@
 
 #include "package/KestroEditorPackExport.h"
 
-#include "platform/object/Types.h"
+#include "platform/object/Object.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/object/Palette.h"
+#include "platform/object/Component.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // from the page to the engine over a channel of the engine's own. The page calls
 // `window.chrome.webview.kestroRequest(kind, id, arguments)` (page/src/assist.js); its
 // page part is scripts/request-channel.js. The engine hands each request to its control
-// as Kestro::TPageRequest (platform/browser/PageRequest.h). The answer goes back as a
+// as Kestro::TPageRequest (platform/browser/BrowserEngine.h). The answer goes back as a
 // script of the control's, or, when the control answers inside the request's delivery
 // (AnswerInCall), as the reply of the page's call itself: the page's callback gets the
 // answer's JSON text, or an empty text when there was none in the call. Pages on other
@@ -14,7 +14,7 @@
 // receiver may destroy the engine.
 #pragma once
 
-#include "platform/browser/PageRequest.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/qt/EngineChannel.h"
 
 #include <QJsonArray>

@@ -28,7 +28,7 @@
 #pragma once
 
 #include "platform/browser/BrowserEngine.h"
-#include "platform/object/Types.h"
+#include "platform/object/Object.h"
 #include "platform/qt/EngineLifetime.h"
 #include "platform/text/ScriptPieces.h"
 

@@ -8,7 +8,7 @@
 // globals, its `let`, `const` and classes stay inside it, and its result reads null.
 #pragma once
 
-#include "platform/object/Types.h"
+#include "platform/object/Object.h"
 
 #include <QString>
 #include <QVariant>

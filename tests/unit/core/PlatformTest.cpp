@@ -7,7 +7,7 @@
 #include "platform/files/FileServices.h"
 #include "platform/files/InstallLocation.h"
 #include "platform/object/Dialogs.h"
-#include "platform/object/Palette.h"
+#include "platform/object/Component.h"
 #include "platform/files/Paths.h"
 
 #include <optional>

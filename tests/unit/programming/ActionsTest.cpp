@@ -5,7 +5,7 @@
 #include "unit/programming/ProgrammingTest.h"
 #include "unit/core/ModeScripts.h"
 
-#include "component/actions/KeyChords.h"
+#include "component/actions/EditorActions.h"
 
 namespace {
 

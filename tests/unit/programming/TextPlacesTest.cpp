@@ -2,7 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "component/edits/TextEdits.h"
-#include "component/edits/TextPositions.h"
+#include "component/edits/EditorEdits.h"
 
 #include <random>
 
