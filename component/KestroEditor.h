@@ -73,8 +73,6 @@ public:
     using std::length_error::length_error;
 };
 
-// ---- --------------------------------------------------------------------------
-
 using Kestro::TObject;
 using Kestro::TComponent;
 using Kestro::TMouseButton;
@@ -461,7 +459,6 @@ private:
     // File commands.
     static std::u16string CutFileName(std::u16string_view path);
 
-
     std::u16string fContent;
     std::u16string fSelectedContent;
     std::u16string fOriginalContent;
@@ -487,7 +484,6 @@ private:
     // Documents in one editor.
     // Expires with the editor: a step after a handler that may delete it checks it.
     std::shared_ptr<const char> fLifetime = std::make_shared<const char>('\0');
-
 
     // Draws model names; seeded once from a nondeterministic source, so that two names
     // drawn in quick succession differ.

@@ -88,8 +88,6 @@ struct TSelectionRange {
     friend constexpr bool operator==(const TSelectionRange&, const TSelectionRange&) = default;
 };
 
-// ---- --------------------------------------------------------------------------
-
 class TQtWebEngineBrowserEngine;
 class TWidgetAccessibility;
 struct TCursorPosition;

@@ -76,8 +76,6 @@ struct KESTROEDITOR_EXPORT TKeyChord {
 /// a modifier given twice, or too many strokes.
 [[nodiscard]] KESTROEDITOR_EXPORT TKeyChord ParseKeyChord(std::u16string_view text, std::size_t mostStrokes = 2);
 
-// ---- --------------------------------------------------------------------------
-
 /// An action id or an application action that the editor cannot take; the message says
 /// why: "no editor action has the id 'x'", "an action id must not be empty", "the
 /// application already has an action 'x'", "'x' is the id of one of the editor's own

@@ -98,8 +98,6 @@ public:
 /// The number of lines of `text` (an empty text has one).
 [[nodiscard]] KESTROEDITOR_EXPORT std::int32_t LineCount(std::u16string_view text) noexcept;
 
-// ---- --------------------------------------------------------------------------
-
 /// Replaces the `Length` UTF-16 units from `Offset` on with `Text`: an insertion when
 /// Length is 0, a deletion when Text is empty.
 struct TTextEdit {
@@ -219,7 +217,6 @@ public:
     /// Gives the editor the page's keyboard focus (the browser view itself needs the
     /// toolkit's focus too; the widget gives both).
     void FocusEditor();
-
 
     // ---- For the component ---------------------------------------------------------
     /// The basis of Content() and the edit awaited (EditTracking.h).

@@ -37,8 +37,6 @@ struct TPageRequest {
     std::vector<std::u16string> Arguments;
 };
 
-// ---- --------------------------------------------------------------------------
-
 /// One piece of a script: code, or a text that the script holds escaped (the engine's own
 /// business: platform/text/ScriptPieces.h, internal).
 struct TScriptPiece;

@@ -43,8 +43,6 @@ KESTROEDITOR_EXPORT void RegisterComponents(const std::u16string& page, std::ini
 /// Everything registered so far, in order of registration.
 [[nodiscard]] KESTROEDITOR_EXPORT std::vector<TPaletteEntry> RegisteredComponents();
 
-// ---- --------------------------------------------------------------------------
-
 /// A component may have an owner; an owner destroys the components it owns, newest
 /// first, when it is destroyed itself. A component that is destroyed before its owner
 /// leaves the owner's list.

@@ -1,4 +1,4 @@
-// The root of the component hierarchy.
+// The root of the component hierarchy, and the basic value types.
 #pragma once
 
 #include "package/KestroEditorPackExport.h"
@@ -59,8 +59,6 @@ enum TShiftStateItem : std::uint8_t {
 
 /// The set of modifier keys (and buttons) held during an event.
 using TShiftState = TSet<TShiftStateItem>;
-
-// ---- --------------------------------------------------------------------------
 
 /// Base of every platform object. Objects are not copied: they have identity.
 /// `AfterConstruction` is called once the outermost constructor has finished, when the

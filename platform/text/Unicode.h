@@ -25,7 +25,7 @@ private:
 
 /// Strict UTF-8 to UTF-16: overlong forms, encoded surrogates, values beyond U+10FFFF,
 /// bad continuation bytes and a sequence cut off at the end throw EEncodingError.
-std::u16string Utf8ToUtf16(std::string_view utf8);
+KESTROEDITOR_EXPORT std::u16string Utf8ToUtf16(std::string_view utf8);
 
 /// Utf8ToUtf16 appending to `out`, for text that arrives in pieces: unless `last`, a
 /// sequence cut off at the end of `utf8` is left for the next piece. Gives the number
@@ -36,7 +36,7 @@ KESTROEDITOR_EXPORT std::size_t AppendUtf8AsUtf16(std::u16string& out, std::stri
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 /// UTF-16 to UTF-8 for display only: an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8Lossy(std::u16string_view utf16);
+KESTROEDITOR_EXPORT std::string Utf16ToUtf8Lossy(std::u16string_view utf16);
 
 /// A file-system path from a UTF-16 path, unchanged but for the encoding; an unpaired
 /// surrogate throws EEncodingError (no file can have such a name here).
