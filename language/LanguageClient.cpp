@@ -54,6 +54,7 @@ TLanguageClient::~TLanguageClient() {
     for (auto& attached : fEditors) {
         if (!attached->editor) continue;
         attached->editor->setDiagnostics(fOwner, {});
+        SetAssistSources(*attached, false);
         for (const QString& language : fLanguages) {
             attached->editor->setCompletionSource(language, {});
             attached->editor->setHoverSource(language, {});
@@ -129,6 +130,7 @@ void TLanguageClient::detach(TKestroEditorWidget& editor) {
     for (const auto& connection : attached->connections) disconnect(connection);
     for (const qulonglong document : attached->documents.keys()) Close(*attached, document);
     editor.setDiagnostics(fOwner, {});
+    SetAssistSources(*attached, false);
     for (const QString& language : fLanguages) {
         editor.setCompletionSource(language, {});
         editor.setHoverSource(language, {});

@@ -197,6 +197,14 @@ private:
     std::vector<std::unique_ptr<TEditor>> fEditors;
     /// The server's last diagnostics of each document URI, shown with the document.
     QHash<QString, QList<TDiagnosticItem>> fDiagnostics;
+
+    // ---- Signature help and completion details (LanguageAssist.cpp) --------------------
+    /// Sets (or with `on` false takes away) the editor's signature help and completion
+    /// details sources, as far as the server offers them.
+    void SetAssistSources(TEditor& attached, bool on);
+    void SignatureHelp(TEditor& attached, const TAssistQuery& query, TSignatureHelpAnswer answer);
+    void SignatureHelpNow(TEditor& attached, const TAssistQuery& query, TSignatureHelpAnswer answer);
+    void ResolveCompletion(TEditor& attached, const TAssistQuery& query, TCompletionDetailsAnswer answer);
 };
 
 }  // namespace KestroQt

@@ -39,6 +39,27 @@ TCompletionItemKind KindOf(int kind) {
     return kind >= 1 && kind <= 25 ? kinds[kind - 1] : K::ckText;
 }
 
+
+QJsonObject TextDocument(const QString& uri) {
+    return QJsonObject{{QStringLiteral("uri"), uri}};
+}
+
+TLspSymbol SymbolOf(const QJsonObject& object) {
+    TLspSymbol symbol;
+    symbol.name = object.value(QStringLiteral("name")).toString();
+    symbol.detail = object.value(QStringLiteral("detail")).toString();
+    symbol.kind = object.value(QStringLiteral("kind")).toInt();
+    const QJsonObject range = object.contains(QStringLiteral("location"))
+                                  ? object.value(QStringLiteral("location")).toObject().value(QStringLiteral("range")).toObject()
+                                  : object.value(QStringLiteral("range")).toObject();
+    symbol.start = PlaceOf(range.value(QStringLiteral("start")));
+    symbol.end = PlaceOf(range.value(QStringLiteral("end")));
+    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) symbol.children.append(SymbolOf(child.toObject()));
+    return symbol;
+}
+
+}  // namespace
+
 QString DocumentationOf(const QJsonValue& documentation) {
     if (documentation.isString()) return documentation.toString();
     return MarkdownOf(documentation).join(QStringLiteral("\n\n"));
@@ -61,26 +82,6 @@ TCompletionEntry EntryOf(const QJsonObject& item) {
     entry.documentation = DocumentationOf(item.value(QStringLiteral("documentation")));
     return entry;
 }
-
-QJsonObject TextDocument(const QString& uri) {
-    return QJsonObject{{QStringLiteral("uri"), uri}};
-}
-
-TLspSymbol SymbolOf(const QJsonObject& object) {
-    TLspSymbol symbol;
-    symbol.name = object.value(QStringLiteral("name")).toString();
-    symbol.detail = object.value(QStringLiteral("detail")).toString();
-    symbol.kind = object.value(QStringLiteral("kind")).toInt();
-    const QJsonObject range = object.contains(QStringLiteral("location"))
-                                  ? object.value(QStringLiteral("location")).toObject().value(QStringLiteral("range")).toObject()
-                                  : object.value(QStringLiteral("range")).toObject();
-    symbol.start = PlaceOf(range.value(QStringLiteral("start")));
-    symbol.end = PlaceOf(range.value(QStringLiteral("end")));
-    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) symbol.children.append(SymbolOf(child.toObject()));
-    return symbol;
-}
-
-}  // namespace
 
 void TLanguageClient::AfterSync(TEditor& attached, std::function<void(TEditor&)> then) {
     QPointer<TKestroEditorWidget> editor = attached.editor;
@@ -183,6 +184,7 @@ void TLanguageClient::SetSources(TEditor& attached) {
             Hover(*which, query, std::move(answer));
         });
     }
+    SetAssistSources(attached, true);
 }
 
 void TLanguageClient::Complete(TEditor& editorEntry, const TAssistQuery& query, TCompletionAnswer answer) {
@@ -206,10 +208,19 @@ void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, 
                              {QStringLiteral("context"), context}};
     const qulonglong number = attached.shown;
     const QPointer<TKestroEditorWidget> editor = attached.editor;
-    const int id = fServer->request(QStringLiteral("textDocument/completion"), params, [this, editor, number, answer](const TLanguageServer::TAnswer& reply) mutable {
-        if (TDocument* asked = DocumentOf(editor, number)) asked->completion = 0;
+    const int queryId = query.id;
+    const int id = fServer->request(QStringLiteral("textDocument/completion"), params, [this, editor, number, answer, queryId](const TLanguageServer::TAnswer& reply) mutable {
+        TDocument* asked = DocumentOf(editor, number);
+        if (asked) asked->completion = 0;
         const QJsonValue result = reply.result;
         const QJsonArray items = result.isArray() ? result.toArray() : result.toObject().value(QStringLiteral("items")).toArray();
+        // The items as the server gave them, in the list's order, for their details later.
+        const bool resolving = asked && fServer->capabilities().value(QStringLiteral("completionProvider")).toObject()
+                                            .value(QStringLiteral("resolveProvider")).toBool();
+        if (asked) {
+            asked->completionQuery = resolving ? queryId : 0;
+            asked->completionItems.clear();
+        }
         QList<TCompletionEntry> entries;
         const auto most = std::min<qsizetype>(items.size(), qsizetype(Kestroeditor::MostCompletionItems));
         entries.reserve(most);
@@ -220,6 +231,7 @@ void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, 
             textLength += entry.label.size() + entry.insertText.size() + entry.detail.size() + entry.documentation.size();
             if (textLength > qsizetype(Kestroeditor::LongestCompletionText)) break;
             entries.append(std::move(entry));
+            if (resolving) asked->completionItems.append(items[i].toObject());
         }
         answer.answer(entries);
     });

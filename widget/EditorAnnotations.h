@@ -59,7 +59,10 @@ struct TAssistQuery {
     QString word;  ///< completion: the word's part before the cursor; hover: the word under the pointer
     int wordStartColumn = 1;
     int wordEndColumn = 1;
-    QString triggerCharacter;  ///< completion: the trigger character typed, else empty
+    QString triggerCharacter;  ///< completion, signature help: the trigger character typed, else empty
+    bool retrigger = false;    ///< signature help: asked again while signatures show
+    int completionId = 0;      ///< completion details: the id of the completion request of the item
+    int itemIndex = 0;         ///< completion details: the item's place in that list
 };
 
 /// The answer of one completion request; copies share the request. Answer now or later,
