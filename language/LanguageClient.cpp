@@ -3,6 +3,7 @@
 
 #include "language/LanguageClientPrivate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -61,6 +62,17 @@ TLanguageClient::~TLanguageClient() {
         }
         for (const QString& id : attached->actionIds) attached->editor->removeEditorAction(id);
     }
+}
+
+std::shared_ptr<TLanguageClient> TLanguageClient::forProject(const QStringList& command, const QString& rootFolder, const QStringList& languages) {
+    // By the server's command and the project's folder as one path spells it.
+    static QHash<QString, std::weak_ptr<TLanguageClient>> clients;
+    const QString key = command.join(QChar(0)) + QChar(1) + QDir::cleanPath(QFileInfo(rootFolder).absoluteFilePath());
+    if (std::shared_ptr<TLanguageClient> living = clients.value(key).lock()) return living;
+    for (auto each = clients.begin(); each != clients.end();) each = each->expired() ? clients.erase(each) : std::next(each);
+    auto made = std::make_shared<TLanguageClient>(command, rootFolder, languages);
+    clients.insert(key, made);
+    return made;
 }
 
 TLanguageServer::TState TLanguageClient::state() const noexcept { return fServer->state(); }

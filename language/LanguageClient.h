@@ -69,6 +69,12 @@ public:
     TLanguageClient(QStringList command, QString rootFolder, QStringList languages = {}, QObject* parent = nullptr);
     ~TLanguageClient() override;
 
+    /// The client of `command` for the project `rootFolder`, shared: while one caller holds
+    /// it, every other gets the same client (one server process for every editor and
+    /// document of the project); a new one is made when none lives. `languages` counts
+    /// only when the client is made. On the GUI thread only.
+    static std::shared_ptr<TLanguageClient> forProject(const QStringList& command, const QString& rootFolder, const QStringList& languages = {});
+
     /// Attaches `editor`: its documents of the client's languages go to the server, and
     /// the server answers its diagnostics, completion and hover, F12, Shift+F12 and F2.
     /// Attaching again does nothing.

@@ -240,6 +240,55 @@ TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
                           u"greeting(name)"));
 }
 
+TEST_F(LanguageClientTest, ClangdShowsTheSignatureOfACallWhileItsArgumentsAreTyped) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    WriteFile("shapes.h", "#pragma once\nstruct Point { int x; int y; };\nint area(Point p);\nint scale(Point p, int by);\n");
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));   // the first answer waits for the file's first parse
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
+    const QString hint = QStringLiteral(
+        "(function () { var w = document.querySelector('.parameter-hints-widget.visible'); "
+        "return w ? w.querySelector('.signature').textContent + '|' + "
+        "Array.prototype.map.call(w.querySelectorAll('.signature .parameter.active'), function (e) { return e.textContent; }).join() : ''; })()");
+    TypeAt(editor, 3, 19, QStringLiteral("\nscale("));
+    EXPECT_TRUE(PageShows(editor, hint, u"scale(Point p, int by) -> int|Point p"));
+    TypeAt(editor, 4, 11, QStringLiteral("p, "));
+    EXPECT_TRUE(PageShows(editor, hint, u"scale(Point p, int by) -> int|int by"));
+}
+
+TEST_F(LanguageClientTest, PylspGivesTheSelectedCompletionItemsDocumentationOnSelection) {
+    if (Missing("pylsp")) GTEST_SKIP() << "pylsp is not installed (scripts/install-prerequisites.sh installs python3-pylsp)";
+    const QString root = QString::fromStdString(Folder.Path().string());
+    WriteFile("helpers.py", "def greeting(name):\n    \"\"\"Greets someone warmly.\"\"\"\n    return 'Hello ' + name\n");
+    WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("pylsp")}, root);
+    client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));
+    ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    TypeAt(editor, 3, 31, QStringLiteral("\nhelpers.gr"));
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                 " function (e) { return e.textContent.trim(); }).join()"),
+                          u"greeting(name)"));
+    // The list came without documentation; the selected item's comes by completionItem/resolve.
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'toggleSuggestionDetails', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(String((document.querySelector('.suggest-details') || {}).textContent || '')"
+                                                 ".indexOf('Greets someone warmly.') >= 0)"),
+                          u"true"));
+    // Its detail reads as text, not as snippet syntax.
+    EXPECT_EQ(Evaluate(editor, QStringLiteral("String((document.querySelector('.suggest-widget.visible .monaco-list-row.focused .details-label') || {}).textContent)"
+                                              ".indexOf('${') < 0")),
+              QVariant(true));
+}
+
 TEST_F(LanguageClientTest, AMissingServerGivesOneClearStateAndTheEditorWorksOn) {
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("no-such-language-server")}, QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
@@ -369,6 +418,41 @@ TEST_F(FakeServerTest, TheServersCopyOfEveryDocumentStaysTheEditorsThroughRename
         TypeAt(editor, 2, 1, QStringLiteral("x"));
         agree();
     }
+}
+
+}  // namespace
+}  // namespace KestroQtTest
+
+namespace KestroQtTest {
+namespace {
+
+TEST_F(FakeServerTest, TwoEditorsOnTwoFilesOfOneProjectShareOneServerProcess) {
+    WriteFile("one.cpp", "int one;\n");
+    WriteFile("two.cpp", "int two;\n");
+    const QString root = QString::fromStdString(Folder.Path().string());
+    TKestroEditorWidget& first = Create();
+    auto owned = std::make_unique<TKestroEditorWidget>();   // the fixture holds one widget
+    TKestroEditorWidget& second = *owned;
+    second.show();
+    ASSERT_TRUE(WaitFor([&] { return second.engine().IsPageReady(); }));
+    std::shared_ptr<TLanguageClient> client = TLanguageClient::forProject(Command("shared"), root, {QStringLiteral("cpp")});
+    // The same folder spelt another way, from another part of the application.
+    std::shared_ptr<TLanguageClient> again = TLanguageClient::forProject(Command("shared"), root + QStringLiteral("/."), {QStringLiteral("cpp")});
+    EXPECT_EQ(client, again);
+    client->attach(first);
+    again->attach(second);
+    ASSERT_NE(first.openDocument(PathOf("one.cpp")), 0u);
+    ASSERT_NE(second.openDocument(PathOf("two.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(*client));
+    ASSERT_TRUE(WaitFor([&] { return Received("shared").count(QStringLiteral("\"method\":\"textDocument/didOpen\"")) == 2; }));
+    EXPECT_EQ(Received("shared").count(QStringLiteral("\"method\":\"initialize\"")), 1);
+    // Once nobody holds it, the next caller gets a server of its own.
+    const qint64 process = client->server().processId();
+    client.reset();
+    again.reset();
+    std::shared_ptr<TLanguageClient> fresh = TLanguageClient::forProject(Command("shared"), root, {QStringLiteral("cpp")});
+    ASSERT_TRUE(WaitReady(*fresh));
+    EXPECT_NE(fresh->server().processId(), process);
 }
 
 }  // namespace
