@@ -117,6 +117,11 @@ public:
     /// one undo step. Dropped when the document changed meanwhile.
     bool formatDocument(TKestroEditorWidget& editor, std::function<void(bool applied)> done = {});
     bool formatRange(TKestroEditorWidget& editor, TLspPlace from, TLspPlace to, std::function<void(bool applied)> done = {});
+    /// The server's completion list at `line`, `column` of the document on show, the way
+    /// the editor's completion requests get it (after the page's last keys have reached the
+    /// server), converted and bounded as the editor takes it. A later call, or a completion
+    /// request of the editor, supersedes it: `done` then never runs.
+    bool complete(TKestroEditorWidget& editor, int line, int column, std::function<void(const QList<TCompletionEntry>&)> done);
     /// The outline of the document on show.
     bool documentSymbols(TKestroEditorWidget& editor, std::function<void(const QList<TLspSymbol>&)> done);
 
@@ -166,7 +171,13 @@ private:
     void SetSources(TEditor& attached);
     void Complete(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
     void Hover(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
-    void CompleteNow(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
+    /// The completion list at the query's place, after the page's last keys: asked at
+    /// once, and again if the sync finds keys the server had not been told of. The first
+    /// request's id (0: none went); `deliver` runs at most once.
+    int AskSynced(TEditor& attached, const TAssistQuery& query, std::function<void(const QList<TCompletionEntry>&)> deliver);
+    /// Asks the server for the list at the query's place (superseding the one in flight);
+    /// `deliver` gets it. The request's id, 0 when none went.
+    int RequestCompletion(TEditor& attached, const TAssistQuery& query, std::function<void(const QList<TCompletionEntry>&)> deliver);
     void HoverNow(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
     bool Refuse(const QString& why);
     /// Runs `then` once the server has been told of every key the page has taken: the page

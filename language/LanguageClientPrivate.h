@@ -19,6 +19,9 @@ struct TLanguageClient::TDocument {
     /// Requests about this document that typing in it makes stale (hover, definition, ...).
     QSet<int> positional;
     int completion = 0;   ///< the completion request in flight (0: none)
+    /// Counts the completion requests asked and given up: an answer is delivered only
+    /// while no later one was.
+    unsigned completionsAsked = 0;
     /// The editor's number of the last completion request answered, and its items as the
     /// server gave them, in the list's order: the details of one are resolved from them
     /// (only when the server resolves items; 0 and empty otherwise).

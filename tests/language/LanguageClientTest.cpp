@@ -426,6 +426,31 @@ TEST_F(FakeServerTest, TheServersCopyOfEveryDocumentStaysTheEditorsThroughRename
 namespace KestroQtTest {
 namespace {
 
+TEST_F(FakeServerTest, ACompletionAskedBeforeTheLastKeyReachedTheServerIsAskedAgainBehindIt) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("keys"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(WriteFile("keys.cpp", "int a;\n")), 0u);
+    ASSERT_TRUE(WaitReady(client, 20));
+    ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
+    // The key is in the page, not yet reported, when the list is asked for (and the page
+    // asks for none of its own as the word is typed).
+    ASSERT_TRUE(editor.setCursorPosition(1, 7));
+    editor.focusEditor();
+    Evaluate(editor, QStringLiteral("editor.updateOptions({ quickSuggestions: false }); editor.focus();"));
+    QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Q);
+    int lists = 0;
+    ASSERT_TRUE(client.complete(editor, 1, 8, [&](const QList<KestroQt::TCompletionEntry>&) { ++lists; }));
+    ASSERT_TRUE(WaitFor([&] { return lists > 0; }, 20));
+    QTest::qWait(200);
+    EXPECT_EQ(lists, 1);
+    const QString received = Received("keys");
+    const qsizetype change = received.indexOf(QStringLiteral("\"text\":\"q\""));
+    ASSERT_GE(change, 0) << received.toStdString();
+    // The list delivered is the answer of a request that the server got after the key.
+    EXPECT_GT(received.lastIndexOf(QStringLiteral("\"method\":\"textDocument/completion\"")), change) << received.toStdString();
+}
+
 TEST_F(FakeServerTest, TwoEditorsOnTwoFilesOfOneProjectShareOneServerProcess) {
     WriteFile("one.cpp", "int one;\n");
     WriteFile("two.cpp", "int two;\n");
