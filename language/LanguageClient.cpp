@@ -153,13 +153,15 @@ void TLanguageClient::detach(TKestroEditorWidget& editor) {
 
 QString TLanguageClient::LanguageIdOf(const TKestroEditorWidget& editor, qulonglong document) const {
     const QString language = editor.documentLanguage(document);
-    if (fLanguages.contains(language)) return language;
-    // The page names the language a little after the document is opened; until then (and
-    // for a page that calls it plain text) the file's extension tells.
-    if (language.isEmpty() || language == QStringLiteral("plaintext")) {
-        const QString guessed = LanguageOfPath(editor.documentFileName(document));
-        if (fLanguages.contains(guessed)) return guessed;
+    // Between the client's own languages the file's extension decides: the page names a
+    // header "c" and a source "cpp", and while documents are switched (a rename's edits)
+    // it names the one on show a moment after the switch; each change of the name would
+    // close and open the document on the server again.
+    const QString guessed = LanguageOfPath(editor.documentFileName(document));
+    if (fLanguages.contains(guessed) && (fLanguages.contains(language) || language.isEmpty() || language == QStringLiteral("plaintext"))) {
+        return guessed;
     }
+    if (fLanguages.contains(language)) return language;
     return {};
 }
 

@@ -194,7 +194,9 @@ private:
     void ActionNow(TEditor& attached, const QString& id);
 
     // Edits (WorkspaceEdits.cpp)
-    bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits);
+    /// Applies `edits` to `document` (shown for them when it is not; `showBack`: the one on
+    /// show before is shown again after).
+    bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits, bool showBack = true);
     bool ApplyWorkspaceEdit(const QJsonObject& edit);
     /// After host edits: the server gets the text of each edited document the editor did
     /// not report a change of (after a sync).

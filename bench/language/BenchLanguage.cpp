@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -242,18 +243,32 @@ TRenameResult Rename(const QString& root) {
         if (*ok) break;
         QTest::qWait(250);
     }
-    std::vector<double> straight, throughClient;
-    QString name = QStringLiteral("alpha");
-    for (int i = 0; i < 11; ++i) {
-        const QString next = i % 2 ? QStringLiteral("alpha") : QStringLiteral("omega");
+    // Back and forth: alpha to omega_sum and back, at the same place of user.cpp (where
+    // both begin). The names differ in length: clangd takes a header saved within the
+    // same second at the same size for unchanged. Before each round the server is given time to build the files again
+    // after the last rename and its save (not counted): until it has, it finds no symbol there.
+    // The number of files the server's rename edits (0: none found).
+    const auto ask = [&](const QString& newName) {
         QJsonObject asked = params;
-        asked.insert(QStringLiteral("newName"), next);
-        bool answered = false;
+        asked.insert(QStringLiteral("newName"), newName);
+        std::optional<qsizetype> files;
+        client.server().request(QStringLiteral("textDocument/rename"), asked, [&](const TLanguageServer::TAnswer& answer) {
+            const QJsonObject edit = answer.result.toObject();
+            files = edit.contains(QStringLiteral("documentChanges")) ? edit.value(QStringLiteral("documentChanges")).toArray().size()
+                                                                     : edit.value(QStringLiteral("changes")).toObject().size();
+        });
+        WaitUntil([&] { return files.has_value(); });
+        return files.value_or(0);
+    };
+    std::vector<double> straight, throughClient;
+    for (int i = 0; i < 11; ++i) {
+        const QString next = i % 2 ? QStringLiteral("alpha") : QStringLiteral("omega_sum");
+        // Until the server's index has the files again, its edit leaves some out.
+        for (int attempt = 0; attempt < 200 && ask(next) < 3; ++attempt) QTest::qWait(50);
         QElapsedTimer timer;
         timer.start();
-        client.server().request(QStringLiteral("textDocument/rename"), asked, [&](const TLanguageServer::TAnswer&) { answered = true; });
-        WaitUntil([&] { return answered; });
-        if (i > 0) straight.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const bool found = ask(next) == 3;
+        if (i > 0 && found) straight.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         editor->setCursorPosition(2, 22);
         std::optional<bool> applied;
@@ -266,8 +281,10 @@ TRenameResult Rename(const QString& root) {
         }
         WaitUntil([&] { return Evaluate(*editor, QStringLiteral("editor.getValue().indexOf('%1(') >= 0").arg(next)) == QVariant(true); });
         if (i > 0) throughClient.push_back(double(timer.nsecsElapsed()) / 1e6 + 16.7);
+        // Saved, as after a rename (not counted): clangd reads the headers of a file from
+        // the disk, not from the open documents.
         editor->sync(10000);
-        name = next;
+        for (const qulonglong document : editor->documents()) editor->saveDocument(document);
     }
     return {Median(throughClient), Median(straight)};
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <csignal>
 
 namespace KestroQtTest {
@@ -425,6 +426,31 @@ TEST_F(FakeServerTest, TheServersCopyOfEveryDocumentStaysTheEditorsThroughRename
 
 namespace KestroQtTest {
 namespace {
+
+TEST_F(FakeServerTest, ARenameAcrossAHeaderAndItsSourcesKeepsEachDocumentOpenOnTheServer) {
+    // The page names a header "c" and a source "cpp"; the rename shows each document in
+    // turn for its edits.
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("rename"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp"), QStringLiteral("c")});
+    client.attach(editor);
+    const QList<qulonglong> documents{editor.openDocument(WriteFile("api.h", "int a;\n")), editor.openDocument(WriteFile("api.cpp", "int a = 1;\n")),
+                                      editor.openDocument(WriteFile("use.cpp", "int a = 2;\n"))};
+    ASSERT_TRUE(WaitReady(client, 20));
+    ASSERT_TRUE(WaitFor([&] { return std::all_of(documents.begin(), documents.end(), [&](qulonglong d) { return client.serves(editor, d); }); }, 20));
+    QTest::qWait(300);   // the page names each document's language
+    for (int round = 0; round < 2; ++round) {
+        std::optional<bool> applied;
+        ASSERT_TRUE(client.rename(editor, QStringLiteral("n%1").arg(round), [&](bool done) { applied = done; }));
+        ASSERT_TRUE(WaitFor([&] { return applied.has_value(); }, 20));
+        ASSERT_TRUE(*applied) << client.lastError().toStdString();
+        EXPECT_TRUE(editor.sync());
+        QTest::qWait(300);   // the page's reports of the documents shown in turn
+    }
+    EXPECT_EQ(editor.shownDocument(), documents.last());
+    const QString received = Received("rename");
+    EXPECT_EQ(received.count(QStringLiteral("\"method\":\"textDocument/didClose\"")), 0) << received.toStdString();
+    EXPECT_EQ(received.count(QStringLiteral("\"method\":\"textDocument/didOpen\"")), 3) << received.toStdString();
+}
 
 TEST_F(FakeServerTest, ACompletionAskedBeforeTheLastKeyReachedTheServerIsAskedAgainBehindIt) {
     TKestroEditorWidget& editor = Create();
