@@ -62,29 +62,10 @@ void TLanguageClient::HostEditsMade() {
         synced.append(edit.editor);
         edit.editor->sync(2000);
     }
-    QList<const THostEdit*> reported;
     for (const THostEdit& edit : edits) {
         TDocument* document = DocumentOf(edit.editor, edit.document);
-        if (!document) continue;
-        if (document->changesSent != edit.changesSent) {
-            reported.append(&edit);
-            continue;
-        }
+        if (!document || document->changesSent != edit.changesSent) continue;
         if (TEditor* attached = Find(*edit.editor)) SendWholeText(*attached, edit.document, edit.editor->documentContent(edit.document), 0);
-    }
-    if (edits.size() < 2) return;
-    // A server builds a file with the texts of the other open documents as they were when
-    // the file last changed (clangd does, for its includes): a document whose change went
-    // before the others' is told again, with no change, so that it is built with theirs.
-    for (const THostEdit* edit : reported) {
-        TDocument* document = DocumentOf(edit->editor, edit->document);
-        if (!document) continue;
-        document->version += 1;
-        ++document->changesSent;
-        fServer->notify(QStringLiteral("textDocument/didChange"),
-                        QJsonObject{{QStringLiteral("textDocument"),
-                                     QJsonObject{{QStringLiteral("uri"), document->uri}, {QStringLiteral("version"), document->version}}},
-                                    {QStringLiteral("contentChanges"), QJsonArray()}});
     }
 }
 
