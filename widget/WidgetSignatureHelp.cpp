@@ -22,7 +22,9 @@ bool TSignatureHelpAnswer::answer(const QList<TSignatureInfo>& signatures, int a
         entry.ActiveParameter = signature.activeParameter;
         entry.Parameters.reserve(static_cast<std::size_t>(signature.parameters.size()));
         for (const TSignatureParameterInfo& parameter : signature.parameters) {
-            entry.Parameters.push_back({ToU16String(parameter.label), parameter.start, parameter.end, ToU16String(parameter.documentation)});
+            Kestroeditor::TSignatureParameter& converted = entry.Parameters.emplace_back(ToU16String(parameter.label), ToU16String(parameter.documentation));
+            converted.Start = parameter.start;
+            converted.End = parameter.end;
         }
     }
     help.ActiveSignature = static_cast<std::uint32_t>(std::max(0, activeSignature));

@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Kestroeditor {
@@ -36,6 +38,13 @@ namespace Kestroeditor {
 /// A parameter of a signature: its label, a text of its own or, when Start < End, the
 /// UTF-16 units [Start, End) of the signature's label.
 struct TSignatureParameter {
+    TSignatureParameter() = default;
+    /// A parameter of a label of its own.
+    TSignatureParameter(std::u16string_view label, std::u16string_view documentation = {}) : Label(label), Documentation(documentation) {}
+    /// A parameter that is the units [start, end) of its signature's label.
+    TSignatureParameter(std::int32_t start, std::int32_t end, std::u16string_view documentation = {})
+        : Start(start), End(end), Documentation(documentation) {}
+
     std::u16string Label;
     std::int32_t Start = 0;
     std::int32_t End = 0;
@@ -44,6 +53,12 @@ struct TSignatureParameter {
 };
 
 struct TSignature {
+    TSignature() = default;
+    /// A signature of `label`; the other fields in the order below, each optional.
+    TSignature(std::u16string_view label, std::u16string_view documentation = {}, std::vector<TSignatureParameter> parameters = {},
+               std::int32_t activeParameter = -1)
+        : Label(label), Documentation(documentation), Parameters(std::move(parameters)), ActiveParameter(activeParameter) {}
+
     /// What the editor shows: "substr(text, from, count)"; not empty.
     std::u16string Label;
     /// Markdown shown below the label; may be empty.
