@@ -262,8 +262,6 @@ KestroChangeStream.prototype.shownDocument = function () {
 KestroChangeStream.prototype.contentChanged = function (codeEditor, e) {
   var model = codeEditor.getModel();
   if (!model || !e) return;
-  // Sent from the model's own event already (modelChanged).
-  if (model === this.model && !e.isFlush && !e.isEolChange && e.versionId === this.version) return;
   if (model !== this.model || e.isFlush || e.isEolChange || e.versionId !== this.version + 1) {
     this.resync(codeEditor, model, true);
     return;
@@ -281,29 +279,6 @@ KestroChangeStream.prototype.contentChanged = function (codeEditor, e) {
   this.editor = codeEditor;
   this.post(text);
   if (this.selectionDue) this.selectionChanged(codeEditor);
-};
-
-/**
- * The model's own change event. For a key the user types the editor hands its change on
- * only once it has done everything else the key does (the cursor, the view, a few
- * milliseconds later); a plain change of the model on show goes from here, at once, and
- * the editor's event of the same version is then known. Anything else waits for the
- * editor's event (contentChanged).
- */
-KestroChangeStream.prototype.modelChanged = function (model, e) {
-  var codeEditor = this.editor;
-  if (model !== this.model || !codeEditor || codeEditor.getModel() !== model || !e || e.isFlush || e.isEolChange ||
-    e.versionId !== this.version + 1) return;
-  this.contentChanged(codeEditor, e);
-  if (this.reading === null) this.flush();
-};
-
-/** Follows the change events of `model` itself (once per model). */
-KestroChangeStream.prototype.follow = function (model) {
-  if (model.kestroStreamFollowed) return;
-  model.kestroStreamFollowed = true;
-  var self = this;
-  model.onDidChangeContent(function (e) { self.modelChanged(model, e); });
 };
 
 /** The selection of `codeEditor` changed. */
@@ -341,7 +316,6 @@ KestroChangeStream.prototype.resync = function (codeEditor, model, edited) {
   this.stream += 1;
   this.model = model;
   this.editor = codeEditor;
-  this.follow(model);
   this.version = model.getVersionId();
   this.waiting = [];  // the whole text holds what they would have changed
   this.selectionDue = false;

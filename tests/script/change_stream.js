@@ -23,11 +23,7 @@ class StubModel {
     this.text = text;
     this.version = 1;
     this.disposed = false;
-    this.listeners = [];
   }
-  onDidChangeContent(listener) { this.listeners.push(listener); return { dispose() {} }; }
-  // The model's own change event of `e` (Monaco fires it before the editor's for a typed key).
-  fire(e) { for (const listener of this.listeners) listener(e); }
   getVersionId() { return this.version; }
   getValue() { return this.text; }
   getValueLength() { return this.text.length; }
@@ -167,34 +163,6 @@ test('an edit of the model a transfer replaces keeps its own stream, and the new
   const lastBegin = fieldsOf(messages.filter((m) => m.startsWith('B;')).at(-1));
   assert.deepEqual(lastBegin.slice(0, 3), ['B', '2', '2']);
   assert.ok(messages.indexOf(messages.filter((m) => m.startsWith('B;')).at(-1)) > changeAt);
-});
-
-test('a typed change goes from the model\'s own event at once, and the editor\'s event of it adds nothing', async () => {
-  const world = loadPage();
-  const model = new StubModel('int a;\n');
-  const editor = show(world, model, 1);
-  await world.nextTurn();
-  const before = world.frames().length;
-  const e = model.edit(0, 0, 'X');
-  model.fire(e);
-  // Handed to the host inside the event, not at the end of the task.
-  assert.deepEqual(world.frames().slice(before), ['R;1;2;8;1;0;0;1;1;1;1;1;X']);
-  world.stream.contentChanged(editor, e);
-  await world.nextTurn();
-  assert.deepEqual(world.frames().slice(before), ['R;1;2;8;1;0;0;1;1;1;1;1;X']);
-  // A change that its model's event did not send goes from the editor's, as before.
-  const later = model.edit(1, 0, 'Y');
-  world.stream.contentChanged(editor, later);
-  await world.nextTurn();
-  assert.deepEqual(world.frames().slice(before), ['R;1;2;8;1;0;0;1;1;1;1;1;X', 'R;1;3;9;1;1;0;1;2;1;2;1;Y']);
-  // A flush goes whole from the editor's event only.
-  const flushed = model.edit(0, 9, 'int b;\n');
-  flushed.isFlush = true;
-  model.fire(flushed);
-  assert.equal(world.frames().length, before + 2);
-  world.stream.contentChanged(editor, flushed);
-  await world.nextTurn();
-  assert.equal(fieldsOf(world.frames()[before + 2])[0], 'B');
 });
 
 test('the host\'s answer makes the page send its whole text after the stream it names', async () => {
