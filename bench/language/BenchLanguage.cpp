@@ -124,8 +124,6 @@ TKeyResult KeyToDidChange(const QString& folder) {
         if (!WaitUntil([&] { return sentAt >= 0; }, 5000)) continue;
         totals.push_back(double(sentAt - keyAt) / 1e6);
         clients.push_back(double(sentAt - changeAt) / 1e6);
-        // Keys at a typing pace (20 a second): each one meets a page that has drawn the last.
-        QTest::qWait(50);
     }
     return {Median(totals), Median(clients)};
 }
