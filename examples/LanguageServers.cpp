@@ -135,9 +135,11 @@ void TLanguageServers::DocumentsChanged() {
         if (QStandardPaths::findExecutable(program).isEmpty()) continue;   // "not installed" in the status bar
         const QStringList languages = language == QStringLiteral("python") ? QStringList{QStringLiteral("python")}
                                                                            : QStringList{QStringLiteral("cpp"), QStringLiteral("c")};
-        auto client = std::make_shared<TLanguageClient>(QStringList{program}, ProjectOf(language, fEditor.documentFileName(document)), languages);
+        // Shared with the other windows of the project: one server process for all of them.
+        auto client = TLanguageClient::forProject(QStringList{program}, ProjectOf(language, fEditor.documentFileName(document)), languages);
         connect(client.get(), &TLanguageClient::stateChanged, this, &TLanguageServers::ShowState);
-        connect(client.get(), &TLanguageClient::referencesFound, this, [this](KestroQt::TKestroEditorWidget*, const QList<KestroQt::TLspLocation>& found) {
+        connect(client.get(), &TLanguageClient::referencesFound, this, [this](KestroQt::TKestroEditorWidget* in, const QList<KestroQt::TLspLocation>& found) {
+            if (in != &fEditor) return;   // another window's
             fReferences->clear();
             for (const KestroQt::TLspLocation& location : found) {
                 auto* item = new QListWidgetItem(QStringLiteral("%1:%2:%3").arg(QDir::toNativeSeparators(location.path)).arg(location.start.line).arg(location.start.column), fReferences);
@@ -149,7 +151,9 @@ void TLanguageServers::DocumentsChanged() {
             fReferencesPanel->show();
         });
         connect(client.get(), &TLanguageClient::renameRequested, this,
-                [this](KestroQt::TKestroEditorWidget*, const QString& word) { Rename(word); });
+                [this](KestroQt::TKestroEditorWidget* in, const QString& word) {
+                    if (in == &fEditor) Rename(word);
+                });
         connect(client.get(), &TLanguageClient::editRefused, this,
                 [this](const QString& why) { fWindow.statusBar()->showMessage(why, 5000); });
         for (const QString& each : languages) fClients.insert(each, client);

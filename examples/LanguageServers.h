@@ -2,7 +2,8 @@
 // pylsp for Python), each a TLanguageClient attached to the window's editor once a
 // document of its language is open. The project of clangd is the folder of the nearest
 // compile_commands.json above the first C or C++ file (else that file's folder); pylsp's
-// is the first Python file's folder. One client serves one language for the window.
+// is the first Python file's folder. One client serves one language for the window, and
+// windows on the same project share it (TLanguageClient::forProject): one server process.
 //
 // Adds the Go menu (Go to Definition F12, Go to Declaration, Find References Shift+F12,
 // Rename Symbol F2, Format Document with the server), a bottom panel with the references

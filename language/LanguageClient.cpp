@@ -3,6 +3,7 @@
 
 #include "language/LanguageClientPrivate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -54,12 +55,24 @@ TLanguageClient::~TLanguageClient() {
     for (auto& attached : fEditors) {
         if (!attached->editor) continue;
         attached->editor->setDiagnostics(fOwner, {});
+        SetAssistSources(*attached, false);
         for (const QString& language : fLanguages) {
             attached->editor->setCompletionSource(language, {});
             attached->editor->setHoverSource(language, {});
         }
         for (const QString& id : attached->actionIds) attached->editor->removeEditorAction(id);
     }
+}
+
+std::shared_ptr<TLanguageClient> TLanguageClient::forProject(const QStringList& command, const QString& rootFolder, const QStringList& languages) {
+    // By the server's command and the project's folder as one path spells it.
+    static QHash<QString, std::weak_ptr<TLanguageClient>> clients;
+    const QString key = command.join(QChar(0)) + QChar(1) + QDir::cleanPath(QFileInfo(rootFolder).absoluteFilePath());
+    if (std::shared_ptr<TLanguageClient> living = clients.value(key).lock()) return living;
+    for (auto each = clients.begin(); each != clients.end();) each = each->expired() ? clients.erase(each) : std::next(each);
+    auto made = std::make_shared<TLanguageClient>(command, rootFolder, languages);
+    clients.insert(key, made);
+    return made;
 }
 
 TLanguageServer::TState TLanguageClient::state() const noexcept { return fServer->state(); }
@@ -129,6 +142,7 @@ void TLanguageClient::detach(TKestroEditorWidget& editor) {
     for (const auto& connection : attached->connections) disconnect(connection);
     for (const qulonglong document : attached->documents.keys()) Close(*attached, document);
     editor.setDiagnostics(fOwner, {});
+    SetAssistSources(*attached, false);
     for (const QString& language : fLanguages) {
         editor.setCompletionSource(language, {});
         editor.setHoverSource(language, {});
@@ -139,13 +153,15 @@ void TLanguageClient::detach(TKestroEditorWidget& editor) {
 
 QString TLanguageClient::LanguageIdOf(const TKestroEditorWidget& editor, qulonglong document) const {
     const QString language = editor.documentLanguage(document);
-    if (fLanguages.contains(language)) return language;
-    // The page names the language a little after the document is opened; until then (and
-    // for a page that calls it plain text) the file's extension tells.
-    if (language.isEmpty() || language == QStringLiteral("plaintext")) {
-        const QString guessed = LanguageOfPath(editor.documentFileName(document));
-        if (fLanguages.contains(guessed)) return guessed;
+    // Between the client's own languages the file's extension decides: the page names a
+    // header "c" and a source "cpp", and while documents are switched (a rename's edits)
+    // it names the one on show a moment after the switch; each change of the name would
+    // close and open the document on the server again.
+    const QString guessed = LanguageOfPath(editor.documentFileName(document));
+    if (fLanguages.contains(guessed) && (fLanguages.contains(language) || language.isEmpty() || language == QStringLiteral("plaintext"))) {
+        return guessed;
     }
+    if (fLanguages.contains(language)) return language;
     return {};
 }
 

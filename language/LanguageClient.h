@@ -70,6 +70,12 @@ public:
     TLanguageClient(QStringList command, QString rootFolder, QStringList languages = {}, QObject* parent = nullptr);
     ~TLanguageClient() override;
 
+    /// The client of `command` for the project `rootFolder`, shared: while one caller holds
+    /// it, every other gets the same client (one server process for every editor and
+    /// document of the project); a new one is made when none lives. `languages` counts
+    /// only when the client is made. On the GUI thread only.
+    static std::shared_ptr<TLanguageClient> forProject(const QStringList& command, const QString& rootFolder, const QStringList& languages = {});
+
     /// Attaches `editor`: its documents of the client's languages go to the server, and
     /// the server answers its diagnostics, completion and hover, F12, Shift+F12 and F2.
     /// Attaching again does nothing.
@@ -112,6 +118,11 @@ public:
     /// one undo step. Dropped when the document changed meanwhile.
     bool formatDocument(TKestroEditorWidget& editor, std::function<void(bool applied)> done = {});
     bool formatRange(TKestroEditorWidget& editor, TLspPlace from, TLspPlace to, std::function<void(bool applied)> done = {});
+    /// The server's completion list at `line`, `column` of the document on show, the way
+    /// the editor's completion requests get it (after the page's last keys have reached the
+    /// server), converted and bounded as the editor takes it. A later call, or a completion
+    /// request of the editor, supersedes it: `done` then never runs.
+    bool complete(TKestroEditorWidget& editor, int line, int column, std::function<void(const QList<TCompletionEntry>&)> done);
     /// The outline of the document on show.
     bool documentSymbols(TKestroEditorWidget& editor, std::function<void(const QList<TLspSymbol>&)> done);
 
@@ -161,7 +172,13 @@ private:
     void SetSources(TEditor& attached);
     void Complete(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
     void Hover(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
-    void CompleteNow(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer);
+    /// The completion list at the query's place, after the page's last keys: asked at
+    /// once, and again if the sync finds keys the server had not been told of. The first
+    /// request's id (0: none went); `deliver` runs at most once.
+    int AskSynced(TEditor& attached, const TAssistQuery& query, std::function<void(const QList<TCompletionEntry>&)> deliver);
+    /// Asks the server for the list at the query's place (superseding the one in flight);
+    /// `deliver` gets it. The request's id, 0 when none went.
+    int RequestCompletion(TEditor& attached, const TAssistQuery& query, std::function<void(const QList<TCompletionEntry>&)> deliver);
     void HoverNow(TEditor& attached, const TAssistQuery& query, THoverAnswer answer);
     bool Refuse(const QString& why);
     /// Runs `then` once the server has been told of every key the page has taken: the page
@@ -178,7 +195,9 @@ private:
     void ActionNow(TEditor& attached, const QString& id);
 
     // Edits (WorkspaceEdits.cpp)
-    bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits);
+    /// Applies `edits` to `document` (shown for them when it is not; `showBack`: the one on
+    /// show before is shown again after).
+    bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits, bool showBack = true);
     bool ApplyWorkspaceEdit(const QJsonObject& edit);
     /// After host edits: the server gets the text of each edited document the editor did
     /// not report a change of (after a sync).
@@ -198,6 +217,14 @@ private:
     std::vector<std::unique_ptr<TEditor>> fEditors;
     /// The server's last diagnostics of each document URI, shown with the document.
     QHash<QString, QList<TDiagnosticItem>> fDiagnostics;
+
+    // ---- Signature help and completion details (LanguageAssist.cpp) --------------------
+    /// Sets (or with `on` false takes away) the editor's signature help and completion
+    /// details sources, as far as the server offers them.
+    void SetAssistSources(TEditor& attached, bool on);
+    void SignatureHelp(TEditor& attached, const TAssistQuery& query, TSignatureHelpAnswer answer);
+    void SignatureHelpNow(TEditor& attached, const TAssistQuery& query, TSignatureHelpAnswer answer);
+    void ResolveCompletion(TEditor& attached, const TAssistQuery& query, TCompletionDetailsAnswer answer);
 };
 
 }  // namespace KestroQt

@@ -5,6 +5,8 @@
 #include "language/LspText.h"
 
 #include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMetaObject>
 #include <QSet>
@@ -18,6 +20,14 @@ struct TLanguageClient::TDocument {
     /// Requests about this document that typing in it makes stale (hover, definition, ...).
     QSet<int> positional;
     int completion = 0;   ///< the completion request in flight (0: none)
+    /// Counts the completion requests asked and given up: an answer is delivered only
+    /// while no later one was.
+    unsigned completionsAsked = 0;
+    /// The editor's number of the last completion request answered, and its items as the
+    /// server gave them, in the list's order: the details of one are resolved from them
+    /// (only when the server resolves items; 0 and empty otherwise).
+    int completionQuery = 0;
+    QList<QJsonObject> completionItems;
     /// Changes sent to the server, to tell whether the editor reported a host edit.
     unsigned changesSent = 0;
     /// The whole text the server was last given (didOpen, or a change of the whole text),
@@ -25,6 +35,11 @@ struct TLanguageClient::TDocument {
     /// equals it is not sent again. A shared copy of the editor's.
     QString wholeText;
 };
+
+/// The documentation of an item (a text, or markup) as markdown.
+[[nodiscard]] QString DocumentationOf(const QJsonValue& documentation);
+/// A completion item of the server as the editor's.
+[[nodiscard]] TCompletionEntry EntryOf(const QJsonObject& item);
 
 struct TLanguageClient::TEditor {
     QPointer<TKestroEditorWidget> editor;

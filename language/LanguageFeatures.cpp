@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace KestroQt {
 
@@ -39,6 +41,27 @@ TCompletionItemKind KindOf(int kind) {
     return kind >= 1 && kind <= 25 ? kinds[kind - 1] : K::ckText;
 }
 
+
+QJsonObject TextDocument(const QString& uri) {
+    return QJsonObject{{QStringLiteral("uri"), uri}};
+}
+
+TLspSymbol SymbolOf(const QJsonObject& object) {
+    TLspSymbol symbol;
+    symbol.name = object.value(QStringLiteral("name")).toString();
+    symbol.detail = object.value(QStringLiteral("detail")).toString();
+    symbol.kind = object.value(QStringLiteral("kind")).toInt();
+    const QJsonObject range = object.contains(QStringLiteral("location"))
+                                  ? object.value(QStringLiteral("location")).toObject().value(QStringLiteral("range")).toObject()
+                                  : object.value(QStringLiteral("range")).toObject();
+    symbol.start = PlaceOf(range.value(QStringLiteral("start")));
+    symbol.end = PlaceOf(range.value(QStringLiteral("end")));
+    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) symbol.children.append(SymbolOf(child.toObject()));
+    return symbol;
+}
+
+}  // namespace
+
 QString DocumentationOf(const QJsonValue& documentation) {
     if (documentation.isString()) return documentation.toString();
     return MarkdownOf(documentation).join(QStringLiteral("\n\n"));
@@ -61,26 +84,6 @@ TCompletionEntry EntryOf(const QJsonObject& item) {
     entry.documentation = DocumentationOf(item.value(QStringLiteral("documentation")));
     return entry;
 }
-
-QJsonObject TextDocument(const QString& uri) {
-    return QJsonObject{{QStringLiteral("uri"), uri}};
-}
-
-TLspSymbol SymbolOf(const QJsonObject& object) {
-    TLspSymbol symbol;
-    symbol.name = object.value(QStringLiteral("name")).toString();
-    symbol.detail = object.value(QStringLiteral("detail")).toString();
-    symbol.kind = object.value(QStringLiteral("kind")).toInt();
-    const QJsonObject range = object.contains(QStringLiteral("location"))
-                                  ? object.value(QStringLiteral("location")).toObject().value(QStringLiteral("range")).toObject()
-                                  : object.value(QStringLiteral("range")).toObject();
-    symbol.start = PlaceOf(range.value(QStringLiteral("start")));
-    symbol.end = PlaceOf(range.value(QStringLiteral("end")));
-    for (const QJsonValue& child : object.value(QStringLiteral("children")).toArray()) symbol.children.append(SymbolOf(child.toObject()));
-    return symbol;
-}
-
-}  // namespace
 
 void TLanguageClient::AfterSync(TEditor& attached, std::function<void(TEditor&)> then) {
     QPointer<TKestroEditorWidget> editor = attached.editor;
@@ -183,20 +186,84 @@ void TLanguageClient::SetSources(TEditor& attached) {
             Hover(*which, query, std::move(answer));
         });
     }
+    SetAssistSources(attached, true);
 }
 
-void TLanguageClient::Complete(TEditor& editorEntry, const TAssistQuery& query, TCompletionAnswer answer) {
-    AfterSync(editorEntry, [this, query, answer](TEditor& attached) mutable {
-        if (answer.isPending()) CompleteNow(attached, query, std::move(answer));
-    });
-}
-
-void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer) {
-    TDocument* document = Shown(attached);
-    if (!document) {
+void TLanguageClient::Complete(TEditor& attached, const TAssistQuery& query, TCompletionAnswer answer) {
+    const int id = AskSynced(attached, query, [answer](const QList<TCompletionEntry>& entries) mutable { answer.answer(entries); });
+    if (id == 0) {
         answer.answer({});
         return;
     }
+    const qulonglong number = attached.shown;
+    const QPointer<TKestroEditorWidget> editor = attached.editor;
+    // The editor may give the request up after the client is gone.
+    answer.onCancelled([self = QPointer<TLanguageClient>(this), editor, number] {
+        if (!self) return;
+        TDocument* asked = self->DocumentOf(editor, number);
+        if (!asked) return;
+        if (asked->completion) self->fServer->cancel(asked->completion);
+        asked->completion = 0;
+        ++asked->completionsAsked;   // nothing of it is delivered any more
+    });
+}
+
+bool TLanguageClient::complete(TKestroEditorWidget& editor, int line, int column, std::function<void(const QList<TCompletionEntry>&)> done) {
+    TEditor* attached = Find(editor);
+    if (!attached || !Shown(*attached)) return Refuse(QStringLiteral("The document on show is not one of %1's").arg(fOwner));
+    if (fServer->state() != TLanguageServer::Ready && fServer->state() != TLanguageServer::Indexing) {
+        return Refuse(QStringLiteral("%1 is not running").arg(fOwner));
+    }
+    TAssistQuery query;
+    query.line = line;
+    query.column = column;
+    return AskSynced(*attached, query, [done = std::move(done)](const QList<TCompletionEntry>& entries) {
+               if (done) done(entries);
+           }) != 0 ||
+           Refuse(QStringLiteral("%1 is not running").arg(fOwner));
+}
+
+int TLanguageClient::AskSynced(TEditor& attached, const TAssistQuery& query, std::function<void(const QList<TCompletionEntry>&)> deliver) {
+    // The request goes at once, and the sync with the page follows while the server
+    // works: when the page had keys that the server had not been told of, the request
+    // goes again behind them and the first answer is dropped. Most requests have none.
+    struct TState {
+        bool synced = false;
+        std::optional<QList<TCompletionEntry>> early;   // an answer that came before the sync ended
+        unsigned changes = 0;
+        unsigned asked = 0;
+    };
+    TDocument* document = Shown(attached);
+    if (!document) return 0;
+    auto state = std::make_shared<TState>();
+    state->changes = document->changesSent;
+    auto onList = [state, deliver](const QList<TCompletionEntry>& entries) {
+        if (state->synced) deliver(entries);
+        else state->early = entries;
+    };
+    const int id = RequestCompletion(attached, query, onList);
+    if (id == 0) return 0;
+    state->asked = document->completionsAsked;
+    const qulonglong number = attached.shown;
+    const QPointer<TKestroEditorWidget> editor = attached.editor;
+    AfterSync(attached, [this, state, query, deliver, onList, number, editor](TEditor& attached) {
+        state->synced = true;
+        TDocument* document = DocumentOf(editor, number);
+        // Superseded meanwhile (a newer request, a cancel, another document on show).
+        if (!document || document->completionsAsked != state->asked || attached.shown != number) return;
+        if (document->changesSent != state->changes) {
+            state->early.reset();
+            RequestCompletion(attached, query, onList);
+            return;
+        }
+        if (state->early) deliver(*std::exchange(state->early, std::nullopt));
+    });
+    return id;
+}
+
+int TLanguageClient::RequestCompletion(TEditor& attached, const TAssistQuery& query, std::function<void(const QList<TCompletionEntry>&)> deliver) {
+    TDocument* document = Shown(attached);
+    if (!document) return 0;
     // The next request supersedes the one in flight.
     if (document->completion) fServer->cancel(document->completion);
     QJsonObject context{{QStringLiteral("triggerKind"), query.triggerCharacter.isEmpty() ? 1 : 2}};
@@ -206,10 +273,20 @@ void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, 
                              {QStringLiteral("context"), context}};
     const qulonglong number = attached.shown;
     const QPointer<TKestroEditorWidget> editor = attached.editor;
-    const int id = fServer->request(QStringLiteral("textDocument/completion"), params, [this, editor, number, answer](const TLanguageServer::TAnswer& reply) mutable {
-        if (TDocument* asked = DocumentOf(editor, number)) asked->completion = 0;
+    const int queryId = query.id;
+    const int id = fServer->request(QStringLiteral("textDocument/completion"), params, [this, editor, number, deliver, queryId](const TLanguageServer::TAnswer& reply) {
+        TDocument* asked = DocumentOf(editor, number);
+        if (asked) asked->completion = 0;
         const QJsonValue result = reply.result;
         const QJsonArray items = result.isArray() ? result.toArray() : result.toObject().value(QStringLiteral("items")).toArray();
+        // The items of the editor's list as the server gave them, in the list's order, for
+        // their details later.
+        const bool resolving = asked && queryId != 0 &&
+                               fServer->capabilities().value(QStringLiteral("completionProvider")).toObject().value(QStringLiteral("resolveProvider")).toBool();
+        if (asked && queryId != 0) {
+            asked->completionQuery = resolving ? queryId : 0;
+            asked->completionItems.clear();
+        }
         QList<TCompletionEntry> entries;
         const auto most = std::min<qsizetype>(items.size(), qsizetype(Kestroeditor::MostCompletionItems));
         entries.reserve(most);
@@ -220,17 +297,13 @@ void TLanguageClient::CompleteNow(TEditor& attached, const TAssistQuery& query, 
             textLength += entry.label.size() + entry.insertText.size() + entry.detail.size() + entry.documentation.size();
             if (textLength > qsizetype(Kestroeditor::LongestCompletionText)) break;
             entries.append(std::move(entry));
+            if (resolving) asked->completionItems.append(items[i].toObject());
         }
-        answer.answer(entries);
+        if (deliver) deliver(entries);
     });
-    if (id == 0) return;   // answered already (no server)
-    document->completion = id;
-    // The editor may give the request up after the client is gone.
-    answer.onCancelled([self = QPointer<TLanguageClient>(this), editor, number, id] {
-        if (!self) return;
-        self->fServer->cancel(id);
-        if (TDocument* asked = self->DocumentOf(editor, number); asked && asked->completion == id) asked->completion = 0;
-    });
+    ++document->completionsAsked;
+    if (id != 0) document->completion = id;
+    return id;
 }
 
 void TLanguageClient::Hover(TEditor& editorEntry, const TAssistQuery& query, THoverAnswer answer) {

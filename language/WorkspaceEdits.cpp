@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace KestroQt {
 
 namespace {
@@ -25,7 +27,7 @@ bool WriteEditsToFile(const QString& path, const QList<TLspEdit>& edits) {
 
 }  // namespace
 
-bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits) {
+bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits, bool showBack) {
     if (!attached.editor || !attached.editor->documents().contains(document)) return false;
     if (edits.isEmpty()) return true;
     TKestroEditorWidget& editor = *attached.editor;
@@ -40,7 +42,7 @@ bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, co
             applied = editor.replaceLineRange(edit.start.line, edit.start.column, edit.end.line, edit.end.column, edit.text) && applied;
         }
     }
-    if (document != shown) editor.showDocument(shown);
+    if (document != shown && showBack) editor.showDocument(shown);
     if (!applied) fLastError = editor.lastError();
     if (const auto found = attached.documents.find(document); found != attached.documents.end()) {
         fHostEdits.append(THostEdit{attached.editor, document, found->changesSent});
@@ -152,10 +154,15 @@ bool TLanguageClient::ApplyWorkspaceEdit(const QJsonObject& edit) {
         targets.append(holders);
     }
     bool applied = true;
+    struct TWork {
+        TTarget target;
+        const QList<TLspEdit>* edits;
+    };
+    QList<TWork> work;
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!targets[i].isEmpty()) {
             // A file open in several documents: each takes the edit (the editor keeps them apart).
-            for (const TTarget& target : targets[i]) applied = ApplyToDocument(*target.attached, target.document, files[i].edits) && applied;
+            for (const TTarget& target : targets[i]) work.append(TWork{target, &files[i].edits});
             continue;
         }
         const QString path = PathOfUri(files[i].uri);
@@ -164,6 +171,23 @@ bool TLanguageClient::ApplyWorkspaceEdit(const QJsonObject& edit) {
             fLastError = QStringLiteral("The rename could not change %1").arg(path);
             applied = false;
         }
+    }
+    // In each editor the document on show first, then each other one shown once for its
+    // edits, and the one on show shown again at the end: showing a document costs the page
+    // a new model on show, twice per document when each went back at once.
+    QHash<TEditor*, qulonglong> wasShown;
+    for (const TWork& each : work) {
+        if (each.target.attached->editor && !wasShown.contains(each.target.attached)) {
+            wasShown.insert(each.target.attached, each.target.attached->editor->shownDocument());
+        }
+    }
+    std::stable_sort(work.begin(), work.end(), [&wasShown](const TWork& a, const TWork& b) {
+        return (a.target.document == wasShown.value(a.target.attached)) > (b.target.document == wasShown.value(b.target.attached));
+    });
+    for (const TWork& each : work) applied = ApplyToDocument(*each.target.attached, each.target.document, *each.edits, false) && applied;
+    for (auto shown = wasShown.begin(); shown != wasShown.end(); ++shown) {
+        TKestroEditorWidget* editor = shown.key()->editor;
+        if (editor && editor->shownDocument() != shown.value() && editor->documents().contains(shown.value())) editor->showDocument(shown.value());
     }
     HostEditsMade();
     return applied;

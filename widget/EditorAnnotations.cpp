@@ -15,6 +15,9 @@ TAssistQuery QueryOf(const Kestroeditor::TAssistRequest& request) {
     query.wordStartColumn = request.WordStartColumn;
     query.wordEndColumn = request.WordEndColumn;
     query.triggerCharacter = ToQString(request.TriggerCharacter);
+    query.retrigger = request.Retrigger;
+    query.completionId = static_cast<int>(request.CompletionId);
+    query.itemIndex = static_cast<int>(request.ItemIndex);
     return query;
 }
 

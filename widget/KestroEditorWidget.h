@@ -555,6 +555,22 @@ private:
     void AnnotationSignalConnected(const QMetaMethod& signal);
     // ---- end of annotations and assistance ----------------------------------------------
 
+    // ---- Signature help and completion details (widget/EditorAnnotations.h) ----------
+    // Answered by the application as completion is; nothing is registered in the page
+    // until a source is set (WidgetSignatureHelp.cpp).
+public:
+    /// Answers the page's signature help requests for `language` with `source` (empty:
+    /// none). Typing a character of `triggerCharacters` asks; one of `retriggerCharacters`
+    /// asks again while signatures show.
+    bool setSignatureHelpSource(const QString& language, TSignatureHelpSource source, const QString& triggerCharacters = QStringLiteral("(,"),
+                                const QString& retriggerCharacters = QStringLiteral(")"));
+    /// Answers the page's requests for the detail and documentation of the completion item
+    /// the user selects, for `language`, with `source` (empty: none).
+    bool setCompletionDetailsSource(const QString& language, TCompletionDetailsSource source);
+
+private:
+    // ---- end of signature help and completion details ----------------------------------
+
     // ---- Qt's editing idioms (what an Edit menu and a language tool wire to) ------------
     // QPlainTextEdit's and QScintilla's calls, on the widget's document: the text as
     // lines, undo, redo and copy availability, the selection's range, edit groups, host

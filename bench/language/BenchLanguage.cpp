@@ -2,9 +2,9 @@
 //   key to didChange sent, 10 MiB  - a real key in a 10 MiB document until the client has
 //                                    written its didChange (and the client's own share:
 //                                    from the verified change to the write)
-//   completion                     - clangd's answer to the same request, through the
-//                                    editor (the page's request until the client answers
-//                                    it) and straight to the server
+//   completion                     - clangd's answer to the same request, at the client:
+//                                    through the editor's path (synced with the page,
+//                                    asked, converted) and written straight to the server
 //   publishDiagnostics, 1,000      - the notification read until the page holds the markers
 //   rename in 3 open documents     - clangd's rename answer straight, and the client's rename
 //                                    until every document holds the name and the page
@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -144,9 +145,10 @@ TCompletionResult Completion(const QString& folder) {
     client.attach(*editor);
     editor->openDocument(path);
     WaitUntil([&] { return client.state() == TLanguageServer::Ready && client.serves(*editor, editor->shownDocument()); });
-    // The time from the page's request to the client's answer: a source around the client's
-    // is not possible (the client sets its own), so the request is timed at the page.
-    const QString shown = QStringLiteral("document.querySelectorAll('.suggest-widget.visible .monaco-list-row').length");
+    // Request to answer at the client, both ways: the same request (same file, same place)
+    // through the editor's path (TLanguageClient::complete, the path of the editor's
+    // requests: the page's last keys synced to the server, the request, the list converted
+    // and bounded) and written straight to the server.
     const QJsonObject params{{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), KestroQt::UriOfPath(path)}}},
                              {QStringLiteral("position"), QJsonObject{{QStringLiteral("line"), 2}, {QStringLiteral("character"), 13}}}};
     // A first answer parses the file; it is not counted.
@@ -155,17 +157,17 @@ TCompletionResult Completion(const QString& folder) {
     WaitUntil([&] { return answered; });
     std::vector<double> throughEditor, straight;
     QElapsedTimer timer;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 21; ++i) {
         answered = false;
         timer.restart();
         client.server().request(QStringLiteral("textDocument/completion"), params, [&](const TLanguageServer::TAnswer&) { answered = true; });
         WaitUntil([&] { return answered; });
         straight.push_back(double(timer.nsecsElapsed()) / 1e6);
 
-        Evaluate(*editor, QStringLiteral("editor.trigger('bench', 'hideSuggestWidget', {}); editor.setPosition({ lineNumber: 3, column: 14 });"));
+        qsizetype items = -1;
         timer.restart();
-        Evaluate(*editor, QStringLiteral("editor.trigger('bench', 'editor.action.triggerSuggest', {});"));
-        if (WaitUntil([&] { return Evaluate(*editor, shown).toInt() >= 3; }, 20000)) throughEditor.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!client.complete(*editor, 3, 14, [&](const QList<KestroQt::TCompletionEntry>& list) { items = list.size(); })) break;
+        if (WaitUntil([&] { return items >= 0; }, 20000) && items >= 3) throughEditor.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return {Median(throughEditor), Median(straight)};
 }
@@ -240,18 +242,32 @@ TRenameResult Rename(const QString& root) {
         if (*ok) break;
         QTest::qWait(250);
     }
-    std::vector<double> straight, throughClient;
-    QString name = QStringLiteral("alpha");
-    for (int i = 0; i < 11; ++i) {
-        const QString next = i % 2 ? QStringLiteral("alpha") : QStringLiteral("omega");
+    // Back and forth: alpha to omega_sum and back, at the same place of user.cpp (where
+    // both begin). The names differ in length: clangd takes a header saved within the
+    // same second at the same size for unchanged. Before each round the server is given time to build the files again
+    // after the last rename and its save (not counted): until it has, it finds no symbol there.
+    // The number of files the server's rename edits (0: none found).
+    const auto ask = [&](const QString& newName) {
         QJsonObject asked = params;
-        asked.insert(QStringLiteral("newName"), next);
-        bool answered = false;
+        asked.insert(QStringLiteral("newName"), newName);
+        std::optional<qsizetype> files;
+        client.server().request(QStringLiteral("textDocument/rename"), asked, [&](const TLanguageServer::TAnswer& answer) {
+            const QJsonObject edit = answer.result.toObject();
+            files = edit.contains(QStringLiteral("documentChanges")) ? edit.value(QStringLiteral("documentChanges")).toArray().size()
+                                                                     : edit.value(QStringLiteral("changes")).toObject().size();
+        });
+        WaitUntil([&] { return files.has_value(); });
+        return files.value_or(0);
+    };
+    std::vector<double> straight, throughClient;
+    for (int i = 0; i < 11; ++i) {
+        const QString next = i % 2 ? QStringLiteral("alpha") : QStringLiteral("omega_sum");
+        // Until the server's index has the files again, its edit leaves some out.
+        for (int attempt = 0; attempt < 200 && ask(next) < 3; ++attempt) QTest::qWait(50);
         QElapsedTimer timer;
         timer.start();
-        client.server().request(QStringLiteral("textDocument/rename"), asked, [&](const TLanguageServer::TAnswer&) { answered = true; });
-        WaitUntil([&] { return answered; });
-        if (i > 0) straight.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const bool found = ask(next) == 3;
+        if (i > 0 && found) straight.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         editor->setCursorPosition(2, 22);
         std::optional<bool> applied;
@@ -264,8 +280,10 @@ TRenameResult Rename(const QString& root) {
         }
         WaitUntil([&] { return Evaluate(*editor, QStringLiteral("editor.getValue().indexOf('%1(') >= 0").arg(next)) == QVariant(true); });
         if (i > 0) throughClient.push_back(double(timer.nsecsElapsed()) / 1e6 + 16.7);
+        // Saved, as after a rename (not counted): clangd reads the headers of a file from
+        // the disk, not from the open documents.
         editor->sync(10000);
-        name = next;
+        for (const qulonglong document : editor->documents()) editor->saveDocument(document);
     }
     return {Median(throughClient), Median(straight)};
 }
@@ -285,15 +303,18 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString root = folder.path();
 
-    const TKeyResult key = KeyToDidChange(root);
+    // Arguments name the parts to run (key, completion, diagnostics, rename); none: all.
+    QStringList parts = application.arguments().mid(1);
+    const auto runs = [&parts](const char* part) { return parts.isEmpty() || parts.contains(QString::fromLatin1(part)); };
+    const TKeyResult key = runs("key") ? KeyToDidChange(root) : TKeyResult{};
     std::printf("key to didChange sent, 10 MiB: median %.2f ms (the client's share, change to write: %.3f ms)\n", key.total, key.client);
-    const TCompletionResult completion = Completion(root);
-    std::printf("completion of a member: through the editor (page to list shown) %.2f ms, straight to clangd %.2f ms\n",
+    const TCompletionResult completion = runs("completion") ? Completion(root) : TCompletionResult{};
+    std::printf("completion of a member, request to answer at the client: through the editor's path %.2f ms, straight to clangd %.2f ms\n",
                 completion.editor, completion.straight);
-    const double diagnostics = DiagnosticsDrawn(root);
+    const double diagnostics = runs("diagnostics") ? DiagnosticsDrawn(root) : -1;
     std::printf("publishDiagnostics of 1,000 diagnostics until drawn: median %.2f ms (one frame of 16.7 ms included)\n", diagnostics);
 
-    const TRenameResult rename = Rename(root);
+    const TRenameResult rename = runs("rename") ? Rename(root) : TRenameResult{};
     std::printf("rename in 3 open documents: through the client until shown %.2f ms (a frame included), the server's answer %.2f ms\n",
                 rename.client, rename.straight);
 

@@ -61,6 +61,12 @@ struct TAssistRequest {
     /// Completion: why the page asks, and the trigger character typed (else empty).
     TCompletionTrigger Trigger = TCompletionTrigger::ctInvoked;
     std::u16string TriggerCharacter;
+    /// Signature help: the page asks again while the signatures show.
+    bool Retrigger = false;
+    /// Completion details (Completion.h): the completion request whose list holds the
+    /// item, and the item's place in that list.
+    std::uint32_t CompletionId = 0;
+    std::uint32_t ItemIndex = 0;
 };
 
 /// The most requests that wait for an answer at once; beyond it the oldest is cancelled.

@@ -10,6 +10,8 @@
 #include "component/MessageFields.h"
 #include "component/data/PageData.h"
 
+#include <algorithm>
+
 namespace Kestroeditor {
 
 namespace Scripts = AnnotationScripts;
@@ -30,6 +32,9 @@ TAssistRequest AssistRequestFrom(const Kestro::TPageRequest& request) {
                     : trigger == u"incomplete" ? TCompletionTrigger::ctIncomplete
                                                : TCompletionTrigger::ctInvoked;
     asked.TriggerCharacter = text(7);
+    asked.Retrigger = text(8) == u"1";
+    asked.CompletionId = static_cast<std::uint32_t>(std::max(0, number(9)));
+    asked.ItemIndex = static_cast<std::uint32_t>(std::max(0, number(10)));
     return asked;
 }
 
@@ -113,6 +118,8 @@ void TEditorAssist::PageRequest(const Kestro::TPageRequest& request) {
         if (request.Kind == Scripts::CompletionRequest) AskCompletion(request);
         else if (request.Kind == Scripts::HoverRequest) AskHover(request);
         else if (request.Kind == Scripts::CancelRequest) CancelCall(request.Id);
+        else if (request.Kind == Scripts::SignatureHelpRequest) AskSignatureHelp(request);
+        else if (request.Kind == Scripts::ResolveRequest) AskCompletionResolve(request);
     } catch (...) {
         // Discarded on purpose: the page waits no longer than its timeout.
     }
@@ -122,6 +129,7 @@ void TEditorAssist::ApplyToPage() {
     if (fTimeout != DefaultAssistTimeout) SendTimeout();
     for (const auto& [language, entry] : fCompletion) SendRegistration(Scripts::CompletionRequest, language, true, entry.TriggerCharacters);
     for (const auto& [language, handler] : fHover) SendRegistration(Scripts::HoverRequest, language, true, {});
+    ApplySignatureHelpToPage();
 }
 
 void TEditorAssist::SetTimeout(std::uint32_t milliseconds) {

@@ -88,4 +88,127 @@ using TCompletionHandler = std::function<void(Kestro::TObject& Sender, const TAs
 /// outside the enumeration.
 [[nodiscard]] KESTROEDITOR_EXPORT std::u16string_view CompletionKindName(TCompletionItemKind kind) noexcept;
 
+// ---- Signature help and completion details -------------------------------------------
+// Signature help and completion details from the application (AssistRequest.h says how
+// requests and replies work).
+//
+//     editor->Assist().SetSignatureHelpHandler(u"sql", [](TObject&, const TAssistRequest& request, TSignatureHelpReply reply) {
+//         TSignatureHelp help;
+//         help.Signatures.push_back({u"substr(text, from, count)", u"Part of `text`.", {{u"text"}, {u"from"}, {u"count"}}});
+//         help.ActiveParameter = 1;
+//         reply.Answer(help);   // at once, or later
+//     });
+//
+// Signature help: while the user types a call's arguments, the editor shows the
+// signatures of the function and marks the parameter at the cursor. The page asks when
+// one of the handler's trigger characters is typed (by default "(" and ","), again
+// (Retrigger) while the signatures show and one of its retrigger characters (")") or
+// any other change is typed, and when the user asks (Ctrl+Shift+Space). Nothing is
+// registered in the page until a handler is set.
+//
+// Completion details: with a resolve handler for a language, the page asks for the
+// detail and documentation of the completion item the user selects (the list's items
+// may then come without them, which makes the list cheap to build). The request names the
+// completion request whose list holds the item and the item's place in it. A selection
+// that moves on cancels the request; an answer that comes later is dropped.
+
+/// A parameter of a signature: its label, a text of its own or, when Start < End, the
+/// UTF-16 units [Start, End) of the signature's label.
+struct TSignatureParameter {
+    TSignatureParameter() = default;
+    /// A parameter of a label of its own.
+    TSignatureParameter(std::u16string_view label, std::u16string_view documentation = {}) : Label(label), Documentation(documentation) {}
+    /// A parameter that is the units [start, end) of its signature's label.
+    TSignatureParameter(std::int32_t start, std::int32_t end, std::u16string_view documentation = {})
+        : Start(start), End(end), Documentation(documentation) {}
+
+    std::u16string Label;
+    std::int32_t Start = 0;
+    std::int32_t End = 0;
+    /// Markdown shown for the parameter when it is the active one; may be empty.
+    std::u16string Documentation;
+};
+
+struct TSignature {
+    TSignature() = default;
+    /// A signature of `label`; the other fields in the order below, each optional.
+    TSignature(std::u16string_view label, std::u16string_view documentation = {}, std::vector<TSignatureParameter> parameters = {},
+               std::int32_t activeParameter = -1)
+        : Label(label), Documentation(documentation), Parameters(std::move(parameters)), ActiveParameter(activeParameter) {}
+
+    /// What the editor shows: "substr(text, from, count)"; not empty.
+    std::u16string Label;
+    /// Markdown shown below the label; may be empty.
+    std::u16string Documentation;
+    std::vector<TSignatureParameter> Parameters;
+    /// The parameter at the cursor for this signature (-1: the help's ActiveParameter).
+    std::int32_t ActiveParameter = -1;
+};
+
+struct TSignatureHelp {
+    /// None: nothing is shown (and signatures on show are hidden).
+    std::vector<TSignature> Signatures;
+    /// The signature shown first, and the parameter marked (from 0).
+    std::uint32_t ActiveSignature = 0;
+    std::uint32_t ActiveParameter = 0;
+};
+
+/// The most signatures of one answer, the most parameters of one signature, and the most
+/// UTF-16 units of all their texts together (labels and documentation). Overloads of a
+/// standard library function number a few dozen; the page renders the one on show.
+inline constexpr std::size_t MostSignatures = 64;
+inline constexpr std::size_t MostSignatureParameters = 64;
+inline constexpr std::size_t LongestSignatureText = 16384;
+
+/// An answer of the page's signature help request.
+class KESTROEDITOR_EXPORT TSignatureHelpReply : public TAssistReply {
+public:
+    /// Sends `help` to the page, once: true when it went. False when the request is no
+    /// longer pending, or when a signature has an empty label or a parameter's range lies
+    /// outside its label (the page is told there is nothing). Throws EAnnotationError for
+    /// more than MostSignatures signatures, MostSignatureParameters parameters in one,
+    /// or LongestSignatureText units in their texts; nothing of it is sent, and the page,
+    /// when it still waits, is told there is nothing (the request ends as answered).
+    bool Answer(const TSignatureHelp& help);
+
+private:
+    friend class TEditorAssist;
+    using TAssistReply::TAssistReply;
+};
+
+/// The application's signature help handler: answer through `Reply`, now or later. The
+/// request's Trigger is ctCharacter (TriggerCharacter says which) or ctInvoked (the user
+/// asked, or the text changed while signatures show); Retrigger tells that they show.
+using TSignatureHelpHandler = std::function<void(Kestro::TObject& Sender, const TAssistRequest& Request, TSignatureHelpReply Reply)>;
+
+/// The detail and documentation of a completion item.
+struct TCompletionDetails {
+    /// A short line beside the label (a signature, a type); empty: the list's.
+    std::u16string Detail;
+    /// Markdown; empty: the list's.
+    std::u16string Documentation;
+};
+
+/// The most UTF-16 units of an item's detail and documentation together.
+inline constexpr std::size_t LongestCompletionDetails = 16384;
+
+/// An answer of the page's request for a completion item's details.
+class KESTROEDITOR_EXPORT TCompletionResolveReply : public TAssistReply {
+public:
+    /// Sends `details` to the page, once: true when they went; false when the request is
+    /// no longer pending (the selection moved on, it timed out, the page is gone). Throws
+    /// EAnnotationError beyond LongestCompletionDetails units; nothing is sent, and the
+    /// page keeps the item as the list gave it.
+    bool Answer(const TCompletionDetails& details);
+
+private:
+    friend class TEditorAssist;
+    using TAssistReply::TAssistReply;
+};
+
+/// The application's resolve handler. The request's CompletionId is the Id of the
+/// completion request whose list holds the item, ItemIndex its place in the list as
+/// answered, Word its label; Line and Column are where that list was asked for.
+using TCompletionResolveHandler = std::function<void(Kestro::TObject& Sender, const TAssistRequest& Request, TCompletionResolveReply Reply)>;
+
 }  // namespace Kestroeditor

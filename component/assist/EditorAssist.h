@@ -80,6 +80,32 @@ private:
     std::uint32_t fTimeout = DefaultAssistTimeout;
     // Requests that wait for the application's answer, by the page's number.
     std::map<std::uint32_t, std::shared_ptr<TAssistCall>> fCalls;
+
+    // ---- Signature help and completion details (Completion.h, SignatureHelp.cpp) ----
+public:
+    /// Answers the page's signature help requests for `language` with `handler`; an empty
+    /// handler stops them. Typing a unit of `triggerCharacters` asks, and one of
+    /// `retriggerCharacters` asks again while signatures show (each at most 32). Throws
+    /// EAnnotationError for an empty language or too many characters.
+    void SetSignatureHelpHandler(std::u16string language, TSignatureHelpHandler handler, std::u16string triggerCharacters = u"(,",
+                                 std::u16string retriggerCharacters = u")");
+    /// Answers the page's requests for the details of the selected completion item of
+    /// `language` with `handler`; an empty handler stops them. Throws EAnnotationError for
+    /// an empty language.
+    void SetCompletionResolveHandler(std::u16string language, TCompletionResolveHandler handler);
+
+private:
+    void AskSignatureHelp(const Kestro::TPageRequest& request);
+    void AskCompletionResolve(const Kestro::TPageRequest& request);
+    void SendSignatureRegistration(const std::u16string& language, bool on);
+    void ApplySignatureHelpToPage();
+    struct TSignatureHelpEntry {
+        TSignatureHelpHandler Handler;
+        std::u16string TriggerCharacters;
+        std::u16string RetriggerCharacters;
+    };
+    std::map<std::u16string, TSignatureHelpEntry> fSignatureHelp;         // by language
+    std::map<std::u16string, TCompletionResolveHandler> fCompletionResolve;  // by language
 };
 
 }  // namespace Kestroeditor

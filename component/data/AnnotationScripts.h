@@ -65,9 +65,16 @@ inline constexpr std::u16string_view ThemeFailedKind = u"kestro_theme_failed";
 //               trigger: "invoked", "character" or "incomplete"
 //   hover       [language, line, column, word, wordStartColumn, wordEndColumn]
 //   cancel      []   the page gave the request up
+//   signature   [language, line, column, word, wordStartColumn, wordEndColumn, trigger, triggerCharacter, retrigger]
+//               trigger: "invoked", "character" or "content"; retrigger: "1" while signatures show
+//   resolve     [language, line, column, label, wordStartColumn, wordEndColumn, "", "", "", completionId, itemIndex]
 inline constexpr std::u16string_view CompletionRequest = u"completion";
 inline constexpr std::u16string_view HoverRequest = u"hover";
 inline constexpr std::u16string_view CancelRequest = u"cancel";
+inline constexpr std::u16string_view SignatureHelpRequest = u"signature";
+inline constexpr std::u16string_view ResolveRequest = u"resolve";
+// kestroSetAssist('{"kind":"signature","language":<language>,"on":<bool>,"triggers":<characters>,"retriggers":<characters>}');
+// kestroSetAssist('{"kind":"resolve","language":<language>,"on":<bool>}');
 
 // Their data goes in with LiteralCall (PageData.h): `<begin><data escaped>');`.
 using Kestroeditor::LiteralCall;

@@ -8,6 +8,9 @@
 // host's script, or the channel's reply when the host answered inside the request). A
 // request the editor gives up, or that waited too long, ends with nothing shown, and the
 // host hears 'cancel' for it; an answer that comes later is dropped.
+// Only for a host that registers them (and so asks for them):
+//   signature   [language, line, column, word, wordStartColumn, wordEndColumn, trigger, triggerCharacter, retrigger]
+//   resolve     [language, line, column, label, wordStartColumn, wordEndColumn, '', '', '', completionId, itemIndex]
 'use strict';
 
 /** How long the page waits for an answer, in milliseconds. */
@@ -18,6 +21,9 @@ var kestroAssistCount = 0;
 var kestroAssistWaiting = new Map();
 /** The registrations: kind + '\n' + language → the editor library's disposable. */
 var kestroAssistProviders = new Map();
+/** The completion providers by language, and the languages whose items' details the host gives. */
+var kestroCompletionProviders = new Map();
+var kestroResolving = new Set();
 
 function kestroAssistChannel() {
   var webview = window.chrome && window.chrome.webview;
@@ -86,7 +92,7 @@ function kestroCompletionItem(item, range) {
 
 function kestroCompletionProvider(language, triggers) {
   var triggerKinds = monaco.languages.CompletionTriggerKind;
-  return {
+  var provider = {
     triggerCharacters: typeof triggers === 'string' ? triggers.split('') : [],
     provideCompletionItems: function (model, position, context, token) {
       if (model !== kestroDocumentModel()) return undefined;
@@ -95,13 +101,24 @@ function kestroCompletionProvider(language, triggers) {
         : context.triggerKind === triggerKinds.TriggerForIncompleteCompletions ? 'incomplete' : 'invoked';
       var args = [language, String(position.lineNumber), String(position.column), word.word, String(word.startColumn),
         String(word.endColumn), trigger, context.triggerCharacter || ''];
-      return kestroAsk('completion', args, token).then(function (items) {
+      var asked = kestroAsk('completion', args, token);
+      // The request's number, which a later question about an item's details names.
+      var id = kestroAssistCount;
+      return asked.then(function (items) {
         if (!Array.isArray(items)) return { suggestions: [] };
         var range = new monaco.Range(position.lineNumber, word.startColumn, position.lineNumber, word.endColumn);
-        return { suggestions: items.map(function (item) { return kestroCompletionItem(item, range); }).filter(Boolean) };
+        var resolving = kestroResolving.has(language);
+        return { suggestions: items.map(function (item, index) {
+          var suggestion = kestroCompletionItem(item, range);
+          if (suggestion && resolving) suggestion.kestroOrigin = [id, index, position.lineNumber, position.column];
+          return suggestion;
+        }).filter(Boolean) };
       });
     }
   };
+  if (kestroResolving.has(language)) provider.resolveCompletionItem = kestroResolveProvider(language);
+  kestroCompletionProviders.set(language, provider);
+  return provider;
 }
 
 function kestroHoverProvider(language) {
@@ -138,9 +155,98 @@ function kestroSetAssist(text) {
     old.dispose();
     kestroAssistProviders.delete(key);
   }
-  if (data.on !== true) return;
-  var registration = data.kind === 'completion'
+  if (data.kind === 'resolve') {
+    kestroSetResolving(data.language, data.on === true);
+    return;
+  }
+  if (data.on !== true) {
+    if (data.kind === 'completion') kestroCompletionProviders.delete(data.language);
+    return;
+  }
+  var registration = data.kind === 'signature'
+    ? monaco.languages.registerSignatureHelpProvider(data.language, kestroSignatureHelpProvider(data.language, data.triggers, data.retriggers))
+    : data.kind === 'completion'
     ? monaco.languages.registerCompletionItemProvider(data.language, kestroCompletionProvider(data.language, data.triggers))
     : data.kind === 'hover' ? monaco.languages.registerHoverProvider(data.language, kestroHoverProvider(data.language)) : null;
   if (registration) kestroAssistProviders.set(key, registration);
+}
+
+/** The details of a completion item, asked of the host when the user selects the item. */
+function kestroResolveProvider(language) {
+  return function (item, token) {
+    var origin = item.kestroOrigin;
+    if (!Array.isArray(origin)) return item;
+    var args = [language, String(origin[2]), String(origin[3]), item.label, '', '', '', '', '', String(origin[0]), String(origin[1])];
+    return kestroAsk('resolve', args, token).then(function (answer) {
+      if (token && token.isCancellationRequested) {
+        // The editor's own cancellation error: the item is asked about again when selected again.
+        var cancelled = new Error('Canceled');
+        cancelled.name = 'Canceled';
+        throw cancelled;
+      }
+      if (!answer || typeof answer !== 'object') return item;
+      if (typeof answer.detail === 'string' && answer.detail.length > 0) item.detail = answer.detail;
+      if (typeof answer.documentation === 'string' && answer.documentation.length > 0) item.documentation = { value: answer.documentation };
+      return item;
+    });
+  };
+}
+
+/** Turns the host's details of the completion items of `language` on or off. */
+function kestroSetResolving(language, on) {
+  if (on) kestroResolving.add(language);
+  else kestroResolving.delete(language);
+  var provider = kestroCompletionProviders.get(language);
+  if (!provider) return;
+  if (on) provider.resolveCompletionItem = kestroResolveProvider(language);
+  else delete provider.resolveCompletionItem;
+}
+
+function kestroSignatureText(value) {
+  return typeof value === 'string' && value.length > 0 ? { value: value } : undefined;
+}
+
+function kestroSignatureHelpProvider(language, triggers, retriggers) {
+  var triggerKinds = monaco.languages.SignatureHelpTriggerKind;
+  return {
+    signatureHelpTriggerCharacters: typeof triggers === 'string' ? triggers.split('') : [],
+    signatureHelpRetriggerCharacters: typeof retriggers === 'string' ? retriggers.split('') : [],
+    provideSignatureHelp: function (model, position, token, context) {
+      if (model !== kestroDocumentModel()) return undefined;
+      var word = model.getWordUntilPosition(position);
+      var trigger = context.triggerKind === triggerKinds.TriggerCharacter ? 'character'
+        : context.triggerKind === triggerKinds.ContentChange ? 'content' : 'invoked';
+      var args = [language, String(position.lineNumber), String(position.column), word.word, String(word.startColumn),
+        String(word.endColumn), trigger, context.triggerCharacter || '', context.isRetrigger ? '1' : ''];
+      return kestroAsk('signature', args, token).then(function (answer) {
+        if (!answer || !Array.isArray(answer.signatures) || answer.signatures.length === 0) return null;
+        var signatures = answer.signatures.filter(function (each) {
+          return each && typeof each.label === 'string' && each.label.length > 0;
+        }).map(function (each) {
+          var parameters = Array.isArray(each.parameters) ? each.parameters : [];
+          var signature = {
+            label: each.label,
+            documentation: kestroSignatureText(each.documentation),
+            parameters: parameters.map(function (parameter) {
+              var label = parameter && (typeof parameter.label === 'string' ||
+                (Array.isArray(parameter.label) && parameter.label.length === 2)) ? parameter.label : '';
+              return { label: label, documentation: kestroSignatureText(parameter && parameter.documentation) };
+            })
+          };
+          if (typeof each.activeParameter === 'number') signature.activeParameter = each.activeParameter;
+          return signature;
+        });
+        if (signatures.length === 0) return null;
+        var active = Number(answer.activeSignature);
+        return {
+          value: {
+            signatures: signatures,
+            activeSignature: active >= 0 && active < signatures.length ? active : 0,
+            activeParameter: Number(answer.activeParameter) >= 0 ? Number(answer.activeParameter) : 0
+          },
+          dispose: function () {}
+        };
+      });
+    }
+  };
 }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <csignal>
 
 namespace KestroQtTest {
@@ -241,6 +242,55 @@ TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
                           u"greeting(name)"));
 }
 
+TEST_F(LanguageClientTest, ClangdShowsTheSignatureOfACallWhileItsArgumentsAreTyped) {
+    if (Missing("clangd")) GTEST_SKIP() << "clangd is not installed (scripts/install-prerequisites.sh installs it)";
+    const QString root = WriteCppProject();
+    WriteFile("shapes.h", "#pragma once\nstruct Point { int x; int y; };\nint area(Point p);\nint scale(Point p, int by);\n");
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("clangd")}, root);
+    client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));   // the first answer waits for the file's first parse
+    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
+    const QString hint = QStringLiteral(
+        "(function () { var w = document.querySelector('.parameter-hints-widget.visible'); "
+        "return w ? w.querySelector('.signature').textContent + '|' + "
+        "Array.prototype.map.call(w.querySelectorAll('.signature .parameter.active'), function (e) { return e.textContent; }).join() : ''; })()");
+    TypeAt(editor, 3, 19, QStringLiteral("\nscale("));
+    EXPECT_TRUE(PageShows(editor, hint, u"scale(Point p, int by) -> int|Point p"));
+    TypeAt(editor, 4, 11, QStringLiteral("p, "));
+    EXPECT_TRUE(PageShows(editor, hint, u"scale(Point p, int by) -> int|int by"));
+}
+
+TEST_F(LanguageClientTest, PylspGivesTheSelectedCompletionItemsDocumentationOnSelection) {
+    if (Missing("pylsp")) GTEST_SKIP() << "pylsp is not installed (scripts/install-prerequisites.sh installs python3-pylsp)";
+    const QString root = QString::fromStdString(Folder.Path().string());
+    WriteFile("helpers.py", "def greeting(name):\n    \"\"\"Greets someone warmly.\"\"\"\n    return 'Hello ' + name\n");
+    WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client({QStringLiteral("pylsp")}, root);
+    client.attach(editor);
+    ASSERT_TRUE(editor.setAssistTimeout(15000));
+    ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
+    ASSERT_TRUE(WaitReady(client));
+    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    TypeAt(editor, 3, 31, QStringLiteral("\nhelpers.gr"));
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+    ASSERT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                 " function (e) { return e.textContent.trim(); }).join()"),
+                          u"greeting(name)"));
+    // The list came without documentation; the selected item's comes by completionItem/resolve.
+    Evaluate(editor, QStringLiteral("editor.trigger('test', 'toggleSuggestionDetails', {});"));
+    EXPECT_TRUE(PageShows(editor, QStringLiteral("String(String((document.querySelector('.suggest-details') || {}).textContent || '')"
+                                                 ".indexOf('Greets someone warmly.') >= 0)"),
+                          u"true"));
+    // Its detail reads as text, not as snippet syntax.
+    EXPECT_EQ(Evaluate(editor, QStringLiteral("String((document.querySelector('.suggest-widget.visible .monaco-list-row.focused .details-label') || {}).textContent)"
+                                              ".indexOf('${') < 0")),
+              QVariant(true));
+}
+
 TEST_F(LanguageClientTest, AMissingServerGivesOneClearStateAndTheEditorWorksOn) {
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("no-such-language-server")}, QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
@@ -370,6 +420,91 @@ TEST_F(FakeServerTest, TheServersCopyOfEveryDocumentStaysTheEditorsThroughRename
         TypeAt(editor, 2, 1, QStringLiteral("x"));
         agree();
     }
+}
+
+}  // namespace
+}  // namespace KestroQtTest
+
+namespace KestroQtTest {
+namespace {
+
+TEST_F(FakeServerTest, ARenameAcrossAHeaderAndItsSourcesKeepsEachDocumentOpenOnTheServer) {
+    // The page names a header "c" and a source "cpp"; the rename shows each document in
+    // turn for its edits.
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("rename"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp"), QStringLiteral("c")});
+    client.attach(editor);
+    const QList<qulonglong> documents{editor.openDocument(WriteFile("api.h", "int a;\n")), editor.openDocument(WriteFile("api.cpp", "int a = 1;\n")),
+                                      editor.openDocument(WriteFile("use.cpp", "int a = 2;\n"))};
+    ASSERT_TRUE(WaitReady(client, 20));
+    ASSERT_TRUE(WaitFor([&] { return std::all_of(documents.begin(), documents.end(), [&](qulonglong d) { return client.serves(editor, d); }); }, 20));
+    QTest::qWait(300);   // the page names each document's language
+    for (int round = 0; round < 2; ++round) {
+        std::optional<bool> applied;
+        ASSERT_TRUE(client.rename(editor, QStringLiteral("n%1").arg(round), [&](bool done) { applied = done; }));
+        ASSERT_TRUE(WaitFor([&] { return applied.has_value(); }, 20));
+        ASSERT_TRUE(*applied) << client.lastError().toStdString();
+        EXPECT_TRUE(editor.sync());
+        QTest::qWait(300);   // the page's reports of the documents shown in turn
+    }
+    EXPECT_EQ(editor.shownDocument(), documents.last());
+    const QString received = Received("rename");
+    EXPECT_EQ(received.count(QStringLiteral("\"method\":\"textDocument/didClose\"")), 0) << received.toStdString();
+    EXPECT_EQ(received.count(QStringLiteral("\"method\":\"textDocument/didOpen\"")), 3) << received.toStdString();
+}
+
+TEST_F(FakeServerTest, ACompletionAskedBeforeTheLastKeyReachedTheServerIsAskedAgainBehindIt) {
+    TKestroEditorWidget& editor = Create();
+    TLanguageClient client(Command("keys"), QString::fromStdString(Folder.Path().string()), {QStringLiteral("cpp")});
+    client.attach(editor);
+    ASSERT_NE(editor.openDocument(WriteFile("keys.cpp", "int a;\n")), 0u);
+    ASSERT_TRUE(WaitReady(client, 20));
+    ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
+    // The key is in the page, not yet reported, when the list is asked for (and the page
+    // asks for none of its own as the word is typed).
+    ASSERT_TRUE(editor.setCursorPosition(1, 7));
+    editor.focusEditor();
+    Evaluate(editor, QStringLiteral("editor.updateOptions({ quickSuggestions: false }); editor.focus();"));
+    QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Q);
+    int lists = 0;
+    ASSERT_TRUE(client.complete(editor, 1, 8, [&](const QList<KestroQt::TCompletionEntry>&) { ++lists; }));
+    ASSERT_TRUE(WaitFor([&] { return lists > 0; }, 20));
+    QTest::qWait(200);
+    EXPECT_EQ(lists, 1);
+    const QString received = Received("keys");
+    const qsizetype change = received.indexOf(QStringLiteral("\"text\":\"q\""));
+    ASSERT_GE(change, 0) << received.toStdString();
+    // The list delivered is the answer of a request that the server got after the key.
+    EXPECT_GT(received.lastIndexOf(QStringLiteral("\"method\":\"textDocument/completion\"")), change) << received.toStdString();
+}
+
+TEST_F(FakeServerTest, TwoEditorsOnTwoFilesOfOneProjectShareOneServerProcess) {
+    WriteFile("one.cpp", "int one;\n");
+    WriteFile("two.cpp", "int two;\n");
+    const QString root = QString::fromStdString(Folder.Path().string());
+    TKestroEditorWidget& first = Create();
+    auto owned = std::make_unique<TKestroEditorWidget>();   // the fixture holds one widget
+    TKestroEditorWidget& second = *owned;
+    second.show();
+    ASSERT_TRUE(WaitFor([&] { return second.engine().IsPageReady(); }));
+    std::shared_ptr<TLanguageClient> client = TLanguageClient::forProject(Command("shared"), root, {QStringLiteral("cpp")});
+    // The same folder spelt another way, from another part of the application.
+    std::shared_ptr<TLanguageClient> again = TLanguageClient::forProject(Command("shared"), root + QStringLiteral("/."), {QStringLiteral("cpp")});
+    EXPECT_EQ(client, again);
+    client->attach(first);
+    again->attach(second);
+    ASSERT_NE(first.openDocument(PathOf("one.cpp")), 0u);
+    ASSERT_NE(second.openDocument(PathOf("two.cpp")), 0u);
+    ASSERT_TRUE(WaitReady(*client));
+    ASSERT_TRUE(WaitFor([&] { return Received("shared").count(QStringLiteral("\"method\":\"textDocument/didOpen\"")) == 2; }));
+    EXPECT_EQ(Received("shared").count(QStringLiteral("\"method\":\"initialize\"")), 1);
+    // Once nobody holds it, the next caller gets a server of its own.
+    const qint64 process = client->server().processId();
+    client.reset();
+    again.reset();
+    std::shared_ptr<TLanguageClient> fresh = TLanguageClient::forProject(Command("shared"), root, {QStringLiteral("cpp")});
+    ASSERT_TRUE(WaitReady(*fresh));
+    EXPECT_NE(fresh->server().processId(), process);
 }
 
 }  // namespace
