@@ -35,7 +35,7 @@ public:
         return tracking.Awaiting() ? tracking.LastEdit() : 0;
     }
     void ChangesWantedChanged() override { fEditor.fEdits.UpdateChangesWanted(); }
-    void TakeEditedText(std::u16string text) override { fEditor.fContent = std::move(text); }
+    void EditShownText(const std::vector<TTextEdit>& ordered) override { ApplyEditsInPlace(fEditor.fContent, ordered); }
     void HandOverText(std::u16string text) override { fEditor.SetContent(std::move(text)); }
     [[nodiscard]] bool RangesFollowText() const noexcept override { return fEditor.fAnnotations.FollowsRanges(); }
     void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) override { fEditor.SetDocumentChangesWanted(wanted); }

@@ -77,13 +77,18 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         case TMessageKind::mkContentChange:
             if (fEdits.Tracking().Awaiting()) {
                 // A text from before the application's edit is all reported: the latest
-                // waits for the edit's confirmation (EditTracking.h).
+                // waits for the edit's confirmation (EditTracking.h). The edit's own
+                // report is Content() already, and is held without a copy.
+                if (plainText && HoldsShownText(plain.ByteOrderMark, plain.Front, plain.Back)) {
+                    fEdits.Tracking().HoldShown();
+                    break;
+                }
                 std::u16string held;
                 store(held);
                 fEdits.Tracking().Hold(std::move(held));
                 break;
             }
-            store(fContent);
+            if (!plainText || !HoldsShownText(plain.ByteOrderMark, plain.Front, plain.Back)) store(fContent);
             fEdits.Tracking().ContentTaken();
             fAnnotations.FollowContentTaken();
             fEdits.ContentReported();

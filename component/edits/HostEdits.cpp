@@ -92,11 +92,11 @@ std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
     data.Raw("edits", list);
     std::u16string script = PageCallScript(PageScripts::HostEditCall, data.Json());
     CheckScriptFits(script);
-    std::u16string result = AppliedEdits(fPage.ShownText(), ordered);
 
-    // Nothing can fail from here on: the state first, then the page.
+    // The text changes in its own buffer (a result that outgrows it, into a new one whole:
+    // nothing is changed when that fails). Nothing can fail after it: the state, then the page.
+    fPage.EditShownText(ordered);
     StartTracking();
-    fPage.TakeEditedText(std::move(result));
     fTracking.OwnEditSent();
     fPage.RunScript(std::move(script));
     SetModifiedState(true);

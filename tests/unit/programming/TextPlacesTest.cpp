@@ -25,6 +25,24 @@ TEST(TextPlaces, OffsetsAndLinesAndColumnsMapBothWays) {
     EXPECT_EQ(Kestroeditor::PositionsOfOffsets(u"", {0}), (std::vector<TTextPosition>{{1, 1}}));
 }
 
+TEST(TextPlaces, LinesCountedInBulkMatchTheLineByLineWalk) {
+    // Long stretches between the offsets, breaks of every kind and a CR LF on each side of
+    // a stretch's end: each place maps back to its offset.
+    std::mt19937 random(7);
+    const std::u16string pieces[] = {u"\r\n", u"\n", u"\r", u"a", u"bcdefgh", u"\r\n\r\n", u"\n\r"};
+    std::u16string text;
+    while (text.size() < 5000) text += pieces[random() % std::size(pieces)];
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 0; at <= text.size(); at += 1 + random() % 300) {
+        if (at > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n') continue;
+        offsets.push_back(at);
+    }
+    const std::vector<TTextPosition> positions = Kestroeditor::PositionsOfOffsets(text, offsets);
+    ASSERT_EQ(positions.size(), offsets.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        EXPECT_EQ(Kestroeditor::OffsetOfPosition(text, positions[i]), offsets[i]) << "offset " << offsets[i];
+}
+
 TEST(TextPlaces, GroupsAreOrderedAndAppliedInOnePass) {
     const std::u16string text = u"0123456789";
     const auto ordered = Kestroeditor::OrderedEdits(text, {{8, 2, u"EIGHT"}, {3, 0, u"a"}, {0, 1, u"Z"}, {3, 0, u"b"}, {3, 2, u""}, {10, 0, u"!"}});
@@ -33,6 +51,33 @@ TEST(TextPlaces, GroupsAreOrderedAndAppliedInOnePass) {
     EXPECT_THROW((void)Kestroeditor::OrderedEdits(text, {{2, 3, u""}, {4, 0, u"x"}}), std::invalid_argument);
     EXPECT_THROW((void)Kestroeditor::OrderedEdits(text, {{2, 3, u""}, {2, 1, u"x"}}), std::invalid_argument);
     EXPECT_NO_THROW((void)Kestroeditor::OrderedEdits(text, {{2, 3, u""}, {5, 1, u"x"}}));
+}
+
+TEST(TextPlaces, GroupsAppliedInPlaceGiveWhatACopyGives) {
+    // Stretches that move left, right and not at all, in one group; growing and shrinking
+    // groups, with room in the buffer and without.
+    const std::u16string text = u"0123456789abcdefghij";
+    const std::vector<std::vector<TTextEdit>> groups = {
+        {{0, 0, u"xyz"}},
+        {{20, 0, u"xyz"}},
+        {{5, 10, u""}},
+        {{0, 3, u"A"}, {5, 0, u"BBBBBB"}, {9, 4, u"C"}, {15, 1, u"DDD"}, {19, 1, u""}},
+        {{0, 0, u"LONG INSERTION"}, {2, 5, u""}, {10, 0, u"+"}, {18, 2, u"xy"}},
+        {{1, 1, u"b"}, {3, 2, u"de"}},
+        {{0, 20, u""}},
+        {{0, 20, u"a whole new text, longer than the old"}},
+    };
+    for (const std::vector<TTextEdit>& group : groups) {
+        const std::vector<TTextEdit> ordered = Kestroeditor::OrderedEdits(text, group);
+        const std::u16string expected = Kestroeditor::AppliedEdits(text, ordered);
+        for (const std::size_t room : {std::size_t{0}, std::size_t{64}}) {
+            std::u16string edited;
+            edited.reserve(text.size() + room);
+            edited = text;
+            Kestroeditor::ApplyEditsInPlace(edited, ordered);
+            EXPECT_EQ(edited, expected) << "room " << room << ", first edit at " << group.front().Offset;
+        }
+    }
 }
 
 TEST(TextPlaces, TheSmallestEditTurnsOneTextIntoTheOtherAndCutsNoPair) {
