@@ -140,6 +140,14 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
         Row(out, "host to page: a script of one literal, whole", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
     }
+    if (results.HostEdits) {
+        const THostEditFigures& h = *results.HostEdits;
+        const auto fine = [](const TSamples& samples) { return Format("%.3f ms", samples.Median()); };
+        Row(out, "ReplaceRange of 3 units, the call: at the start", large, Count(h.Start), fine(h.Start), "", "");
+        Row(out, "  in the middle", large, Count(h.Middle), fine(h.Middle), "", "");
+        Row(out, "  at the end", large, Count(h.End), fine(h.End), "", "");
+        if (!h.ContentExact) out << "  (Content() was NOT the text it began with after the edits)\n";
+    }
     if (results.Transfers) {
         const TTransferWays& t = *results.Transfers;
         const std::string units = Format("%.1fM", static_cast<double>(t.ScriptLength) / 1e6);
@@ -237,6 +245,13 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         const bool rendererKnown = m && m->FreshRenderer > 0 && m->Native > 0;
         const double renderer = rendererKnown ? m->FreshRenderer / m->Native : NAN;
         Goal(out, "renderer RSS / QScintilla's process, " + huge, Ratio(renderer), "<= 1.2x", rendererKnown, renderer <= 1.2);
+    }
+    {
+        const THostEditFigures* h = results.HostEdits ? &*results.HostEdits : nullptr;
+        const bool known = h && h->All.Count() > 0;
+        const double median = known ? h->All.Median() : NAN;
+        Goal(out, "host edit at " + large + ", per call" + (known && !h->ContentExact ? " (CONTENT NOT EXACT)" : ""),
+             Format("%.3f ms", median), "<= 0.2 ms", known, median <= 0.2 && h->ContentExact);
     }
     BurstGoals(out, results.Burst, "");
     {

@@ -1,5 +1,7 @@
 #include "component/edits/TextPositions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -27,19 +29,26 @@ std::size_t BreakAt(std::u16string_view text, std::size_t i) noexcept {
 }
 
 // The line breaks that begin in [from, to) of `text`, where no CR LF straddles `to`:
-// every LF, and every CR that no LF follows. A branch-free loop that the compiler turns
-// into vector code: an edit near the end of a 10 MiB text counts its lines in about a
-// millisecond.
+// every LF, and every CR that no LF follows. Counted in blocks with 16-bit counters, a
+// loop the compiler turns into vector code (a unit a cycle or better, where a loop that
+// walks break by break takes several).
 std::size_t BreaksIn(std::u16string_view text, std::size_t from, std::size_t to) noexcept {
     const char16_t* const units = text.data();
     std::size_t breaks = 0;
-    for (std::size_t i = from; i + 1 < to; ++i) {
-        const char16_t unit = units[i];
-        breaks += static_cast<std::size_t>((unit == u'\n') | ((unit == u'\r') & (units[i + 1] != u'\n')));
+    const std::size_t last = to > from ? to - 1 : from;  // the last unit is counted apart: its next may be beyond `to`
+    for (std::size_t block = from; block < last;) {
+        const std::size_t end = std::min(last, block + 0xFFFF);
+        std::uint16_t counted = 0;
+        for (std::size_t i = block; i < end; ++i) {
+            const char16_t unit = units[i];
+            counted = static_cast<std::uint16_t>(counted + ((unit == u'\n') | ((unit == u'\r') & (units[i + 1] != u'\n'))));
+        }
+        breaks += counted;
+        block = end;
     }
     if (to > from) {
-        const char16_t last = units[to - 1];
-        breaks += static_cast<std::size_t>(last == u'\n' || (last == u'\r' && (to == text.size() || units[to] != u'\n')));
+        const char16_t unit = units[to - 1];
+        breaks += static_cast<std::size_t>(unit == u'\n' || (unit == u'\r' && (to == text.size() || units[to] != u'\n')));
     }
     return breaks;
 }
