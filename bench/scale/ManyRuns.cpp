@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace KestroBench {
@@ -39,6 +40,7 @@ using namespace std::chrono_literals;
 constexpr std::string_view EditorsShared = "--editors-memory";       // N FILE
 constexpr std::string_view EditorsApart = "--editors-memory-apart";  // N FILE
 constexpr std::string_view DocumentsMemory = "--documents-memory";   // FILE DOCUMENTS SWITCHES
+constexpr std::string_view DocumentsFloor = "--documents-floor";     // FILE DOCUMENTS
 
 // The same for a model other than the one named `previous` (another document of the same length).
 std::u16string ShownOtherScript(std::size_t length, const QString& previous) {
@@ -170,6 +172,17 @@ std::u16string ModelHeapScript(int count) {
            u" models.forEach(function (m) { m.dispose(); }); return [(created - before) / models.length, tokenized]; })()";
 }
 
+// The floor of the documents' memory, held: `count` bare Monaco models of the shown
+// model's text, each with a copy of its own and tokenized to its end, kept in the page
+// (window.kestroBenchFloorModels); 1 once made.
+std::u16string HeldModelsScript(int count) {
+    return u"(function () { var text = editor.getModel().getValue(); var models = [];"
+           u" for (var i = 0; i < " + DecimalText(static_cast<std::size_t>(count)) + u"; i++) { var mark = String(i);"
+           u" var m = monaco.editor.createModel((mark + text).slice(mark.length), 'cpp');"
+           u" if (m.tokenization && typeof m.tokenization.forceTokenization === 'function') m.tokenization.forceTokenization(m.getLineCount());"
+           u" models.push(m); } window.kestroBenchFloorModels = models; return 1; })()";
+}
+
 struct TReading {
     double Host = -1, Renderer = -1, Heap = -1;
 };
@@ -262,7 +275,9 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     // The floor, on the page's shown text, after the switches.
     const QVariant set = session.Evaluate(std::u16string(FloorSetUpScript));
     if (set.toInt() != 1) throw std::runtime_error("the floor's editor could not be made: " + set.toString().toStdString());
+    // Each gives [set, drawn] in the page and drawn from the host's call, as a switch is measured.
     const auto floorStamps = [&session](const std::u16string& script) {
+        const double called = EpochMilliseconds();
         const QVariant started = session.Evaluate(u"(function () { try { return " + script + u"; } catch (e) { return String(e && e.stack || e); } })()");
         if (started.toInt() != 1) throw std::runtime_error("the floor's switch failed: " + started.toString().toStdString());
         QVariantList stamps;
@@ -270,22 +285,37 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
             stamps = value.toList();
             return stamps.size() == 3;
         });
-        return std::make_pair(stamps.at(1).toDouble() - stamps.at(0).toDouble(), stamps.at(2).toDouble() - stamps.at(0).toDouble());
+        return std::make_tuple(stamps.at(1).toDouble() - stamps.at(0).toDouble(), stamps.at(2).toDouble() - stamps.at(0).toDouble(),
+                               stamps.at(2).toDouble() - called);
     };
     constexpr int warmUp = 2;  // each model drawn once (tokenized as far as its view), as the documents were
     for (int k = 0; k < warmUp + switches; ++k) {
         Settle(300ms);
-        const auto [set, drawn] = floorStamps(u"window.kestroBenchFloorSwitch()");
+        const auto [set, drawn, fromCall] = floorStamps(u"window.kestroBenchFloorSwitch()");
         if (k < warmUp) continue;
         figures.FloorInPage.Add(set);
         figures.FloorUntilDrawn.Add(drawn);
+        figures.FloorFromCall.Add(fromCall);
         Settle(300ms);
-        figures.IdleFrame.Add(floorStamps(std::u16string(IdleFrameScript)).second);
+        figures.IdleFrame.Add(std::get<1>(floorStamps(std::u16string(IdleFrameScript))));
     }
     session.Evaluate(std::u16string(FloorTearDownScript));
     editor.OpenDocuments().Show(first);
     for (const Kestroeditor::TDocumentId id : opened) editor.OpenDocuments().Close(id);
     return figures;
+}
+
+// The child: the floor of documents in one editor, bare models beside the first document.
+int DocumentsFloorChild(const QString& commonAppData, const QString& path, int documents) {
+    TEditorSession session(commonAppData);
+    const auto units = static_cast<std::size_t>(QFileInfo(path).size());
+    OpenUntilDrawn(session, path, units);
+    const TReading before = CollectedReading(session);
+    if (session.Evaluate(HeldModelsScript(documents)).toInt() != 1) throw std::runtime_error("the floor's models could not be made");
+    const TReading after = CollectedReading(session);
+    std::cout << before.Host << ' ' << before.Renderer << ' ' << after.Host << ' ' << after.Renderer << ' ' << before.Heap << ' '
+              << after.Heap << std::endl;
+    return 0;
 }
 
 // The child: documents in one editor.
@@ -299,7 +329,7 @@ int DocumentsChild(const QString& commonAppData, const QString& path, int docume
     for (std::size_t i = 0; i < f.SwitchUntilDrawn.Count(); ++i)
         std::cout << ' ' << f.SwitchUntilDrawn.Values()[i] << ' ' << f.SwitchToPage.Values()[i] << ' ' << f.SwitchInPage.Values()[i]
                   << ' ' << f.SwitchToFrame.Values()[i] << ' ' << f.FloorInPage.Values()[i] << ' ' << f.FloorUntilDrawn.Values()[i] << ' '
-                  << f.IdleFrame.Values()[i];
+                  << f.IdleFrame.Values()[i] << ' ' << f.FloorFromCall.Values()[i];
     std::cout << std::endl;
     return 0;
 }
@@ -392,7 +422,7 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
     const std::vector<double> numbers = ChildNumbers(
         {QString::fromUtf8(DocumentsMemory.data()), path, QString::number(documents), QString::number(switches)});
     constexpr std::size_t fixed = 9;
-    if (numbers.size() != fixed + 7 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
+    if (numbers.size() != fixed + 8 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
     TDocumentFigures figures;
     figures.Documents = documents;
     figures.Size = units;
@@ -406,7 +436,7 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
     figures.FloorTokenizedHeap = numbers[7];
     figures.ViewsRestored = static_cast<int>(numbers[8]);
     figures.Switches = switches;
-    for (std::size_t i = fixed; i + 6 < numbers.size(); i += 7) {
+    for (std::size_t i = fixed; i + 7 < numbers.size(); i += 8) {
         figures.SwitchUntilDrawn.Add(numbers[i]);
         figures.SwitchToPage.Add(numbers[i + 1]);
         figures.SwitchInPage.Add(numbers[i + 2]);
@@ -414,7 +444,13 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
         figures.FloorInPage.Add(numbers[i + 4]);
         figures.FloorUntilDrawn.Add(numbers[i + 5]);
         figures.IdleFrame.Add(numbers[i + 6]);
+        figures.FloorFromCall.Add(numbers[i + 7]);
     }
+    const std::vector<double> floor = ChildNumbers({QString::fromUtf8(DocumentsFloor.data()), path, QString::number(documents)});
+    if (floor.size() != 6) throw std::runtime_error("the documents' floor process printed no figures");
+    figures.FloorHostPerModel = (floor[2] - floor[0]) / documents;
+    figures.FloorRendererPerModel = (floor[3] - floor[1]) / documents;
+    figures.FloorHeldHeapPerModel = (floor[5] - floor[4]) / documents;
     return figures;
 }
 
@@ -428,7 +464,7 @@ std::optional<KestroQt::TRendererSharing> ManyChildSharing(int argc, char** argv
     if (argc != 4 && argc != 5) return std::nullopt;
     const std::string_view argument(argv[1]);
     if (argc == 4 && argument == EditorsApart) return KestroQt::TRendererSharing::OnePerEditor;
-    if ((argc == 4 && argument == EditorsShared) || (argc == 5 && argument == DocumentsMemory))
+    if ((argc == 4 && (argument == EditorsShared || argument == DocumentsFloor)) || (argc == 5 && argument == DocumentsMemory))
         return KestroQt::TRendererSharing::OneForAllEditors;
     return std::nullopt;
 }
@@ -441,6 +477,11 @@ std::optional<int> RunManyChild(const QString& commonAppData, int argc, char** a
             const int documents = Count(argv[3]), switches = Count(argv[4]);
             if (documents < 1 || switches < 1) return 2;
             return DocumentsChild(commonAppData, QString::fromLocal8Bit(argv[2]), documents, switches);
+        }
+        if (argument == DocumentsFloor) {
+            const int documents = Count(argv[3]);
+            if (documents < 1) return 2;
+            return DocumentsFloorChild(commonAppData, QString::fromLocal8Bit(argv[2]), documents);
         }
         const int editors = Count(argv[2]);
         if (editors < 2) return 2;
