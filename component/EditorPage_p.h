@@ -26,6 +26,7 @@ class TEditorAnnotations;
 class TEditorEdits;
 struct TSetAsideDocument;
 struct TTextEdit;
+class TLineIndex;
 
 class TEditorPage {
 public:
@@ -74,8 +75,8 @@ public:
 
     // ---- The text on show and its document ---------------------------------------------
     /// Applies an application's edits, already checked and in order (OrderedEdits), to
-    /// Content() in place (ApplyEditsInPlace).
-    virtual void EditShownText(const std::vector<TTextEdit>& ordered) = 0;
+    /// Content() in place, and brings `lines`, an index of its lines, up to date (TLineIndex::Edit).
+    virtual void EditShownText(const std::vector<TTextEdit>& ordered, TLineIndex& lines) = 0;
     /// Hands `text` over as a new document, as SetContent does (throws as it does).
     virtual void HandOverText(std::u16string text) = 0;
     /// FileName() and Language() of the component.

@@ -88,7 +88,10 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
                 fEdits.Tracking().Hold(std::move(held));
                 break;
             }
-            if (!plainText || !HoldsShownText(plain.ByteOrderMark, plain.Front, plain.Back)) store(fContent);
+            if (!plainText || !HoldsShownText(plain.ByteOrderMark, plain.Front, plain.Back)) {
+                store(fContent);
+                fEdits.ShownTextReplaced();
+            }
             fEdits.Tracking().ContentTaken();
             fAnnotations.FollowContentTaken();
             fEdits.ContentReported();
@@ -151,7 +154,10 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
             // Else the edit's own report: Content() had it. A text that differs: the user
             // typed meanwhile, or the edit was refused.
             const bool changed = held && *held != fContent;
-            if (changed) fContent = std::move(*held);
+            if (changed) {
+                fContent = std::move(*held);
+                fEdits.ShownTextReplaced();
+            }
             fAnnotations.FollowEditConfirmed(*edit);
             if (changed) {
                 fEdits.ContentReported();

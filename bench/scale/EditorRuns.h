@@ -26,6 +26,9 @@ struct TOpenFigures {
     TSamples InPage;      ///< in the page: the whole transfer (the reading, createModel, setModel)
     TSamples ToDrawn;     ///< the transfer ran until the host saw the lines drawn
     TSamples Settled;     ///< shown until the engine held the page's copy of the text (the sync)
+    // The host's steps of the call alone, on the same file, before each open.
+    TSamples FileRead;    ///< the file's bytes read (QFile::readAll)
+    TSamples FileText;    ///< TFile::ReadAllText: the bytes read and decoded into UTF-16
     // This process's resident memory in bytes (when asked for).
     TSamples HostEmpty;   ///< with the empty document, just before the open
     TSamples HostPeak;    ///< the peak from the call until the engine held the page's copy

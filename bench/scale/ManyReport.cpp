@@ -51,7 +51,9 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
             << Mb(d.HostBefore) << " + renderer " << Mb(d.RendererBefore) << " with one, " << Mb(d.HostAfter) << " + "
             << Mb(d.RendererAfter) << " with " << d.Documents << " more;\n  per extra document: host "
             << Mb((d.HostAfter - d.HostBefore) / d.Documents) << " (" << Ratio((d.HostAfter - d.HostBefore) / d.Documents / text)
-            << " the text), renderer " << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
+            << " the text; allocated and not freed " << Mb((d.HostAllocatedAfter - d.HostAllocatedBefore) / d.Documents) << ", "
+            << Ratio((d.HostAllocatedAfter - d.HostAllocatedBefore) / d.Documents / text) << "), renderer "
+            << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
             << Ratio((d.RendererAfter - d.RendererBefore) / d.Documents / text) << ");\n  of the renderer's, the page's JavaScript heap "
             << Mb((d.HeapAfter - d.HeapBefore) / d.Documents) << " against " << Mb(d.FloorModelHeap)
             << " for a bare Monaco model of the text, " << Mb(d.FloorTokenizedHeap) << " once tokenized to its end (the floor)\n"

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -185,7 +186,19 @@ std::u16string HeldModelsScript(int count) {
 
 struct TReading {
     double Host = -1, Renderer = -1, Heap = -1;
+    double HostAllocated = -1;  // bytes the host's allocator has handed out and not had back (-1: cannot tell)
 };
+
+// What this process's allocator holds allocated: its resident memory without the memory
+// freed and kept for reuse, and without what other parts (Chromium's buffers) map.
+double AllocatedBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
 
 // Reads the host's and the renderer's resident memory and the page's heap after a full collection.
 TReading CollectedReading(TEditorSession& session) {
@@ -194,6 +207,7 @@ TReading CollectedReading(TEditorSession& session) {
     reading.Heap = session.Evaluate(std::u16string(CollectedHeapScript)).toDouble();
     Settle(1000ms);
     reading.Host = Resident(QCoreApplication::applicationPid());
+    reading.HostAllocated = AllocatedBytes();
     reading.Renderer = Resident(session.RendererPid());
     return reading;
 }
@@ -212,6 +226,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     figures.HostBefore = before.Host;
     figures.RendererBefore = before.Renderer;
     figures.HeapBefore = before.Heap;
+    figures.HostAllocatedBefore = before.HostAllocated;
 
     std::vector<Kestroeditor::TDocumentId> opened;
     for (int i = 0; i < documents; ++i) {
@@ -226,6 +241,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     figures.HostAfter = after.Host;
     figures.RendererAfter = after.Renderer;
     figures.HeapAfter = after.Heap;
+    figures.HostAllocatedAfter = after.HostAllocated;
     const QVariantList floor = session.Evaluate(ModelHeapScript(documents)).toList();
     if (floor.size() == 2) {
         figures.FloorModelHeap = floor.at(0).toDouble();
@@ -324,7 +340,8 @@ int DocumentsChild(const QString& commonAppData, const QString& path, int docume
     const auto units = static_cast<std::size_t>(QFileInfo(path).size());
     const TDocumentFigures f = DocumentsInOneEditor(session, path, units, documents, switches);
     std::cout << f.HostBefore << ' ' << f.RendererBefore << ' ' << f.HostAfter << ' ' << f.RendererAfter << ' ' << f.HeapBefore << ' '
-              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.FloorTokenizedHeap << ' ' << f.ViewsRestored;
+              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.FloorTokenizedHeap << ' ' << f.ViewsRestored << ' '
+              << f.HostAllocatedBefore << ' ' << f.HostAllocatedAfter;
     if (f.SwitchToPage.Count() != f.SwitchUntilDrawn.Count()) return 5;  // the page's stamps did not come
     for (std::size_t i = 0; i < f.SwitchUntilDrawn.Count(); ++i)
         std::cout << ' ' << f.SwitchUntilDrawn.Values()[i] << ' ' << f.SwitchToPage.Values()[i] << ' ' << f.SwitchInPage.Values()[i]
@@ -421,7 +438,7 @@ TEditorsMemory MeasureEditorsMemory(int editors, const QString& path, std::size_
 TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int documents, int switches) {
     const std::vector<double> numbers = ChildNumbers(
         {QString::fromUtf8(DocumentsMemory.data()), path, QString::number(documents), QString::number(switches)});
-    constexpr std::size_t fixed = 9;
+    constexpr std::size_t fixed = 11;
     if (numbers.size() != fixed + 8 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
     TDocumentFigures figures;
     figures.Documents = documents;
@@ -435,6 +452,8 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
     figures.FloorModelHeap = numbers[6];
     figures.FloorTokenizedHeap = numbers[7];
     figures.ViewsRestored = static_cast<int>(numbers[8]);
+    figures.HostAllocatedBefore = numbers[9];
+    figures.HostAllocatedAfter = numbers[10];
     figures.Switches = switches;
     for (std::size_t i = fixed; i + 7 < numbers.size(); i += 8) {
         figures.SwitchUntilDrawn.Add(numbers[i]);

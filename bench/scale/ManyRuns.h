@@ -58,6 +58,8 @@ struct TDocumentFigures {
     double RendererBefore = -1; ///< bytes, its renderer, the same
     double HostAfter = -1;      ///< the host with every document open
     double RendererAfter = -1;  ///< its renderer, the same
+    double HostAllocatedBefore = -1;  ///< bytes the host's allocator holds allocated, with the first document only (-1: cannot tell)
+    double HostAllocatedAfter = -1;   ///< the same with every document open
     double HeapBefore = -1;     ///< bytes, the page's used JavaScript heap with the first document only
     double HeapAfter = -1;      ///< the same with every document open
     double FloorModelHeap = -1; ///< the floor: bytes of that heap one bare Monaco model of the text adds

@@ -32,6 +32,19 @@ void SizeRows(std::ostream& out, const TSizeFigures& figures) {
             Row(out, "  transfer ran until the host saw it drawn", size, Count(o.ToDrawn), Ms(o.ToDrawn.Median()), "", "");
         }
         Row(out, "  shown until the engine holds its copy", size, Count(o.Settled), Ms(o.Settled.Median()), "", "");
+        if (o.ToPage.Count() > 0 && o.FileText.Count() > 0 && o.Floor.Count() > 0) {
+            // Each stage of the open beside the floor's (the floor reads nothing and hands nothing over).
+            const double read = o.FileRead.Median(), text = o.FileText.Median(), call = o.Call.Median();
+            const double model = o.InPage.Median() - o.ReadText.Median(), floorModel = o.FloorInPage.Median();
+            const double frame = o.ToDrawn.Median(), floorFrame = o.Floor.Median() - o.FloorInPage.Median();
+            Row(out, "  stages: read the file's bytes", size, Count(o.FileRead), Ms(read), "", "");
+            Row(out, "    decode them into UTF-16", size, Count(o.FileText), Ms(text - read), "", "");
+            Row(out, "    hand over (the rest of the call)", size, Count(o.Call), Ms(call - text), "", "");
+            Row(out, "    until the page runs the transfer", size, Count(o.ToPage), Ms(o.ToPage.Median() - call), "", "");
+            Row(out, "    the page reads the text", size, Count(o.ReadText), Ms(o.ReadText.Median()), "", "");
+            Row(out, "    the model made and set / floor's", size, Count(o.InPage), Ms(model), Ms(floorModel), Ratio(model / floorModel));
+            Row(out, "    the first frame with it / floor's", size, Count(o.ToDrawn), Ms(frame), Ms(floorFrame), Ratio(frame / floorFrame));
+        }
         if (o.Floor.Count() > 0) {
             const double floor = o.Floor.Median();
             Row(out, "bare Monaco floor: create + set until shown", size, Count(o.Floor), Ms(floor), "", "");

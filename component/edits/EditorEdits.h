@@ -40,6 +40,7 @@
 #pragma once
 
 #include "component/edits/EditTracking.h"
+#include "component/edits/LineIndex.h"
 #include "component/edits/TextEdits.h"
 #include "component/edits/TextPositions.h"
 #include "platform/browser/DocumentChanges.h"
@@ -187,6 +188,9 @@ public:
     void SetModifiedState(bool modified);
     /// Another document came on show with its own state: the modified event only.
     void ShowModifiedState(bool modified);
+    /// Content() was replaced or changed other than by the application's edits: the index
+    /// of its lines that the edits keep starts afresh.
+    void ShownTextReplaced() noexcept { fLines.Clear(); }
     /// A text the page reported became Content(): modified, unless the page reports on the
     /// save point itself.
     void ContentReported() noexcept {
@@ -223,6 +227,7 @@ private:
 
     TEditorPage& fPage;
     TEditTracking fTracking;
+    TLineIndex fLines;  // of Content(), for the places of the application's edits
     bool fTrackingStarted = false;  // the application has edited, or placed the cursor
     Kestro::TDocumentChangesWanted fWanted = Kestro::TDocumentChangesWanted::None;  // as told to the engine
     bool fModified = false;

@@ -73,7 +73,7 @@ std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
         ends.push_back(false);
         ends.push_back(edit.Length != 0);
     }
-    const std::vector<TTextPosition> positions = PositionsOfOffsets(fPage.ShownText(), offsets, ends);
+    const std::vector<TTextPosition> positions = PositionsOfOffsets(fPage.ShownText(), offsets, ends, &fLines);
 
     // {"edit":3,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}
     std::u16string list = u"[";
@@ -95,7 +95,7 @@ std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
 
     // The text changes in its own buffer (a result that outgrows it, into a new one whole:
     // nothing is changed when that fails). Nothing can fail after it: the state, then the page.
-    fPage.EditShownText(ordered);
+    fPage.EditShownText(ordered, fLines);
     StartTracking();
     fTracking.OwnEditSent();
     fPage.RunScript(std::move(script));

@@ -1,5 +1,7 @@
 #include "component/edits/TextPositions.h"
 
+#include "component/edits/LineIndex.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -32,7 +34,9 @@ std::size_t BreakAt(std::u16string_view text, std::size_t i) noexcept {
 // every LF, and every CR that no LF follows. Counted in blocks with 16-bit counters, a
 // loop the compiler turns into vector code (a unit a cycle or better, where a loop that
 // walks break by break takes several).
-std::size_t BreaksIn(std::u16string_view text, std::size_t from, std::size_t to) noexcept {
+}  // namespace
+
+std::size_t LineBreaksIn(std::u16string_view text, std::size_t from, std::size_t to) noexcept {
     const char16_t* const units = text.data();
     std::size_t breaks = 0;
     const std::size_t last = to > from ? to - 1 : from;  // the last unit is counted apart: its next may be beyond `to`
@@ -52,6 +56,8 @@ std::size_t BreaksIn(std::u16string_view text, std::size_t from, std::size_t to)
     }
     return breaks;
 }
+
+namespace {
 
 // The offset just after the next line break at or after `from`, or npos.
 std::size_t NextLineStart(std::u16string_view text, std::size_t from) noexcept {
@@ -104,7 +110,7 @@ std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, b
 }
 
 std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
-                                              const std::vector<bool>& rangeEnds) {
+                                              const std::vector<bool>& rangeEnds, TLineIndex* lines) {
     std::vector<TTextPosition> positions;
     positions.reserve(offsets.size());
     const std::size_t textStart = TextStart(text);
@@ -122,8 +128,14 @@ std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const st
             throw ETextRangeError("offset " + std::to_string(offset) +
                                   " follows a high surrogate, inside what the editor takes as a surrogate pair");
         if (offset < scanned) throw std::invalid_argument("offsets must ascend");
+        if (lines != nullptr && index == 0 && offset > textStart) {
+            const TLineIndex::TLineStart at = lines->LineAt(text, offset);
+            line = at.Line;
+            lineStart = std::max(at.Start, textStart);
+            scanned = offset;
+        }
         if (scanned < offset) {
-            line += BreaksIn(text, scanned, offset);
+            line += LineBreaksIn(text, scanned, offset);
             for (std::size_t i = offset; i > scanned; --i) {
                 if (text[i - 1] == u'\n' || text[i - 1] == u'\r') {
                     lineStart = i;

@@ -15,6 +15,8 @@
 
 namespace Kestroeditor {
 
+class TLineIndex;
+
 /// A place in the document: line and column from 1, the column in UTF-16 units.
 struct TTextPosition {
     std::int32_t Line = 1;
@@ -44,9 +46,14 @@ public:
 /// (when given) marks offsets[i] as the end of a range that is not empty. Throws
 /// ETextRangeError for an offset beyond the text, between the CR and the LF of a line
 /// break, just after a high surrogate (but for a range's end at the end of its line), or
-/// on a leading byte order mark.
+/// on a leading byte order mark. With `lines` (an index of the text's lines, LineIndex.h)
+/// the lines before the first offset are not counted again.
 [[nodiscard]] std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
-                                                            const std::vector<bool>& rangeEnds = {});
+                                                            const std::vector<bool>& rangeEnds = {}, TLineIndex* lines = nullptr);
+
+/// The line breaks that begin in [from, to) of `text`, where `to` does not fall between a
+/// CR and its LF: every LF, and every CR that no LF follows.
+[[nodiscard]] std::size_t LineBreaksIn(std::u16string_view text, std::size_t from, std::size_t to) noexcept;
 
 /// The number of lines of `text` (an empty text has one).
 [[nodiscard]] std::int32_t LineCount(std::u16string_view text) noexcept;
