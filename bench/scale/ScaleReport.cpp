@@ -209,7 +209,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         double Key, SetText, Floor, ReadAndSetText;
     };
     const std::pair<const TSizeFigures*, TLimits> sizes[] = {
-        {&results.Small, {2, 8, 1.3, NAN}}, {&results.Large, {0.5, 2, 1.5, NAN}}, {&results.Huge, {0.5, 3, 3, 3}}};
+        {&results.Small, {2, 8, 1.3, NAN}}, {&results.Large, {0.5, 2, 1.3, NAN}}, {&results.Huge, {0.5, 3, 2, 3}}};
     const auto limit = [](double value) { return std::isnan(value) ? std::string("none") : "<= " + Format("%gx", value); };
     const auto met = [](double ratio, double value) { return std::isnan(value) || ratio <= value; };
     for (const auto& [figures, limits] : sizes) {
