@@ -20,12 +20,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kestroeditor {
 
 class TEditorAnnotations;
 class TEditorEdits;
 struct TSetAsideDocument;
+struct TTextEdit;
+class TLineIndex;
 
 class TEditorPage {
 public:
@@ -73,8 +76,9 @@ public:
     [[nodiscard]] virtual TEditorAnnotations& AnnotationsPart() noexcept = 0;
 
     // ---- The text on show and its document ---------------------------------------------
-    /// Content() becomes `text`, the result of an application's edit already checked.
-    virtual void TakeEditedText(std::u16string text) = 0;
+    /// Applies an application's edits, already checked and in order (OrderedEdits), to
+    /// Content() in place, and brings `lines`, an index of its lines, up to date (TLineIndex::Edit).
+    virtual void EditShownText(const std::vector<TTextEdit>& ordered, TLineIndex& lines) = 0;
     /// Hands `text` over as a new document, as SetContent does (throws as it does).
     virtual void HandOverText(std::u16string text) = 0;
     /// FileName() and Language() of the component.

@@ -23,6 +23,7 @@ bool TKestroEditor::OpenFile(std::u16string strFileName) {
         CheckTransferFits(EditorTransferLength(text, strFileName, fLanguage));
         fFileName = std::move(strFileName);
         fContent = std::move(text);
+        fEdits.ShownTextReplaced();
         fAnnotations.ForgetDocument();
         TransferContent(true);  // what SetContent(fContent) does, without a copy of the text
         return true;

@@ -4,6 +4,7 @@
 #include "component/edits/EditTracking.h"
 
 #include "component/EditorPage_p.h"
+#include "component/edits/LineIndex.h"
 #include "platform/object/Dialogs.h"
 #include "platform/files/FileServices.h"
 #include "platform/files/ShellFolders.h"
@@ -37,7 +38,7 @@ public:
         return tracking.Awaiting() ? tracking.LastEdit() : 0;
     }
     void ChangesWantedChanged() override { fEditor.fEdits.UpdateChangesWanted(); }
-    void TakeEditedText(std::u16string text) override { fEditor.fContent = std::move(text); }
+    void EditShownText(const std::vector<TTextEdit>& ordered, TLineIndex& lines) override { lines.Edit(fEditor.fContent, ordered); }
     void HandOverText(std::u16string text) override { fEditor.SetContent(std::move(text)); }
     [[nodiscard]] bool RangesFollowText() const noexcept override { return fEditor.fAnnotations.FollowsRanges(); }
     void WantDocumentChanges(Kestro::TDocumentChangesWanted wanted) override { fEditor.SetDocumentChangesWanted(wanted); }
@@ -62,6 +63,7 @@ public:
     }
     void ExchangeShownTexts(TSetAsideDocument& document) noexcept override {
         fEditor.fContent.swap(document.Content);
+        fEditor.fEdits.ShownTextReplaced();
         fEditor.fOriginalContent.swap(document.OriginalContent);
         fEditor.fFileName.swap(document.FileName);
         fEditor.fOriginalFileName.swap(document.OriginalFileName);
@@ -71,7 +73,10 @@ public:
     void SendShownText(std::uint64_t savePoint, bool modified) override {
         fEditor.SendEditorContent(fEditor.fContent, fEditor.fFileName, fEditor.fLanguage, savePoint, modified);
     }
-    void AssignShownText(const Kestro::TPlainText& text) override { text.AssignTo(fEditor.fContent); }
+    void AssignShownText(const Kestro::TPlainText& text) override {
+        text.AssignTo(fEditor.fContent);
+        fEditor.fEdits.ShownTextReplaced();
+    }
     void RaiseContentChange() override {
         if (auto handler = fEditor.FOnEditorContentChange) handler(fEditor, fEditor.fContent);
     }

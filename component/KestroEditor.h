@@ -199,7 +199,10 @@ public:
     void SetOriginalContent(std::u16string value) { fOriginalContent = std::move(value); }
     /// The same text as Content(); the writer stores it without telling the page.
     [[nodiscard]] const std::u16string& ModifiedContent() const noexcept { return fContent; }
-    void SetModifiedContent(std::u16string value) { fContent = std::move(value); }
+    void SetModifiedContent(std::u16string value) {
+        fContent = std::move(value);
+        fEdits.ShownTextReplaced();
+    }
     /// The selected text, as the page last reported it. Read-only.
     [[nodiscard]] const std::u16string& SelectedContent() const noexcept { return fSelectedContent; }
     /// The component's version number: 1.01. Read-only.

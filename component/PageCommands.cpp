@@ -138,6 +138,7 @@ void TKestroEditor::HandOverDocument(std::initializer_list<Kestro::TScriptPiece>
 void TKestroEditor::SetEditorContent(std::u16string content) {
     CheckTransferFits(EditorTransferLength(content, fFileName, fLanguage));
     fContent.swap(content);  // not a move: a move from a short text would keep the old buffer
+    fEdits.ShownTextReplaced();
     fAnnotations.ForgetDocument();
     SendEditorContent(fContent, fFileName, fLanguage, fEdits.NextSavePoint(), false);
     fEdits.SetModifiedState(false);
@@ -168,6 +169,7 @@ void TKestroEditor::SendEditorContent(const std::u16string& content, const std::
 void TKestroEditor::SetCompareEditorContent(std::u16string content) {
     CheckTransferFits(CompareTransferLength(fOriginalContent, fOriginalFileName, content, fFileName));
     fContent.swap(content);
+    fEdits.ShownTextReplaced();
     fAnnotations.ForgetDocument();
     SendCompareContent(fOriginalContent, fOriginalFileName, fContent, fFileName, fEdits.NextSavePoint(), false);
     fEdits.SetModifiedState(false);
@@ -230,6 +232,7 @@ void TKestroEditor::CloseFile() {
     // keep it).
     fFileName.clear();
     std::u16string().swap(fContent);
+    fEdits.ShownTextReplaced();
     fOriginalFileName.clear();
     std::u16string().swap(fOriginalContent);
     SetMode(emEditor);

@@ -79,13 +79,21 @@ void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWeb
         case TMessageKind::mkContentChange:
             if (fEdits.Tracking().Awaiting()) {
                 // A text from before the application's edit is all reported: the latest
-                // waits for the edit's confirmation (EditTracking.h).
+                // waits for the edit's confirmation (EditTracking.h). The edit's own
+                // report is Content() already, and is held without a copy.
+                if (plainText && HoldsShownText(plain.ByteOrderMark, plain.Front, plain.Back)) {
+                    fEdits.Tracking().HoldShown();
+                    break;
+                }
                 std::u16string held;
                 store(held);
                 fEdits.Tracking().Hold(std::move(held));
                 break;
             }
-            store(fContent);
+            if (!plainText || !HoldsShownText(plain.ByteOrderMark, plain.Front, plain.Back)) {
+                store(fContent);
+                fEdits.ShownTextReplaced();
+            }
             fEdits.Tracking().ContentTaken();
             fAnnotations.FollowContentTaken();
             fEdits.ContentReported();
@@ -148,7 +156,10 @@ void TKestroEditor::AdditionMessage(TAdditionKind kind, std::u16string_view fiel
             // Else the edit's own report: Content() had it. A text that differs: the user
             // typed meanwhile, or the edit was refused.
             const bool changed = held && *held != fContent;
-            if (changed) fContent = std::move(*held);
+            if (changed) {
+                fContent = std::move(*held);
+                fEdits.ShownTextReplaced();
+            }
             fAnnotations.FollowEditConfirmed(*edit);
             if (changed) {
                 fEdits.ContentReported();

@@ -251,6 +251,8 @@ int main(int argc, char** argv) {
         Section(results, "OpenFile, large document",
                 [&] { results.Large.Open = MeasureOpen(session, largePath, large.size(), options.OpenLarge); });
         Section(results, "key presses, large document", [&] { results.Large.Keys = MeasureKeys(session, options.KeysLarge); });
+        Section(results, "the application's edits (ReplaceRange), large document",
+                [&] { results.HostEdits = MeasureHostEdits(session, options.HostEdits); });
         Section(results, "diagnostics set at once, large document",
                 [&] { results.Markers = MeasureMarkers(session, options.Markers, options.MarkerSets); });
         Section(results, "single steps, large document", [&] { results.Costs = MeasureStepCosts(session, session.Editor().Content(), largePath); });

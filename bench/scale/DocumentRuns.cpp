@@ -5,9 +5,11 @@
 #include "bench/scale/EventLoopWait.h"
 #include "bench/scale/ProcessMemory.h"
 #include "component/KestroEditor.h"
+#include "platform/files/FileServices.h"
 #include "platform/qt/QtText.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,6 +69,15 @@ TOpenFigures MeasureOpen(TEditorSession& session, const QString& path, std::size
         }
 
         emptyDocument();
+        {
+            // The call's first steps alone: the read and the decode.
+            auto begun = TClock::now();
+            QFile bytes(path);
+            if (bytes.open(QIODevice::ReadOnly) && bytes.readAll().size() >= 0) figures.FileRead.Add(Milliseconds(begun, TClock::now()));
+            begun = TClock::now();
+            const std::u16string decoded = Kestro::TFile::ReadAllText(file);
+            figures.FileText.Add(Milliseconds(begun, TClock::now()));
+        }
         Settle(std::chrono::milliseconds(100));
         session.Evaluate(u"kestroBenchProbe.take()");  // forget earlier stamps
         if (memory) {

@@ -26,6 +26,9 @@ struct TOpenFigures {
     TSamples InPage;      ///< in the page: the whole transfer (the reading, createModel, setModel)
     TSamples ToDrawn;     ///< the transfer ran until the host saw the lines drawn
     TSamples Settled;     ///< shown until the engine held the page's copy of the text (the sync)
+    // The host's steps of the call alone, on the same file, before each open.
+    TSamples FileRead;    ///< the file's bytes read (QFile::readAll)
+    TSamples FileText;    ///< TFile::ReadAllText: the bytes read and decoded into UTF-16
     // This process's resident memory in bytes (when asked for).
     TSamples HostEmpty;   ///< with the empty document, just before the open
     TSamples HostPeak;    ///< the peak from the call until the engine held the page's copy
@@ -98,6 +101,15 @@ struct TStepCosts {
     double ScriptTransfer = -1;  ///< a script holding the escaped text as one literal, from hand-over to result
 };
 
+/// The application's edits (ReplaceRange) of the current document, each call alone, in
+/// milliseconds: an insertion of a few units and its deletion, at the text's start
+/// (the whole text after it moves), middle and end (its lines are counted up to there).
+struct THostEditFigures {
+    TSamples Start, Middle, End;
+    TSamples All;               ///< the three together
+    bool ContentExact = false;  ///< Content() was the text it began with after the edits, and the page's
+};
+
 /// Opens `path` (a file of `length` units, ASCII) `repetitions` times, each from an empty
 /// document, and before each open measures the floor on the same text; with `memory`,
 /// reads this process's resident memory before and its peak during each open. The
@@ -108,6 +120,9 @@ struct TStepCosts {
 [[nodiscard]] TKeyFigures MeasureKeys(TEditorSession& session, int repetitions);
 /// Presses "a" `keys` times at `rate` per second in the current document.
 [[nodiscard]] TBurstFigures MeasureBurst(TEditorSession& session, int keys, double rate);
+/// Edits the current document `repetitions` times at each place by ReplaceRange, the
+/// page's reports handled between the calls.
+[[nodiscard]] THostEditFigures MeasureHostEdits(TEditorSession& session, int repetitions);
 /// Compares the open file with `originalPath` `repetitions` times, reopening `path` between runs.
 [[nodiscard]] TCompareFigures MeasureCompare(TEditorSession& session, const QString& path, const QString& originalPath,
                                              std::size_t length, int repetitions);

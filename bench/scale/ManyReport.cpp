@@ -51,10 +51,15 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
             << Mb(d.HostBefore) << " + renderer " << Mb(d.RendererBefore) << " with one, " << Mb(d.HostAfter) << " + "
             << Mb(d.RendererAfter) << " with " << d.Documents << " more;\n  per extra document: host "
             << Mb((d.HostAfter - d.HostBefore) / d.Documents) << " (" << Ratio((d.HostAfter - d.HostBefore) / d.Documents / text)
-            << " the text), renderer " << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
+            << " the text; allocated and not freed " << Mb((d.HostAllocatedAfter - d.HostAllocatedBefore) / d.Documents) << ", "
+            << Ratio((d.HostAllocatedAfter - d.HostAllocatedBefore) / d.Documents / text) << "), renderer "
+            << Mb((d.RendererAfter - d.RendererBefore) / d.Documents) << " ("
             << Ratio((d.RendererAfter - d.RendererBefore) / d.Documents / text) << ");\n  of the renderer's, the page's JavaScript heap "
             << Mb((d.HeapAfter - d.HeapBefore) / d.Documents) << " against " << Mb(d.FloorModelHeap)
-            << " for a bare Monaco model of the text, " << Mb(d.FloorTokenizedHeap) << " once tokenized to its end (the floor)\n";
+            << " for a bare Monaco model of the text, " << Mb(d.FloorTokenizedHeap) << " once tokenized to its end (the floor)\n"
+            << "  the floor in a process of its own, bare Monaco models (a copy of the text each, tokenized) held beside the first"
+            << " document, per model: host " << Mb(d.FloorHostPerModel) << ", renderer " << Mb(d.FloorRendererPerModel)
+            << ", JavaScript heap " << Mb(d.FloorHeldHeapPerModel) << "\n";
         const std::vector<double>& values = d.SwitchUntilDrawn.Values();
         if (!values.empty()) {
             const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -65,7 +70,8 @@ void PrintManyRows(std::ostream& out, const TScaleResults& results) {
                 << Ms(d.SwitchInPage.Median()) << ", the show until after the next frame " << Ms(d.SwitchToFrame.Median()) << " (medians)\n"
                 << "    bare Monaco floor, two models in an editor of its own: setModel + restoreViewState " << Ms(d.FloorInPage.Median())
                 << ", until after the next frame " << Ms(d.FloorUntilDrawn.Median()) << "; the next frame with nothing changed "
-                << Ms(d.IdleFrame.Median()) << "\n";
+                << Ms(d.IdleFrame.Median()) << "; from the host's call until after the next frame "
+                << Ms(d.FloorFromCall.Median()) << "\n";
         }
     }
     BesideRows(out, results);
@@ -85,11 +91,21 @@ void PrintManyGoals(std::ostream& out, const TScaleOptions& options, const TScal
         const bool known = d && d->PerDocument() >= 0;
         const double ratio = known ? d->PerDocument() / (2.0 * static_cast<double>(d->Size)) : NAN;
         Goal(out, "resident memory per extra document, " + size + " / its UTF-16 text", Ratio(ratio), "<= 3x", known, ratio <= 3);
+        const bool hostKnown = d && d->HostPerDocument() >= 0;
+        const double host = hostKnown ? d->HostPerDocument() / (2.0 * static_cast<double>(d->Size)) : NAN;
+        Goal(out, "  of it the host / its UTF-16 text", Ratio(host), "<= 1.1x", hostKnown, host <= 1.1);
+        const bool rendererKnown = d && d->RendererPerDocument() >= 0 && d->FloorRendererPerModel > 0;
+        const double renderer = rendererKnown ? d->RendererPerDocument() / d->FloorRendererPerModel : NAN;
+        Goal(out, "  of it the renderer / a bare tokenized Monaco model's", Ratio(renderer), "<= 1.2x", rendererKnown, renderer <= 1.2);
         const bool switched = d && d->SwitchUntilDrawn.Count() > 0;
         const double median = switched ? d->SwitchUntilDrawn.Median() : NAN;
         const bool restored = switched && d->ViewsRestored == d->Switches;
         Goal(out, "switch to another document, " + size + ", until drawn" + (switched && !restored ? " (VIEW NOT RESTORED)" : ""),
              Ms(median), "<= 16 ms", switched, median <= 16 && restored);
+        const bool floorKnown = switched && d->FloorFromCall.Count() > 0;
+        const double switchRatio = floorKnown ? median / d->FloorFromCall.Median() : NAN;
+        Goal(out, "  the same / bare Monaco's setModel + restoreViewState + frame, from the call", Ratio(switchRatio), "<= 1.2x",
+             floorKnown, switchRatio <= 1.2 && restored);
     }
     // The key goals of one editor, with their limits, for each size.
     const std::string beside = ", " + Editors(options.Editors) + " open";

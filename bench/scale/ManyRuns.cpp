@@ -23,11 +23,13 @@
 #include <QWidget>
 
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace KestroBench {
@@ -39,6 +41,7 @@ using namespace std::chrono_literals;
 constexpr std::string_view EditorsShared = "--editors-memory";       // N FILE
 constexpr std::string_view EditorsApart = "--editors-memory-apart";  // N FILE
 constexpr std::string_view DocumentsMemory = "--documents-memory";   // FILE DOCUMENTS SWITCHES
+constexpr std::string_view DocumentsFloor = "--documents-floor";     // FILE DOCUMENTS
 
 // The same for a model other than the one named `previous` (another document of the same length).
 std::u16string ShownOtherScript(std::size_t length, const QString& previous) {
@@ -170,9 +173,32 @@ std::u16string ModelHeapScript(int count) {
            u" models.forEach(function (m) { m.dispose(); }); return [(created - before) / models.length, tokenized]; })()";
 }
 
+// The floor of the documents' memory, held: `count` bare Monaco models of the shown
+// model's text, each with a copy of its own and tokenized to its end, kept in the page
+// (window.kestroBenchFloorModels); 1 once made.
+std::u16string HeldModelsScript(int count) {
+    return u"(function () { var text = editor.getModel().getValue(); var models = [];"
+           u" for (var i = 0; i < " + DecimalText(static_cast<std::size_t>(count)) + u"; i++) { var mark = String(i);"
+           u" var m = monaco.editor.createModel((mark + text).slice(mark.length), 'cpp');"
+           u" if (m.tokenization && typeof m.tokenization.forceTokenization === 'function') m.tokenization.forceTokenization(m.getLineCount());"
+           u" models.push(m); } window.kestroBenchFloorModels = models; return 1; })()";
+}
+
 struct TReading {
     double Host = -1, Renderer = -1, Heap = -1;
+    double HostAllocated = -1;  // bytes the host's allocator has handed out and not had back (-1: cannot tell)
 };
+
+// What this process's allocator holds allocated: its resident memory without the memory
+// freed and kept for reuse, and without what other parts (Chromium's buffers) map.
+double AllocatedBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
 
 // Reads the host's and the renderer's resident memory and the page's heap after a full collection.
 TReading CollectedReading(TEditorSession& session) {
@@ -181,6 +207,7 @@ TReading CollectedReading(TEditorSession& session) {
     reading.Heap = session.Evaluate(std::u16string(CollectedHeapScript)).toDouble();
     Settle(1000ms);
     reading.Host = Resident(QCoreApplication::applicationPid());
+    reading.HostAllocated = AllocatedBytes();
     reading.Renderer = Resident(session.RendererPid());
     return reading;
 }
@@ -199,6 +226,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     figures.HostBefore = before.Host;
     figures.RendererBefore = before.Renderer;
     figures.HeapBefore = before.Heap;
+    figures.HostAllocatedBefore = before.HostAllocated;
 
     std::vector<Kestroeditor::TDocumentId> opened;
     for (int i = 0; i < documents; ++i) {
@@ -213,6 +241,7 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     figures.HostAfter = after.Host;
     figures.RendererAfter = after.Renderer;
     figures.HeapAfter = after.Heap;
+    figures.HostAllocatedAfter = after.HostAllocated;
     const QVariantList floor = session.Evaluate(ModelHeapScript(documents)).toList();
     if (floor.size() == 2) {
         figures.FloorModelHeap = floor.at(0).toDouble();
@@ -262,7 +291,9 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
     // The floor, on the page's shown text, after the switches.
     const QVariant set = session.Evaluate(std::u16string(FloorSetUpScript));
     if (set.toInt() != 1) throw std::runtime_error("the floor's editor could not be made: " + set.toString().toStdString());
+    // Each gives [set, drawn] in the page and drawn from the host's call, as a switch is measured.
     const auto floorStamps = [&session](const std::u16string& script) {
+        const double called = EpochMilliseconds();
         const QVariant started = session.Evaluate(u"(function () { try { return " + script + u"; } catch (e) { return String(e && e.stack || e); } })()");
         if (started.toInt() != 1) throw std::runtime_error("the floor's switch failed: " + started.toString().toStdString());
         QVariantList stamps;
@@ -270,22 +301,37 @@ TDocumentFigures DocumentsInOneEditor(TEditorSession& session, const QString& pa
             stamps = value.toList();
             return stamps.size() == 3;
         });
-        return std::make_pair(stamps.at(1).toDouble() - stamps.at(0).toDouble(), stamps.at(2).toDouble() - stamps.at(0).toDouble());
+        return std::make_tuple(stamps.at(1).toDouble() - stamps.at(0).toDouble(), stamps.at(2).toDouble() - stamps.at(0).toDouble(),
+                               stamps.at(2).toDouble() - called);
     };
     constexpr int warmUp = 2;  // each model drawn once (tokenized as far as its view), as the documents were
     for (int k = 0; k < warmUp + switches; ++k) {
         Settle(300ms);
-        const auto [set, drawn] = floorStamps(u"window.kestroBenchFloorSwitch()");
+        const auto [set, drawn, fromCall] = floorStamps(u"window.kestroBenchFloorSwitch()");
         if (k < warmUp) continue;
         figures.FloorInPage.Add(set);
         figures.FloorUntilDrawn.Add(drawn);
+        figures.FloorFromCall.Add(fromCall);
         Settle(300ms);
-        figures.IdleFrame.Add(floorStamps(std::u16string(IdleFrameScript)).second);
+        figures.IdleFrame.Add(std::get<1>(floorStamps(std::u16string(IdleFrameScript))));
     }
     session.Evaluate(std::u16string(FloorTearDownScript));
     editor.OpenDocuments().Show(first);
     for (const Kestroeditor::TDocumentId id : opened) editor.OpenDocuments().Close(id);
     return figures;
+}
+
+// The child: the floor of documents in one editor, bare models beside the first document.
+int DocumentsFloorChild(const QString& commonAppData, const QString& path, int documents) {
+    TEditorSession session(commonAppData);
+    const auto units = static_cast<std::size_t>(QFileInfo(path).size());
+    OpenUntilDrawn(session, path, units);
+    const TReading before = CollectedReading(session);
+    if (session.Evaluate(HeldModelsScript(documents)).toInt() != 1) throw std::runtime_error("the floor's models could not be made");
+    const TReading after = CollectedReading(session);
+    std::cout << before.Host << ' ' << before.Renderer << ' ' << after.Host << ' ' << after.Renderer << ' ' << before.Heap << ' '
+              << after.Heap << std::endl;
+    return 0;
 }
 
 // The child: documents in one editor.
@@ -294,12 +340,13 @@ int DocumentsChild(const QString& commonAppData, const QString& path, int docume
     const auto units = static_cast<std::size_t>(QFileInfo(path).size());
     const TDocumentFigures f = DocumentsInOneEditor(session, path, units, documents, switches);
     std::cout << f.HostBefore << ' ' << f.RendererBefore << ' ' << f.HostAfter << ' ' << f.RendererAfter << ' ' << f.HeapBefore << ' '
-              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.FloorTokenizedHeap << ' ' << f.ViewsRestored;
+              << f.HeapAfter << ' ' << f.FloorModelHeap << ' ' << f.FloorTokenizedHeap << ' ' << f.ViewsRestored << ' '
+              << f.HostAllocatedBefore << ' ' << f.HostAllocatedAfter;
     if (f.SwitchToPage.Count() != f.SwitchUntilDrawn.Count()) return 5;  // the page's stamps did not come
     for (std::size_t i = 0; i < f.SwitchUntilDrawn.Count(); ++i)
         std::cout << ' ' << f.SwitchUntilDrawn.Values()[i] << ' ' << f.SwitchToPage.Values()[i] << ' ' << f.SwitchInPage.Values()[i]
                   << ' ' << f.SwitchToFrame.Values()[i] << ' ' << f.FloorInPage.Values()[i] << ' ' << f.FloorUntilDrawn.Values()[i] << ' '
-                  << f.IdleFrame.Values()[i];
+                  << f.IdleFrame.Values()[i] << ' ' << f.FloorFromCall.Values()[i];
     std::cout << std::endl;
     return 0;
 }
@@ -391,8 +438,8 @@ TEditorsMemory MeasureEditorsMemory(int editors, const QString& path, std::size_
 TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int documents, int switches) {
     const std::vector<double> numbers = ChildNumbers(
         {QString::fromUtf8(DocumentsMemory.data()), path, QString::number(documents), QString::number(switches)});
-    constexpr std::size_t fixed = 9;
-    if (numbers.size() != fixed + 7 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
+    constexpr std::size_t fixed = 11;
+    if (numbers.size() != fixed + 8 * static_cast<std::size_t>(switches)) throw std::runtime_error("the documents' process printed no figures");
     TDocumentFigures figures;
     figures.Documents = documents;
     figures.Size = units;
@@ -405,8 +452,10 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
     figures.FloorModelHeap = numbers[6];
     figures.FloorTokenizedHeap = numbers[7];
     figures.ViewsRestored = static_cast<int>(numbers[8]);
+    figures.HostAllocatedBefore = numbers[9];
+    figures.HostAllocatedAfter = numbers[10];
     figures.Switches = switches;
-    for (std::size_t i = fixed; i + 6 < numbers.size(); i += 7) {
+    for (std::size_t i = fixed; i + 7 < numbers.size(); i += 8) {
         figures.SwitchUntilDrawn.Add(numbers[i]);
         figures.SwitchToPage.Add(numbers[i + 1]);
         figures.SwitchInPage.Add(numbers[i + 2]);
@@ -414,7 +463,13 @@ TDocumentFigures MeasureDocuments(const QString& path, std::size_t units, int do
         figures.FloorInPage.Add(numbers[i + 4]);
         figures.FloorUntilDrawn.Add(numbers[i + 5]);
         figures.IdleFrame.Add(numbers[i + 6]);
+        figures.FloorFromCall.Add(numbers[i + 7]);
     }
+    const std::vector<double> floor = ChildNumbers({QString::fromUtf8(DocumentsFloor.data()), path, QString::number(documents)});
+    if (floor.size() != 6) throw std::runtime_error("the documents' floor process printed no figures");
+    figures.FloorHostPerModel = (floor[2] - floor[0]) / documents;
+    figures.FloorRendererPerModel = (floor[3] - floor[1]) / documents;
+    figures.FloorHeldHeapPerModel = (floor[5] - floor[4]) / documents;
     return figures;
 }
 
@@ -428,7 +483,7 @@ std::optional<KestroQt::TRendererSharing> ManyChildSharing(int argc, char** argv
     if (argc != 4 && argc != 5) return std::nullopt;
     const std::string_view argument(argv[1]);
     if (argc == 4 && argument == EditorsApart) return KestroQt::TRendererSharing::OnePerEditor;
-    if ((argc == 4 && argument == EditorsShared) || (argc == 5 && argument == DocumentsMemory))
+    if ((argc == 4 && (argument == EditorsShared || argument == DocumentsFloor)) || (argc == 5 && argument == DocumentsMemory))
         return KestroQt::TRendererSharing::OneForAllEditors;
     return std::nullopt;
 }
@@ -441,6 +496,11 @@ std::optional<int> RunManyChild(const QString& commonAppData, int argc, char** a
             const int documents = Count(argv[3]), switches = Count(argv[4]);
             if (documents < 1 || switches < 1) return 2;
             return DocumentsChild(commonAppData, QString::fromLocal8Bit(argv[2]), documents, switches);
+        }
+        if (argument == DocumentsFloor) {
+            const int documents = Count(argv[3]);
+            if (documents < 1) return 2;
+            return DocumentsFloorChild(commonAppData, QString::fromLocal8Bit(argv[2]), documents);
         }
         const int editors = Count(argv[2]);
         if (editors < 2) return 2;

@@ -58,10 +58,21 @@ struct TDocumentFigures {
     double RendererBefore = -1; ///< bytes, its renderer, the same
     double HostAfter = -1;      ///< the host with every document open
     double RendererAfter = -1;  ///< its renderer, the same
+    double HostAllocatedBefore = -1;  ///< bytes the host's allocator holds allocated, with the first document only (-1: cannot tell)
+    double HostAllocatedAfter = -1;   ///< the same with every document open
     double HeapBefore = -1;     ///< bytes, the page's used JavaScript heap with the first document only
     double HeapAfter = -1;      ///< the same with every document open
     double FloorModelHeap = -1; ///< the floor: bytes of that heap one bare Monaco model of the text adds
     double FloorTokenizedHeap = -1;  ///< the same once the model is tokenized to its end (-1: could not be asked for)
+    // The floor in a process of its own, measured the same way: bare Monaco models of the
+    // text (a copy each, tokenized to its end) held beside the first document.
+    double FloorHostPerModel = -1;      ///< bytes of the host's resident memory each adds
+    double FloorRendererPerModel = -1;  ///< bytes of the renderer's
+    double FloorHeldHeapPerModel = -1;  ///< bytes of the page's used JavaScript heap
+    [[nodiscard]] double HostPerDocument() const { return Documents > 0 && HostBefore > 0 && HostAfter > 0 ? (HostAfter - HostBefore) / Documents : -1; }
+    [[nodiscard]] double RendererPerDocument() const {
+        return Documents > 0 && RendererBefore > 0 && RendererAfter > 0 ? (RendererAfter - RendererBefore) / Documents : -1;
+    }
     TSamples SwitchUntilDrawn;  ///< ms from ShowDocument until the page has drawn the next frame with the document
     // Where the time of a switch goes (the page's stamps, in the same order).
     TSamples SwitchToPage;      ///< the call began until the page began to run the show
@@ -71,6 +82,7 @@ struct TDocumentFigures {
     TSamples FloorInPage;       ///< setModel + restoreViewState
     TSamples FloorUntilDrawn;   ///< from setModel until after the next frame
     TSamples IdleFrame;         ///< the same wait for the next frame with nothing changed
+    TSamples FloorFromCall;     ///< from the host's call (a script run in the page) until after the next frame, as SwitchUntilDrawn
     int Switches = 0;
     int ViewsRestored = 0;      ///< switches after which the document showed its own cursor and scroll position
     /// Bytes (host + renderer) each extra document adds; -1 when a reading is missing.

@@ -26,6 +26,7 @@ std::optional<TScaleOptions> ParseScaleOptions(int argc, char** argv, std::strin
             options.EditorFileSize = 16u << 10;
             options.Documents = 2;
             options.Switches = 3;
+            options.HostEdits = 2;
         } else if (argument == "--transfers" && i + 1 < argc) {
             const std::string count(argv[++i]);
             if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 6 || std::stoi(count) < 2) {

@@ -27,6 +27,7 @@ struct TScaleOptions {
     std::size_t EditorFileSize = 100u << 10; ///< UTF-16 units of the file each of them shows
     int Documents = 4;                       ///< documents of the small size opened beside the first in one editor
     int Switches = 11;                       ///< switches between two of them
+    int HostEdits = 11;                      ///< ReplaceRange insertions and deletions at each of three places, large document
 };
 
 /// The options for `arguments` ("--quick" for a short smoke run, "--transfers N" for

@@ -32,6 +32,19 @@ void SizeRows(std::ostream& out, const TSizeFigures& figures) {
             Row(out, "  transfer ran until the host saw it drawn", size, Count(o.ToDrawn), Ms(o.ToDrawn.Median()), "", "");
         }
         Row(out, "  shown until the engine holds its copy", size, Count(o.Settled), Ms(o.Settled.Median()), "", "");
+        if (o.ToPage.Count() > 0 && o.FileText.Count() > 0 && o.Floor.Count() > 0) {
+            // Each stage of the open beside the floor's (the floor reads nothing and hands nothing over).
+            const double read = o.FileRead.Median(), text = o.FileText.Median(), call = o.Call.Median();
+            const double model = o.InPage.Median() - o.ReadText.Median(), floorModel = o.FloorInPage.Median();
+            const double frame = o.ToDrawn.Median(), floorFrame = o.Floor.Median() - o.FloorInPage.Median();
+            Row(out, "  stages: read the file's bytes", size, Count(o.FileRead), Ms(read), "", "");
+            Row(out, "    decode them into UTF-16", size, Count(o.FileText), Ms(text - read), "", "");
+            Row(out, "    hand over (the rest of the call)", size, Count(o.Call), Ms(call - text), "", "");
+            Row(out, "    until the page runs the transfer", size, Count(o.ToPage), Ms(o.ToPage.Median() - call), "", "");
+            Row(out, "    the page reads the text", size, Count(o.ReadText), Ms(o.ReadText.Median()), "", "");
+            Row(out, "    the model made and set / floor's", size, Count(o.InPage), Ms(model), Ms(floorModel), Ratio(model / floorModel));
+            Row(out, "    the first frame with it / floor's", size, Count(o.ToDrawn), Ms(frame), Ms(floorFrame), Ratio(frame / floorFrame));
+        }
         if (o.Floor.Count() > 0) {
             const double floor = o.Floor.Median();
             Row(out, "bare Monaco floor: create + set until shown", size, Count(o.Floor), Ms(floor), "", "");
@@ -140,6 +153,14 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         Row(out, "page alone: JSON.stringify of the message", large, "1", Ms(results.Costs->Serialize), "", "");
         Row(out, "host to page: a script of one literal, whole", large, "1", Ms(results.Costs->ScriptTransfer), "", "");
     }
+    if (results.HostEdits) {
+        const THostEditFigures& h = *results.HostEdits;
+        const auto fine = [](const TSamples& samples) { return Format("%.3f ms", samples.Median()); };
+        Row(out, "ReplaceRange of 3 units, the call: at the start", large, Count(h.Start), fine(h.Start), "", "");
+        Row(out, "  in the middle", large, Count(h.Middle), fine(h.Middle), "", "");
+        Row(out, "  at the end", large, Count(h.End), fine(h.End), "", "");
+        if (!h.ContentExact) out << "  (Content() was NOT the text it began with after the edits)\n";
+    }
     if (results.Transfers) {
         const TTransferWays& t = *results.Transfers;
         const std::string units = Format("%.1fM", static_cast<double>(t.ScriptLength) / 1e6);
@@ -188,7 +209,7 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         double Key, SetText, Floor, ReadAndSetText;
     };
     const std::pair<const TSizeFigures*, TLimits> sizes[] = {
-        {&results.Small, {2, 8, 1.3, NAN}}, {&results.Large, {0.5, 2, 1.5, NAN}}, {&results.Huge, {0.5, 3, 3, 3}}};
+        {&results.Small, {2, 8, 1.3, NAN}}, {&results.Large, {0.5, 2, 1.3, NAN}}, {&results.Huge, {0.5, 3, 2, 3}}};
     const auto limit = [](double value) { return std::isnan(value) ? std::string("none") : "<= " + Format("%gx", value); };
     const auto met = [](double ratio, double value) { return std::isnan(value) || ratio <= value; };
     for (const auto& [figures, limits] : sizes) {
@@ -237,6 +258,13 @@ void PrintScaleReport(std::ostream& out, const TScaleOptions& options, const TSc
         const bool rendererKnown = m && m->FreshRenderer > 0 && m->Native > 0;
         const double renderer = rendererKnown ? m->FreshRenderer / m->Native : NAN;
         Goal(out, "renderer RSS / QScintilla's process, " + huge, Ratio(renderer), "<= 1.2x", rendererKnown, renderer <= 1.2);
+    }
+    {
+        const THostEditFigures* h = results.HostEdits ? &*results.HostEdits : nullptr;
+        const bool known = h && h->All.Count() > 0;
+        const double median = known ? h->All.Median() : NAN;
+        Goal(out, "host edit at " + large + ", per call" + (known && !h->ContentExact ? " (CONTENT NOT EXACT)" : ""),
+             Format("%.3f ms", median), "<= 0.2 ms", known, median <= 0.2 && h->ContentExact);
     }
     BurstGoals(out, results.Burst, "");
     {

@@ -47,6 +47,7 @@ struct TScaleResults {
     std::optional<TCompareFigures> Compare;
     std::optional<TMemoryFigures> Memory;
     std::optional<TStepCosts> Costs;  ///< on the large document
+    std::optional<THostEditFigures> HostEdits;  ///< on the large document
     std::optional<TCompletionFigures> Completion;  ///< on the small document
     std::optional<TMarkerFigures> Markers;         ///< on the large document
     TManyFigures Many;                             ///< many editors, many documents

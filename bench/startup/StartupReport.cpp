@@ -141,7 +141,7 @@ void PrintStartupReport(std::ostream& out, const TStartupResults& results) {
     const double bare = results.WebView.Median("drawn");
     const double native = results.QScintilla.Median("drawn");
     out << "\nGoals (ratios in this run):\n";
-    Goal(out, "start to first drawn line / bare QWebEngineView", example / bare, "<= 1.5x", example / bare <= 1.5 ? "met" : "MISSED");
+    Goal(out, "start to first drawn line / bare QWebEngineView", example / bare, "<= 1.3x", example / bare <= 1.3 ? "met" : "MISSED");
     Goal(out, "start to first drawn line / QScintilla", example / native, "report", "reported");
     const std::pair<const char*, const TProgramFigures*> programs[] = {
         {"example", &results.Example}, {"widget", &results.Widget}, {"bare view", &results.WebView}, {"QScintilla", &results.QScintilla}};

@@ -284,6 +284,10 @@ void TEditorDocuments::ShownLateText(const Kestro::TPlainText& text, std::option
     // An edit sent since it was shown again comes after this text in the page: its
     // confirmation gives the latest text, as for a content message.
     if (fPage.EditsPart().Tracking().Awaiting()) {
+        if (HoldsText(fPage.ShownText(), text)) {
+            fPage.EditsPart().Tracking().HoldShown();
+            return;
+        }
         std::u16string held;
         text.AssignTo(held);
         fPage.EditsPart().Tracking().Hold(std::move(held));

@@ -107,8 +107,9 @@ public:
         TSetAsideEdits aside(TEditBasis{fBasis, fBaseVersion, fEditsOnBasis});
         if (fAwaited != 0) {
             aside.fAwaited = fAwaited;
-            if (fHeld) {
-                aside.fHeld = std::move(fHeld->Text);
+            // A text held as Content() itself goes with the document as its text.
+            if (fHeld && fHeld->Text) {
+                aside.fHeld = std::move(*fHeld->Text);
                 aside.fHeldVersion = fHeld->Version;
             }
         } else {
@@ -149,12 +150,14 @@ public:
     void OwnEditSent() noexcept {
         ++fEditsOnBasis;
         fAwaited = ++fLastEdit;
+        DropHeldShown();
         fCarried.Superseded();  // its text lacks this edit; the edit's reports bring the page's
     }
     /// An edit whose result only the page knows (an undo, an insertion at the cursor)
     /// was sent (numbered NextEdit()).
     void PageEditSent() noexcept {
         fAwaited = ++fLastEdit;
+        DropHeldShown();
         fCarried.Superseded();
     }
 
@@ -185,6 +188,13 @@ public:
         fHeld = THeld{std::move(text), fNotedVersion};
         fCarried.Superseded();
     }
+    /// The same for a content message whose text is Content() as it stands (the edit's
+    /// own report): nothing is copied, and the confirmation leaves Content() as it is. A
+    /// later edit sent lets it go, as Content() then no longer is that text.
+    void HoldShown() noexcept {
+        fHeld = THeld{std::nullopt, fNotedVersion};
+        fCarried.Superseded();
+    }
     /// The page confirmed edit `edit`. When it is the edit awaited, gives the content held
     /// back meanwhile (moved out; nothing when none came), to be taken now; the same for
     /// the edit the document awaited when it was last set aside, while no newer text came.
@@ -201,7 +211,7 @@ public:
         THeld held = std::move(*fHeld);
         fHeld.reset();
         TakeBasis(held.Version);
-        return std::move(held.Text);
+        return std::move(held.Text);  // none for Content() itself
     }
 
     /// The basis as members of a page call's data: "base" ("initial", a version or null)
@@ -216,9 +226,12 @@ public:
 private:
     using TBasis = TEditBasis::TKind;
     struct THeld {
-        std::u16string Text;
+        std::optional<std::u16string> Text;  // none: Content() as it stood when held
         std::optional<std::uint64_t> Version;
     };
+    void DropHeldShown() noexcept {
+        if (fHeld && !fHeld->Text) fHeld.reset();
+    }
     void TakeBasis(std::optional<std::uint64_t> version) noexcept {
         fBasis = version ? TBasis::Version : TBasis::Unknown;
         fBaseVersion = version.value_or(0);

@@ -108,6 +108,7 @@ struct TTextEdit {
 };
 
 class TEditorPage;
+class TLineIndex;
 class TEditTracking;
 class TKestroEditor;
 class TEditorDocuments;
@@ -244,6 +245,9 @@ public:
     void SetModifiedState(bool modified);
     /// Another document came on show with its own state: the modified event only.
     void ShowModifiedState(bool modified);
+    /// Content() was replaced or changed other than by the application's edits: the index
+    /// of its lines that the edits keep starts afresh.
+    void ShownTextReplaced() noexcept;
     /// A text the page reported became Content(): modified, unless the page reports on the
     /// save point itself.
     void ContentReported() noexcept {
@@ -283,6 +287,10 @@ private:
     // names the object d holds.
     std::unique_ptr<TEditTracking> d;
     TEditTracking& fTracking;
+    // An index of the lines of Content(), for the places of the application's edits
+    // (LineIndex.h, internal); fLines names the object it holds.
+    std::unique_ptr<TLineIndex> fLineIndex;
+    TLineIndex& fLines;
     bool fTrackingStarted = false;  // the application has edited, or placed the cursor
     Kestro::TDocumentChangesWanted fWanted = Kestro::TDocumentChangesWanted::None;  // as told to the engine
     bool fModified = false;

@@ -4,6 +4,7 @@
 #include "component/edits/EditorEdits.h"
 
 #include "component/EditorPage_p.h"
+#include "component/edits/LineIndex.h"
 
 #include "component/data/PageData.h"
 #include "component/KestroEditor.h"
@@ -73,7 +74,7 @@ std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
         ends.push_back(false);
         ends.push_back(edit.Length != 0);
     }
-    const std::vector<TTextPosition> positions = PositionsOfOffsets(fPage.ShownText(), offsets, ends);
+    const std::vector<TTextPosition> positions = PositionsOfOffsets(fPage.ShownText(), offsets, ends, &fLines);
 
     // {"edit":3,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}
     std::u16string list = u"[";
@@ -92,11 +93,11 @@ std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
     data.Raw("edits", list);
     std::u16string script = PageCallScript(PageScripts::HostEditCall, data.Json());
     CheckScriptFits(script);
-    std::u16string result = AppliedEdits(fPage.ShownText(), ordered);
 
-    // Nothing can fail from here on: the state first, then the page.
+    // The text changes in its own buffer (a result that outgrows it, into a new one whole:
+    // nothing is changed when that fails). Nothing can fail after it: the state, then the page.
+    fPage.EditShownText(ordered, fLines);
     StartTracking();
-    fPage.TakeEditedText(std::move(result));
     fTracking.OwnEditSent();
     fPage.RunScript(std::move(script));
     SetModifiedState(true);

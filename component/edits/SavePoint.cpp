@@ -3,6 +3,7 @@
 #include "component/edits/EditorEdits.h"
 
 #include "component/EditorPage_p.h"
+#include "component/edits/LineIndex.h"
 
 #include "component/MessageFields.h"
 #include "component/data/PageData.h"
@@ -25,8 +26,11 @@ TJsonObject SavePointMembers(bool modified, std::uint64_t savePoint, std::uint64
 
 }  // namespace
 
-TEditorEdits::TEditorEdits(TEditorPage& page) : fPage(page), d(std::make_unique<TEditTracking>()), fTracking(*d) {}
+TEditorEdits::TEditorEdits(TEditorPage& page)
+    : fPage(page), d(std::make_unique<TEditTracking>()), fTracking(*d), fLineIndex(std::make_unique<TLineIndex>()), fLines(*fLineIndex) {}
 TEditorEdits::~TEditorEdits() = default;
+
+void TEditorEdits::ShownTextReplaced() noexcept { fLines.Clear(); }
 
 void TEditorEdits::VersionNoted(const Kestro::TDocumentChanges& changes) noexcept { fTracking.VersionNoted(changes.Version); }
 

@@ -1,6 +1,7 @@
 #include "component/edits/TextEdits.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -55,6 +56,54 @@ std::u16string AppliedEdits(std::u16string_view text, const std::vector<TTextEdi
     }
     result.append(text.substr(at));
     return result;
+}
+
+void ApplyEditsInPlace(std::u16string& text, const std::vector<TTextEdit>& ordered) {
+    const std::size_t before = text.size();
+    std::size_t after = before;
+    for (const TTextEdit& edit : ordered) after = after - edit.Length + edit.Text.size();
+    if (after > text.capacity()) {
+        // (A string's own growth would double the buffer: a document's string keeps to its size.)
+        std::u16string grown;
+        grown.reserve(after + after / 16);
+        std::size_t at = 0;
+        for (const TTextEdit& edit : ordered) {
+            grown.append(text, at, edit.Offset - at);
+            grown.append(edit.Text);
+            at = edit.Offset + edit.Length;
+        }
+        grown.append(text, at);
+        text.swap(grown);
+        return;
+    }
+    // The stretch after edit i moves by the growths of the edits up to it. Stretches that
+    // move left go first, from the left: each lands before the next one's source; then
+    // those that move right, from the right. The edits' texts go in last, where no
+    // stretch is any more.
+    if (after > before) text.resize(after);
+    char16_t* const data = text.data();
+    const auto growth = [](const TTextEdit& edit) {
+        return static_cast<std::ptrdiff_t>(edit.Text.size()) - static_cast<std::ptrdiff_t>(edit.Length);
+    };
+    const auto move = [&](std::size_t i, std::ptrdiff_t shift) {
+        const std::size_t from = ordered[i].Offset + ordered[i].Length;
+        const std::size_t to = i + 1 < ordered.size() ? ordered[i + 1].Offset : before;
+        if (shift != 0 && to > from) std::char_traits<char16_t>::move(data + from + shift, data + from, to - from);
+    };
+    std::ptrdiff_t shift = 0;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        shift += growth(ordered[i]);
+        if (shift < 0) move(i, shift);
+    }
+    for (std::size_t i = ordered.size(); i-- > 0;) {
+        if (shift > 0) move(i, shift);
+        shift -= growth(ordered[i]);
+    }
+    for (const TTextEdit& edit : ordered) {
+        std::char_traits<char16_t>::copy(data + edit.Offset + shift, edit.Text.data(), edit.Text.size());
+        shift += growth(edit);
+    }
+    if (after < before) text.resize(after);
 }
 
 TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::size_t keepFirst) {

@@ -20,6 +20,12 @@ namespace Kestroeditor {
 /// edits) to `text`, in one pass that allocates the result once.
 [[nodiscard]] std::u16string AppliedEdits(std::u16string_view text, const std::vector<TTextEdit>& ordered);
 
+/// Applies `ordered` (as for AppliedEdits) to `text` in its own buffer: each stretch
+/// between the edits moves once, and no memory is taken while the result fits into the
+/// buffer. A result that does not fit goes into one new buffer with a sixteenth to spare,
+/// so that the edits that follow fit into it.
+void ApplyEditsInPlace(std::u16string& text, const std::vector<TTextEdit>& ordered);
+
 /// The one edit that turns `from` into `to`, keeping their common beginning and end,
 /// never beginning or ending just after a high surrogate or inside a CR LF; an empty
 /// edit at the end when they are equal (a place the edit could not have ends at 0). `keepFirst` units of `from` are always kept (a byte order mark).

@@ -1,5 +1,9 @@
 #include "component/edits/EditorEdits.h"
 
+#include "component/edits/LineIndex.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -25,6 +29,35 @@ std::size_t BreakAt(std::u16string_view text, std::size_t i) noexcept {
     if (text[i] != u'\r') return 0;
     return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
 }
+
+// The line breaks that begin in [from, to) of `text`, where no CR LF straddles `to`:
+// every LF, and every CR that no LF follows. Counted in blocks with 16-bit counters, a
+// loop the compiler turns into vector code (a unit a cycle or better, where a loop that
+// walks break by break takes several).
+}  // namespace
+
+std::size_t LineBreaksIn(std::u16string_view text, std::size_t from, std::size_t to) noexcept {
+    const char16_t* const units = text.data();
+    std::size_t breaks = 0;
+    const std::size_t last = to > from ? to - 1 : from;  // the last unit is counted apart: its next may be beyond `to`
+    for (std::size_t block = from; block < last;) {
+        const std::size_t end = std::min(last, block + 0xFFFF);
+        std::uint16_t counted = 0;
+        for (std::size_t i = block; i < end; ++i) {
+            const char16_t unit = units[i];
+            counted = static_cast<std::uint16_t>(counted + ((unit == u'\n') | ((unit == u'\r') & (units[i + 1] != u'\n'))));
+        }
+        breaks += counted;
+        block = end;
+    }
+    if (to > from) {
+        const char16_t unit = units[to - 1];
+        breaks += static_cast<std::size_t>(unit == u'\n' || (unit == u'\r' && (to == text.size() || units[to] != u'\n')));
+    }
+    return breaks;
+}
+
+namespace {
 
 // The offset just after the next line break at or after `from`, or npos.
 std::size_t NextLineStart(std::u16string_view text, std::size_t from) noexcept {
@@ -78,6 +111,11 @@ std::size_t OffsetOfPosition(std::u16string_view text, TTextPosition position, b
 
 std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
                                               const std::vector<bool>& rangeEnds) {
+    return PositionsOfOffsets(text, offsets, rangeEnds, nullptr);
+}
+
+std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const std::vector<std::size_t>& offsets,
+                                              const std::vector<bool>& rangeEnds, TLineIndex* lines) {
     std::vector<TTextPosition> positions;
     positions.reserve(offsets.size());
     const std::size_t textStart = TextStart(text);
@@ -95,15 +133,21 @@ std::vector<TTextPosition> PositionsOfOffsets(std::u16string_view text, const st
             throw ETextRangeError("offset " + std::to_string(offset) +
                                   " follows a high surrogate, inside what the editor takes as a surrogate pair");
         if (offset < scanned) throw std::invalid_argument("offsets must ascend");
-        while (scanned < offset) {
-            const std::size_t length = BreakAt(text, scanned);
-            if (length == 0) {
-                ++scanned;
-                continue;
+        if (lines != nullptr && index == 0 && offset > textStart) {
+            const TLineIndex::TLineStart at = lines->LineAt(text, offset);
+            line = at.Line;
+            lineStart = std::max(at.Start, textStart);
+            scanned = offset;
+        }
+        if (scanned < offset) {
+            line += LineBreaksIn(text, scanned, offset);
+            for (std::size_t i = offset; i > scanned; --i) {
+                if (text[i - 1] == u'\n' || text[i - 1] == u'\r') {
+                    lineStart = i;
+                    break;
+                }
             }
-            scanned += length;
-            ++line;
-            lineStart = scanned;
+            scanned = offset;
         }
         positions.push_back({Clamped(line), Clamped(offset - lineStart + 1)});
     }

@@ -342,6 +342,9 @@ private:
 TEST_F(EditingIdiomsTest, LinesAndColumnsOfTheChangeListsReplayOntoTheText) {
     // Monaco's model keeps one kind of line break: CR LF here, also for the keys.
     TKestroEditorWidget& editor = Shown(QStringLiteral("first\r\nsecond\r\nthird"));
+    // The first model's own whole text comes once it is drawn, which may be after Shown():
+    // it is in before the count of whole texts starts.
+    ASSERT_TRUE(editor.sync());
     std::unique_ptr<TLineCopy> copy = std::make_unique<TLineCopy>(editor.content());
     int wholeTexts = 0;
     QObject::connect(&editor, &TKestroEditorWidget::documentChanged,

@@ -285,4 +285,54 @@ TEST_F(EditScriptsTest, CursorSelectionViewAndFocus) {
     EXPECT_TRUE(Page().DocumentBegins().empty());
 }
 
+TEST_F(EditScriptsTest, AnEditAfterTheTextChangedAnotherWayFindsItsLinesInTheNewText) {
+    // The edits keep an index of the lines of Content(); each other way the text changes
+    // (here to one of the same length, in the same buffer where it can) makes it start
+    // afresh. A text of many lines, the places found at its end.
+    std::u16string before;
+    while (before.size() < 20000) before += u"int a;\n";
+    std::u16string after = before;
+    for (std::size_t i = 3; i < after.size(); i += 14) after[i] = u'\n';  // twice the lines, the same length
+    const auto whereEnds = [](const std::u16string& text) {
+        const Kestroeditor::TTextPosition end = Kestroeditor::PositionsOfOffsets(text, {text.size()}).front();
+        return "\"from\":[" + std::to_string(end.Line) + "," + std::to_string(end.Column) + "]";
+    };
+    using TEditor = Kestroeditor::TKestroEditor;
+    const struct {
+        const char* Name;
+        std::function<void(TEditor&, const std::u16string&)> Change;
+    } ways[] = {
+        {"the page's content message", [this](TEditor&, const std::u16string& text) { Typed(text); }},
+        {"the engine's plain content message",
+         [this](TEditor&, const std::u16string& text) { Page().PostPlainTextMessage(u"content_change", Kestro::TPlainText{false, text, {}}); }},
+        {"SetContent", [](TEditor& editor, const std::u16string& text) { editor.SetContent(text); }},
+        {"SetModifiedContent", [](TEditor& editor, const std::u16string& text) { editor.SetModifiedContent(text); }},
+        {"the page's text held for an edit",
+         [this](TEditor& editor, const std::u16string& text) {
+             const std::uint64_t own = editor.Edits().ReplaceRange(1, 1, u"n");
+             Typed(text);  // the user's typing came first: the page's text wins at the confirmation
+             Confirm(own);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        Contents.clear();
+        auto& editor = Showing(before);
+        editor.Edits().ReplaceRange(before.size(), 0, u"");  // nothing sent, nothing indexed
+        editor.Edits().ReplaceRange(before.size() - 1, 1, u"\n");  // the same text: nothing sent
+        const std::uint64_t first = editor.Edits().ReplaceRange(before.size() - 2, 0, u"x");
+        ASSERT_NE(first, 0u);
+        EXPECT_NE(DataOf(Scripts().back(), Scripts::HostEditCall).find(U16(std::string_view(whereEnds(before.substr(0, before.size() - 2))))), std::u16string::npos);
+        Confirm(first);
+        editor.Edits().ReplaceRange(before.size() - 2, 1, u"");  // back to `before`, the index kept
+        Confirm(first + 1);
+        way.Change(editor, after);
+        ASSERT_EQ(editor.Content(), after);
+        Page().ClearScripts();
+        editor.Edits().ReplaceRange(after.size(), 0, u"z");
+        ASSERT_FALSE(Scripts().empty());
+        EXPECT_NE(DataOf(Scripts().back(), Scripts::HostEditCall).find(U16(std::string_view(whereEnds(after)))), std::u16string::npos) << U8(Scripts().back());
+    }
+}
+
 }  // namespace
