@@ -6,7 +6,7 @@
 //   bench_edits --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "component/KestroEditor.h"
 #include "platform/browser/RecordingBrowserEngine.h"
-#include "platform/object/Dialogs.h"
+#include "bench/QuietBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,12 +67,4 @@ void Places(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(ReplaceRange)->Apply(Places);
 BENCHMARK(Memmove)->Apply(Places);
 
-int main(int argc, char** argv) {
-    // No dialog on standard error when the editor page is not installed here.
-    Kestro::SetMessageDialogHandler([](const Kestro::TMessageDialogRequest&) { return Kestro::mrOk; });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return KestroBench::RunQuietBenchmarks(argc, argv); }

@@ -6,7 +6,7 @@
 #include "platform/text/TextEscape.h"
 #include "component/KestroEditor.h"
 #include "platform/browser/BrowserEngine.h"
-#include "platform/object/Dialogs.h"
+#include "bench/QuietBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -195,12 +195,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No dialog on standard error when the editor page is not installed here.
-    Kestro::SetMessageDialogHandler([](const Kestro::TMessageDialogRequest&) { return Kestro::mrOk; });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return KestroBench::RunQuietBenchmarks(argc, argv, &reporter);
 }

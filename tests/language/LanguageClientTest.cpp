@@ -73,6 +73,28 @@ protected:
         return root;
     }
     QString PathOf(const char* name) const { return QString::fromStdString((Folder.Path() / name).string()); }
+
+    /// A Python project of two modules (helpers.py as given; app.py prints its greeting),
+    /// app.py open in `editor` with `client` (pylsp on the project) attached, once the
+    /// server has it.
+    void OpenPythonProject(TKestroEditorWidget& editor, TLanguageClient& client, const char* helpers) {
+        WriteFile("helpers.py", helpers);
+        WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
+        client.attach(editor);
+        ASSERT_TRUE(editor.setAssistTimeout(15000));
+        ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
+        ASSERT_TRUE(WaitReady(client));
+        ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    }
+    /// Types `helpers.gr` on a new line after `line`:`column` and asks for completion:
+    /// whether the list offers greeting(name).
+    ::testing::AssertionResult CompletionOffersGreeting(TKestroEditorWidget& editor, int line, int column) {
+        TypeAt(editor, line, column, QStringLiteral("\nhelpers.gr"));
+        Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
+        return PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
+                                                " function (e) { return e.textContent.trim(); }).join()"),
+                         u"greeting(name)");
+    }
 };
 
 TEST_F(LanguageClientTest, ClangdDiagnosticsArriveForAnErrorAndGoWhenFixed) {
@@ -222,24 +244,14 @@ TEST_F(LanguageClientTest, ClangdKilledWhileADocumentIsEditedIsRestartedWithEver
 
 TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
     if (Missing("pylsp")) GTEST_SKIP() << "pylsp is not installed (scripts/install-prerequisites.sh installs python3-pylsp)";
-    const QString root = QString::fromStdString(Folder.Path().string());
-    WriteFile("helpers.py", "def greeting(name):\n    return 'Hello ' + name\n");
-    WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
     TKestroEditorWidget& editor = Create();
-    TLanguageClient client({QStringLiteral("pylsp")}, root);
-    client.attach(editor);
-    ASSERT_TRUE(editor.setAssistTimeout(15000));
-    ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
-    ASSERT_TRUE(WaitReady(client));
-    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
+    TLanguageClient client({QStringLiteral("pylsp")}, QString::fromStdString(Folder.Path().string()));
+    OpenPythonProject(editor, client, "def greeting(name):\n    return 'Hello ' + name\n");
+    if (HasFatalFailure()) return;
     TypeAt(editor, 3, 31, QStringLiteral("\nprint(undefined_name)"));
     ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("undefined_name")); }))
         << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
-    TypeAt(editor, 4, 22, QStringLiteral("\nhelpers.gr"));
-    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
-    EXPECT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
-                                                 " function (e) { return e.textContent.trim(); }).join()"),
-                          u"greeting(name)"));
+    EXPECT_TRUE(CompletionOffersGreeting(editor, 4, 22));
 }
 
 TEST_F(LanguageClientTest, ClangdShowsTheSignatureOfACallWhileItsArgumentsAreTyped) {
@@ -265,21 +277,11 @@ TEST_F(LanguageClientTest, ClangdShowsTheSignatureOfACallWhileItsArgumentsAreTyp
 
 TEST_F(LanguageClientTest, PylspGivesTheSelectedCompletionItemsDocumentationOnSelection) {
     if (Missing("pylsp")) GTEST_SKIP() << "pylsp is not installed (scripts/install-prerequisites.sh installs python3-pylsp)";
-    const QString root = QString::fromStdString(Folder.Path().string());
-    WriteFile("helpers.py", "def greeting(name):\n    \"\"\"Greets someone warmly.\"\"\"\n    return 'Hello ' + name\n");
-    WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
     TKestroEditorWidget& editor = Create();
-    TLanguageClient client({QStringLiteral("pylsp")}, root);
-    client.attach(editor);
-    ASSERT_TRUE(editor.setAssistTimeout(15000));
-    ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
-    ASSERT_TRUE(WaitReady(client));
-    ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
-    TypeAt(editor, 3, 31, QStringLiteral("\nhelpers.gr"));
-    Evaluate(editor, QStringLiteral("editor.trigger('test', 'editor.action.triggerSuggest', {});"));
-    ASSERT_TRUE(PageShows(editor, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name'),"
-                                                 " function (e) { return e.textContent.trim(); }).join()"),
-                          u"greeting(name)"));
+    TLanguageClient client({QStringLiteral("pylsp")}, QString::fromStdString(Folder.Path().string()));
+    OpenPythonProject(editor, client, "def greeting(name):\n    \"\"\"Greets someone warmly.\"\"\"\n    return 'Hello ' + name\n");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(CompletionOffersGreeting(editor, 3, 31));
     // The list came without documentation; the selected item's comes by completionItem/resolve.
     Evaluate(editor, QStringLiteral("editor.trigger('test', 'toggleSuggestionDetails', {});"));
     EXPECT_TRUE(PageShows(editor, QStringLiteral("String(String((document.querySelector('.suggest-details') || {}).textContent || '')"
