@@ -122,8 +122,17 @@ void PrintStartupReport(std::ostream& out, const TStartupResults& results) {
         const double bare = results.WebView.Between(phase.From, phase.To);
         Row(out, phase.What, Ms(example), Ms(results.Widget.Between(phase.From, phase.To)), Ms(bare), Signed(example - bare));
     }
-    for (const TPhase& phase : ExamplePhases)
-        Row(out, phase.What, Ms(results.Example.Between(phase.From, phase.To)), Ms(results.Widget.Between(phase.From, phase.To)), "", "");
+    // A page that runs the library while its document is parsed (one script, the bundled
+    // page) has it loaded before "parsed": that stretch lies inside the parse, and the
+    // split says so instead of showing a negative time.
+    const auto split = [](const TProgramFigures& figures, const TPhase& phase) {
+        const double span = figures.Between(phase.From, phase.To);
+        return span < 0 && std::string(phase.From) == "parsed" ? std::string("in the parse") : Ms(span);
+    };
+    for (const TPhase& phase : ExamplePhases) Row(out, phase.What, split(results.Example, phase), split(results.Widget, phase), "", "");
+    if (results.Example.Between("parsed", "monaco") < 0)
+        Row(out, "  (library in the parse: navigation to Monaco's library run)", Ms(results.Example.Between("navigation", "monaco")),
+            Ms(results.Widget.Between("navigation", "monaco")), "", "");
 
     const TRun& last = results.Example.LastRun();
     if (!last.Tasks.empty()) {
