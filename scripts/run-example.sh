@@ -9,7 +9,7 @@ build=${KESTRO_BUILD_DIR:-$root/build-kestro}
 "$root/scripts/build.sh"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-"${sudo[@]}" "$root/page/Prerequisites_KestroEditor" --monaco "$build/page/npm/node_modules/monaco-editor"
+"${sudo[@]}" "$root/page/Prerequisites_KestroEditor" --monaco "$build/page/npm/node_modules/monaco-editor" --page "$build/page/site"
 
 sample="$root/examples/sample/sample.cpp"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
