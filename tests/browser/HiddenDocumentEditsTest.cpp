@@ -1,11 +1,10 @@
 // Edits of a document set aside (TEditorDocuments::ApplyEdits) on the real page: the kept
 // model takes them as one step of its own undo history while the document on show keeps
-// its text, cursor and undo history; keys typed in the document just before it was set
-// aside stay in it beside the edit.
+// its text, cursor and undo history; a change of the kept model that the editor had not
+// received stays in it beside the edit.
 #include "tests/browser/BrowserTestSupport.h"
 
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWebEngineView>
 
 #include <memory>
@@ -87,20 +86,21 @@ TEST_F(HiddenDocumentEditsTest, TheKeptModelTakesTheEditAsOneUndoStepAndTheShown
     EXPECT_EQ(editor.Content(), u"int a = 1;\n");
 }
 
-TEST_F(HiddenDocumentEditsTest, KeysTypedJustBeforeTheSwitchStayBesideTheEdit) {
+TEST_F(HiddenDocumentEditsTest, AChangeOfTheKeptModelTheEditorLacksStaysBesideTheEdit) {
     auto& editor = Editor();
     ASSERT_TRUE(editor.OpenFile(KestroQt::ToU16String(B)));
     const TDocumentId a = editor.OpenDocuments().Open(KestroQt::ToU16String(A));
-    Synced();
-    Evaluate(u"editor.setPosition({ lineNumber: 1, column: 1 });");
-    // Typed, set aside and edited at once: the keys may still be on their way, so the edit
-    // is computed on a text that lacks them, and the page places it over them.
-    Type(u"Z");
     ASSERT_TRUE(editor.OpenDocuments().Show(FirstDocument));
+    Synced();
+    // A change of the kept model that never reached the editor (as keys typed just before
+    // the switch whose report is still on its way): the edit is computed on a text that
+    // lacks it, and the page places it over it and hands its text back.
+    Evaluate(u"kestroDocuments.aside[" + KestroQt::ToU16String(QString::number(static_cast<qulonglong>(a))) +
+             u"].model.applyEdits([{ range: new monaco.Range(1, 1, 1, 1), text: 'Z' }]);");
     const std::u16string before(editor.OpenDocuments().Info(a).Content);
-    const std::size_t at = before.find(u"1;");
-    ASSERT_NE(at, std::u16string::npos);
-    ASSERT_NE(editor.OpenDocuments().ApplyEdits(a, {{at, 1, u"2"}}), 0u);
+    ASSERT_EQ(before, u"int a = 1;\n");
+    ASSERT_NE(editor.OpenDocuments().ApplyEdits(a, {{before.find(u"1;"), 1, u"2"}}), 0u);
+    EXPECT_EQ(editor.OpenDocuments().Info(a).Content, u"int a = 2;\n");
     Synced();
     EXPECT_EQ(KeptModel(a), u"Zint a = 2;\n");
     EXPECT_EQ(editor.OpenDocuments().Info(a).Content, u"Zint a = 2;\n");
