@@ -117,4 +117,13 @@ std::optional<std::uint64_t> DecimalToUInt64(std::u16string_view field) noexcept
     return value;
 }
 
+std::u16string EditRefusalReason(std::u16string_view word) {
+    if (word == u"overlap")
+        return u"the text the edit replaces was changed in the editor after the application read it";
+    if (word == u"stale")
+        return u"the editor no longer knows the text the edit was computed on (too many changes since, the text "
+               u"replaced, or an earlier edit refused)";
+    return u"the editor could not apply the edit";
+}
+
 }  // namespace Kestroeditor

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Kestroeditor {
@@ -55,6 +56,9 @@ inline constexpr char16_t MessageSeparator = u';';
 /// The text after the first separator of `s`: empty when the separator is the last
 /// character, all of `s` unchanged when it has no separator.
 [[nodiscard]] std::u16string_view TextAfterSeparator(std::u16string_view s) noexcept;
+
+/// The sentence for the page's word for an edit it did not apply ("overlap", "stale", ...).
+[[nodiscard]] std::u16string EditRefusalReason(std::u16string_view word);
 
 /// Cuts the field before the first separator of `remainder` and leaves the text after
 /// it there. A field whose separator is missing is empty, and `remainder` is unchanged.

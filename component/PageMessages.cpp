@@ -13,19 +13,6 @@
 #include <optional>
 
 namespace Kestroeditor {
-namespace {
-
-/// The sentence for the page's word for an edit it did not apply.
-std::u16string EditRefusalReason(std::u16string_view word) {
-    if (word == u"overlap")
-        return u"the text the edit replaces was changed in the editor after the application read it";
-    if (word == u"stale")
-        return u"the editor no longer knows the text the edit was computed on (too many changes since, the text "
-               u"replaced, or an earlier edit refused)";
-    return u"the editor could not apply the edit";
-}
-
-}  // namespace
 
 void TKestroEditor::WebMessageReceived(Kestro::TCustomEdgeBrowser&, Kestro::TWebMessageReceivedEventArgs& Args) {
     // Nothing of one message may reach the browser control: an exception from decoding,

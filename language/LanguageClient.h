@@ -195,9 +195,11 @@ private:
     void ActionNow(TEditor& attached, const QString& id);
 
     // Edits (WorkspaceEdits.cpp)
-    /// Applies `edits` to `document` (shown for them when it is not; `showBack`: the one on
-    /// show before is shown again after).
-    bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits, bool showBack = true);
+    /// Applies `edits` to `document`: the one on show as the user's edit group, another one
+    /// without showing it (ApplyToHiddenDocument).
+    bool ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits);
+    /// Applies `edits` to a document that is not on show and tells the server (didChange).
+    bool ApplyToHiddenDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits);
     bool ApplyWorkspaceEdit(const QJsonObject& edit);
     /// After host edits: the server gets the text of each edited document the editor did
     /// not report a change of (after a sync).

@@ -27,14 +27,12 @@ bool WriteEditsToFile(const QString& path, const QList<TLspEdit>& edits) {
 
 }  // namespace
 
-bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits, bool showBack) {
+bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits) {
     if (!attached.editor || !attached.editor->documents().contains(document)) return false;
     if (edits.isEmpty()) return true;
     TKestroEditorWidget& editor = *attached.editor;
-    // The widget edits the document on show: another is shown for its edits and then set
-    // aside again, so that each document takes them as one step of its own undo history.
     const qulonglong shown = editor.shownDocument();
-    if (document != shown) editor.showDocument(document);
+    if (document != shown) return ApplyToHiddenDocument(attached, document, edits);
     bool applied = true;
     {
         TUndoGroup group(editor);
@@ -42,12 +40,44 @@ bool TLanguageClient::ApplyToDocument(TEditor& attached, qulonglong document, co
             applied = editor.replaceLineRange(edit.start.line, edit.start.column, edit.end.line, edit.end.column, edit.text) && applied;
         }
     }
-    if (document != shown && showBack) editor.showDocument(shown);
     if (!applied) fLastError = editor.lastError();
     if (const auto found = attached.documents.find(document); found != attached.documents.end()) {
         fHostEdits.append(THostEdit{attached.editor, document, found->changesSent});
     }
     return applied;
+}
+
+bool TLanguageClient::ApplyToHiddenDocument(TEditor& attached, qulonglong document, const QList<TLspEdit>& edits) {
+    // A document that is not on show takes the edits without being shown, as one step of
+    // its own undo history; the server hears of them here, since no change list of the
+    // page reports them.
+    TKestroEditorWidget& editor = *attached.editor;
+    const QList<TLspEdit> ordered = LastFirst(edits);
+    QList<TKestroEditorWidget::TDocumentEdit> replacements;
+    replacements.reserve(ordered.size());
+    for (const TLspEdit& edit : ordered) replacements.append({edit.start.line, edit.start.column, edit.end.line, edit.end.column, edit.text});
+    if (!editor.applyDocumentEdits(document, replacements)) {
+        fLastError = editor.lastError();
+        return false;
+    }
+    const auto found = attached.documents.find(document);
+    if (found == attached.documents.end()) return true;
+    // Its text as set aside, so that showing it again tells the server nothing new.
+    if (attached.setAside.contains(document)) attached.setAside.insert(document, editor.documentContent(document));
+    CancelPositional(*found);
+    // The last edit first: each range is still where the server placed it when it comes.
+    QJsonArray contentChanges;
+    for (const TLspEdit& edit : ordered) {
+        contentChanges.append(QJsonObject{{QStringLiteral("range"), RangeOf(edit.start, edit.end)}, {QStringLiteral("text"), edit.text}});
+    }
+    ++found->version;
+    found->wholeText = QString();
+    ++found->changesSent;
+    fServer->notify(QStringLiteral("textDocument/didChange"),
+                    QJsonObject{{QStringLiteral("textDocument"),
+                                 QJsonObject{{QStringLiteral("uri"), found->uri}, {QStringLiteral("version"), found->version}}},
+                                {QStringLiteral("contentChanges"), contentChanges}});
+    return true;
 }
 
 void TLanguageClient::HostEditsMade() {
@@ -172,23 +202,9 @@ bool TLanguageClient::ApplyWorkspaceEdit(const QJsonObject& edit) {
             applied = false;
         }
     }
-    // In each editor the document on show first, then each other one shown once for its
-    // edits, and the one on show shown again at the end: showing a document costs the page
-    // a new model on show, twice per document when each went back at once.
-    QHash<TEditor*, qulonglong> wasShown;
-    for (const TWork& each : work) {
-        if (each.target.attached->editor && !wasShown.contains(each.target.attached)) {
-            wasShown.insert(each.target.attached, each.target.attached->editor->shownDocument());
-        }
-    }
-    std::stable_sort(work.begin(), work.end(), [&wasShown](const TWork& a, const TWork& b) {
-        return (a.target.document == wasShown.value(a.target.attached)) > (b.target.document == wasShown.value(b.target.attached));
-    });
-    for (const TWork& each : work) applied = ApplyToDocument(*each.target.attached, each.target.document, *each.edits, false) && applied;
-    for (auto shown = wasShown.begin(); shown != wasShown.end(); ++shown) {
-        TKestroEditorWidget* editor = shown.key()->editor;
-        if (editor && editor->shownDocument() != shown.value() && editor->documents().contains(shown.value())) editor->showDocument(shown.value());
-    }
+    // Each document takes its edits where it is: the one on show in the editor, the others
+    // kept aside as they are (nothing is shown for them).
+    for (const TWork& each : work) applied = ApplyToDocument(*each.target.attached, each.target.document, *each.edits) && applied;
     HostEditsMade();
     return applied;
 }

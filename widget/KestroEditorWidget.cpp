@@ -20,7 +20,10 @@
 #include <QWebEngineView>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace KestroQt {
 namespace {
@@ -478,6 +481,32 @@ bool TKestroEditorWidget::documentModified(qulonglong document) const {
 }
 QString TKestroEditorWidget::documentContent(qulonglong document) const {
     return ToQString(d->editor->OpenDocuments().Info(Kestroeditor::TDocumentId{document}).Content);
+}
+
+bool TKestroEditorWidget::applyDocumentEdits(qulonglong document, const QList<TDocumentEdit>& edits) {
+    const Kestroeditor::TDocumentId id{document};
+    const bool shown = id == d->editor->OpenDocuments().Shown();
+    std::uint64_t edit = 0;
+    const bool done = Refusing("applyDocumentEdits", [&] {
+        const Kestroeditor::TDocumentInfo info = d->editor->OpenDocuments().Info(id);
+        if (info.Id == Kestroeditor::NoDocument) throw std::invalid_argument("the editor has no document " + std::to_string(document));
+        std::vector<Kestroeditor::TTextEdit> offsets;
+        offsets.reserve(static_cast<std::size_t>(edits.size()));
+        for (const TDocumentEdit& each : edits) {
+            const Kestroeditor::TTextPosition from{each.fromLine, each.fromColumn};
+            const Kestroeditor::TTextPosition to{each.toLine, each.toColumn};
+            const std::size_t start = Kestroeditor::OffsetOfPosition(info.Content, from);
+            const std::size_t end = Kestroeditor::OffsetOfPosition(info.Content, to, !(to == from));
+            if (end < start)
+                throw Kestroeditor::ETextRangeError("the range ends at line " + std::to_string(to.Line) + ", column " + std::to_string(to.Column) +
+                                                    ", before it begins at line " + std::to_string(from.Line) + ", column " +
+                                                    std::to_string(from.Column));
+            offsets.push_back({start, end - start, ToU16String(each.text)});
+        }
+        edit = d->editor->OpenDocuments().ApplyEdits(id, std::move(offsets));
+    });
+    if (edit != 0 && shown) ContentReplaced();
+    return done;
 }
 
 qulonglong TKestroEditorWidget::openDocument(const QString& path) {

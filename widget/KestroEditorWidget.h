@@ -278,6 +278,25 @@ public:
     /// show; false for one the editor does not have). Each document keeps its own: a save
     /// by its handle sets its save point, late edits of it make it modified.
     [[nodiscard]] bool documentModified(qulonglong document) const;
+    /// One replacement of applyDocumentEdits: the range from (fromLine, fromColumn) to
+    /// (toLine, toColumn), lines and columns from 1 as replaceLineRange counts them, by `text`.
+    struct TDocumentEdit {
+        int fromLine = 1;
+        int fromColumn = 1;
+        int toLine = 1;
+        int toColumn = 1;
+        QString text;
+    };
+    /// Applies `edits` to `document` as one step of its own undo history, without showing
+    /// it (the component's OpenDocuments().ApplyEdits): documentContent(document) holds the
+    /// result at once, the document is modified (documentModifiedChanged), and the document
+    /// on show, its cursor and view stay as they are; the document on show itself takes
+    /// them as replaceLineRange does. Every range counts in the text before the edits, and
+    /// none may overlap. False, with nothing changed (lastError() says why), for a document
+    /// the editor does not have or a range it cannot take. editRefused names the edit if
+    /// the page cannot place it over the user's late edits of that document; the page's
+    /// text is then the document's (documentContentChanged).
+    bool applyDocumentEdits(qulonglong document, const QList<TDocumentEdit>& edits);
 
 public slots:
     /// Opens the text file `path` into a new document and shows it; the document on show

@@ -7,14 +7,19 @@
 #include "component/EditorPage_p.h"
 #include "component/annotations/EditorAnnotations.h"
 #include "component/edits/EditorEdits.h"
+#include "component/edits/TextEdits.h"
+#include "component/KestroEditor.h"
 #include "component/documents/DocumentScripts.h"
 #include "component/MessageFields.h"
+#include "component/data/JsonWriter.h"
 #include "component/data/PageData.h"
 #include "platform/files/FileServices.h"
 #include "platform/text/TextEscape.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +215,66 @@ bool TEditorDocuments::Save(TDocumentId document, std::u16string strFileName) {
     return true;
 }
 
+std::uint64_t TEditorDocuments::ApplyEdits(TDocumentId document, std::vector<TTextEdit> edits) {
+    if (document == fRecords->Shown()) return fPage.EditsPart().ApplyEdits(std::move(edits));
+    TSetAsideDocument* aside = fRecords->FindSetAside(document);
+    if (aside == nullptr) throw std::invalid_argument("the editor has no document " + std::to_string(Key(document)));
+    std::vector<TTextEdit> ordered = OrderedEdits(aside->Content, std::move(edits));
+    std::erase_if(ordered, [&](const TTextEdit& edit) {
+        return std::u16string_view(aside->Content).substr(edit.Offset, edit.Length) == edit.Text;
+    });
+    if (ordered.empty()) return 0;
+    TEditTracking& tracking = fPage.EditsPart().Tracking();
+    const std::uint64_t edit = tracking.NextEdit();
+    // The kept model takes the edit by lines and columns of the text it is computed on;
+    // a document whose model the page does not keep gets its text when it is shown.
+    std::u16string script;
+    if (aside->InPage) {
+        std::vector<std::size_t> offsets;
+        std::vector<bool> ends;
+        offsets.reserve(2 * ordered.size());
+        for (const TTextEdit& each : ordered) {
+            offsets.push_back(each.Offset);
+            offsets.push_back(each.Offset + each.Length);
+            ends.push_back(false);
+            ends.push_back(each.Length != 0);
+        }
+        const std::vector<TTextPosition> positions = PositionsOfOffsets(aside->Content, offsets, ends);
+        std::u16string list = u"[";
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            if (i > 0) list += u",";
+            const auto place = [](TTextPosition position) {
+                std::u16string json = u"[";
+                AppendJsonInteger(json, position.Line);
+                json += u',';
+                AppendJsonInteger(json, position.Column);
+                return json + u"]";
+            };
+            list += TJsonObject().Raw("from", place(positions[2 * i])).Raw("to", place(positions[2 * i + 1])).Text("text", ordered[i].Text).Json();
+        }
+        list += u"]";
+        TJsonObject data;
+        data.Number("document", JsonNumber(document)).Number("edit", static_cast<std::int64_t>(edit));
+        aside->Edits.AddBasis(data);
+        data.Raw("edits", list);
+        script = LiteralCall(DocumentScripts::EditBegin, data.Json());
+        if (script.size() > fPage.LongestPageScript())
+            throw ETextTooLongError("the edit is too long for the editor page: a script of " + std::to_string(script.size()) +
+                                    " UTF-16 units, and the page runs at most " + std::to_string(fPage.LongestPageScript()));
+    }
+    // The text changes in its own buffer (nothing is changed when that fails); nothing can
+    // fail after it: the state, then the page.
+    ApplyEditsInPlace(aside->Content, ordered);
+    tracking.NumberAsideEdit();
+    if (aside->InPage) {
+        aside->Edits.OwnEditApplied();
+        aside->EditAwaited = edit;
+        fPage.RunScript(std::move(script));
+    }
+    SetAsideModified(*aside, true);
+    return edit;
+}
+
 void TEditorDocuments::OthersOfFileOutdated(TDocumentId saved) {
     const TDocumentInfo written = Info(saved);
     if (written.Id == NoDocument || written.FileName.empty()) return;
@@ -270,6 +335,12 @@ void TEditorDocuments::KeptDocumentChanged(std::uint64_t key, const Kestro::TPla
         }
         TSetAsideDocument* aside = fRecords->FindSetAside(document);
         if (aside == nullptr) return;  // closed meanwhile
+        // Older than the application's edit that its model took since: the page's
+        // confirmation of that edit brings the model's text if Content lacks any of it.
+        if (aside->EditAwaited != 0) {
+            aside->Edits.Superseded();
+            return;
+        }
         const bool changed = !HoldsText(aside->Content, text);
         text.AssignTo(aside->Content);
         // The page's own text, newer than any held for an edit: the basis moves to it.
@@ -322,6 +393,13 @@ void TEditorDocuments::RaiseKeptContentChange(TDocumentId document) {
 bool TEditorDocuments::AsideEditConfirmed(std::uint64_t edit) {
     for (TSetAsideDocument& aside : fRecords->SetAsideDocuments()) {
         if (!aside.Edits.Awaits(edit)) continue;
+        if (aside.EditAwaited != 0) {
+            // Its held text lacks the application's later edit: the page's confirmation of
+            // that edit decides.
+            aside.Edits.Superseded();
+            (void)aside.Edits.Confirmed();
+            return true;
+        }
         std::optional<std::u16string> held = aside.Edits.Confirmed();
         if (!held || *held == aside.Content) return true;  // the edit's own report: its text had it
         aside.Content = std::move(*held);
@@ -334,6 +412,45 @@ bool TEditorDocuments::AsideEditConfirmed(std::uint64_t edit) {
 }
 
 bool TEditorDocuments::MessageReceived(std::u16string_view message) {
+    if (message.substr(0, DocumentScripts::EditedMessagePrefix.size()) == DocumentScripts::EditedMessagePrefix) {
+        // The page's confirmation of an edit of a document set aside (ApplyEdits).
+        std::u16string_view fields = message.substr(DocumentScripts::EditedMessagePrefix.size());
+        // <document>;<edit>, then ;<why>;<version>;<text> when the page's text is to be taken.
+        const auto next = [&fields]() {
+            const std::size_t separator = fields.find(u';');
+            const std::u16string_view field = fields.substr(0, separator);
+            fields = separator == std::u16string_view::npos ? std::u16string_view() : fields.substr(separator + 1);
+            return std::pair{field, separator != std::u16string_view::npos};
+        };
+        const TDocumentId document = DocumentNumber(next().first);
+        const auto [editField, withText] = next();
+        const std::uint64_t edit = DecimalToUInt64(editField).value_or(0);
+        TSetAsideDocument* aside = fRecords->FindSetAside(document);
+        // A document shown again, closed or brought back by a restored page meanwhile gets
+        // the page's text by those ways.
+        if (aside == nullptr || edit == 0 || aside->EditAwaited == 0) return true;
+        if (edit == aside->EditAwaited) aside->EditAwaited = 0;
+        if (!withText) return true;
+        const std::u16string_view why = next().first;
+        const std::optional<std::uint64_t> version = DecimalToUInt64(next().first);
+        std::u16string text;
+        Kestro::AssignUnescapedText(text, fields);
+        // The page's text after the edit (placed over changes the editor had not received, or
+        // refused): newer than any late text, and the basis of the next edit.
+        aside->Edits.PageTextTaken(version);
+        const bool changed = text != aside->Content;
+        aside->Content = std::move(text);
+        const std::weak_ptr<const char> alive = fLifetime;
+        if (changed) AsideTextChanged(*aside);
+        if (!why.empty() && !alive.expired()) {
+            try {
+                fPage.EditsPart().RaiseEditRefused(edit, EditRefusalReason(why));
+            } catch (...) {
+            }
+        }
+        if (changed && !alive.expired()) RaiseKeptContentChange(document);
+        return true;
+    }
     if (message.substr(0, DocumentScripts::ViewMessagePrefix.size()) != DocumentScripts::ViewMessagePrefix) return false;
     std::u16string_view rest = message.substr(DocumentScripts::ViewMessagePrefix.size());
     const std::size_t separator = rest.find(u';');

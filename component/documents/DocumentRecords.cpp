@@ -65,7 +65,10 @@ void TDocumentRecords::TextHandedOver(bool inSingleEditor) {
 
 void TDocumentRecords::PageLost() noexcept {
     fShownInPage = false;
-    for (TSetAsideDocument& document : fSetAside) document.InPage = false;
+    for (TSetAsideDocument& document : fSetAside) {
+        document.InPage = false;
+        document.EditAwaited = 0;  // no confirmation will come; the text held is handed over on show
+    }
 }
 
 }  // namespace Kestroeditor

@@ -20,6 +20,22 @@ inline constexpr std::u16string_view CloseBegin = u"kestroCloseDocument('";
 //   document set aside "document" is at its save point as it is now (modified: it has none
 //   until the next).
 inline constexpr std::u16string_view SavePointBegin = u"kestroDocumentSavePoint('";
+// kestroDocumentEdit('{"document":2,"edit":5,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}')
+//   applies the host's edit number "edit" to the kept model of the document set aside
+//   "document" as one step of its undo history, placed over the model's changes since the
+//   basis as kestroHostEdit places an edit of the model on show; the host's text holds
+//   the result already.
+inline constexpr std::u16string_view EditBegin = u"kestroDocumentEdit('";
+
+// The page's confirmation of such an edit, once every change of the page before it has
+// been reported:
+//   kestro_document_edited;<document>;<edit>
+//       the model holds the host's text with the edit (nothing else changed it since the basis)
+//   kestro_document_edited;<document>;<edit>;<why>;<version>;<the model's whole text, escaped>
+//       the model's text after the edit, at <version>: <why> is empty when the edit was
+//       placed over changes the host's text lacked, otherwise why it was not applied
+//       ("overlap", "stale", "failed", as for kestro_edited)
+inline constexpr std::u16string_view EditedMessagePrefix = u"kestro_document_edited;";
 
 // The message the page posts for a document's view state:
 //   kestro_document_view;<document>;<the view state's JSON text, escaped>

@@ -151,6 +151,21 @@ public:
     /// have the document.
     bool Save(TDocumentId document, std::u16string strFileName);
 
+    /// Applies `edits` to `document` as one step of its own undo history, without showing
+    /// it: the document on show goes the usual way (Edits().ApplyEdits); another one's text
+    /// (Info(document).Content) holds the result at once, its kept model in the page takes
+    /// the edits (an undo once it is shown undoes them), and it is modified. The document
+    /// on show, its cursor and its view stay as they are. Offsets count in the document's
+    /// text before the edits, which must not overlap; throws as Edits().ApplyEdits does
+    /// (ETextRangeError, std::invalid_argument) before anything changes, and
+    /// std::invalid_argument for a document the editor does not have. Returns the edit's
+    /// number (OnEditRefused names it when the page cannot place it over late edits of the
+    /// document that the editor had not received: the page's text then becomes the
+    /// document's), 0 when nothing was sent. A document whose model the page does not keep
+    /// (set aside from the compare view or a lost page) gets its text when it is shown.
+    /// (TTextEdit: EditorEdits.h.)
+    std::uint64_t ApplyEdits(TDocumentId document, std::vector<struct TTextEdit> edits);
+
     /// Raised as the last step of every call that opens, closes or shows a document, with
     /// the document then on show. Empty by default. What the handler throws ends the
     /// event only.

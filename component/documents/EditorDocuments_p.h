@@ -33,6 +33,11 @@ struct TSetAsideDocument {
     /// What its text was taken from (the application's edits), and an edit of it the page
     /// had not confirmed when it was set aside, with the content held for that edit.
     TSetAsideEdits Edits;
+    /// The last of the application's edits of it (ApplyEdits) that its kept model took and
+    /// the page has not confirmed yet; 0: none. Until then late texts of it are older than
+    /// Content (they lack the edit) and change nothing: the confirmation brings the page's
+    /// text when the page placed the edit over changes Content lacked.
+    std::uint64_t EditAwaited = 0;
     // Its annotations (diagnostics, marks where the page last reported them, highlights).
     TDocumentAnnotations Annotations;
 };

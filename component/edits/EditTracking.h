@@ -69,6 +69,22 @@ public:
         fHeldVersion.reset();
         return text;
     }
+    /// The application's edit of the document was applied to its text and its kept model
+    /// while it is set aside: one more of the component's edits on the basis.
+    void OwnEditApplied() noexcept { ++fBasis.EditsOnBasis; }
+    /// The page's text of the document, its model at `version` (unknown: none), was taken
+    /// after such an edit: the basis moves to it, and nothing held counts any more.
+    void PageTextTaken(std::optional<std::uint64_t> version) noexcept {
+        Superseded();
+        fBasis = version ? TEditBasis{TEditBasis::TKind::Version, *version, 0} : TEditBasis{TEditBasis::TKind::Unknown, 0, 0};
+    }
+    /// The basis as members of a page call's data, as TEditTracking::AddBasis gives them.
+    void AddBasis(TJsonObject& data) const {
+        if (fBasis.Kind == TEditBasis::TKind::Initial) data.Text("base", u"initial");
+        else if (fBasis.Kind == TEditBasis::TKind::Version) data.Number("base", static_cast<std::int64_t>(fBasis.Version));
+        else data.Null("base");
+        data.Number("prior", static_cast<std::int64_t>(fBasis.EditsOnBasis));
+    }
     /// The page is gone: no confirmation will come.
     void PageLost() noexcept {
         fAwaited = 0;
@@ -146,6 +162,9 @@ public:
     [[nodiscard]] std::uint64_t LastEdit() const noexcept { return fLastEdit; }
     /// The number the next edit sent will have.
     [[nodiscard]] std::uint64_t NextEdit() const noexcept { return fLastEdit + 1; }
+    /// Numbers an edit of a document set aside (ApplyEdits of the documents), from the same
+    /// count, so that OnEditRefused names each edit once; nothing of the document on show changes.
+    std::uint64_t NumberAsideEdit() noexcept { return ++fLastEdit; }
     /// An edit whose result Content() holds already was sent (numbered NextEdit()).
     void OwnEditSent() noexcept {
         ++fEditsOnBasis;

@@ -17,7 +17,15 @@
 //       the kept model of document c goes
 //   kestroDocumentSavePoint('{"document":d,"modified":m}')
 //       the kept model of document d, set aside, is at its save point as it is now (the
-//       host saved its text; a model set aside does not change); none when m
+//       host saved its text; a model set aside changes only by the host's edits below); none when m
+//   kestroDocumentEdit('{"document":d,"edit":n,"base":b,"prior":p,"edits":[...]}')
+//       the host's edit n of the kept model of document d, set aside, as one step of that
+//       model's undo history (the editor on show, its cursor and view stay): the ranges as
+//       kestroHostEdit takes them (edits.js), placed over the model's changes since the
+//       host's basis. Then, once every change before it has reached the host:
+//       "kestro_document_edited;d;n" when the host's text is the model's, otherwise
+//       "kestro_document_edited;d;n;<why>;<version>;<the model's text, escaped>" (why: ''
+//       when it was placed over changes the host's text lacked, else why it was not applied)
 //
 // Reports: "kestro_document_view;<document>;<its view state as JSON, escaped>" when a
 // document is set aside, and a little after the view of the document on show changed, so
@@ -125,6 +133,61 @@ function kestroDocumentSavePoint(text) {
   var record = kestroDocuments.aside[request.document];
   if (!record || record.model.isDisposed()) return;
   record.model.kestroSaved = request.modified ? null : record.model.getAlternativeVersionId();
+}
+
+/**
+ * Applies the host's edit `request` to the kept `model`: {refused: why} when it cannot be
+ * placed; {lacking} otherwise, true when the host's text lacked changes of the model (its
+ * basis unknown, or the user's edits since).
+ */
+function kestroApplyDocumentEdit(model, request) {
+  var given = request.edits.map(function (edit) {
+    var range = kestroLoggedChange(edit.from, edit.to, edit.text);
+    range.text = edit.text;
+    return range;
+  });
+  var lacking = request.base === null || request.base === undefined;
+  if (!lacking) {
+    var since = kestroChangesSinceBasis(model, request.base, typeof request.prior === 'number' ? request.prior : 0);
+    if (!since.events) return { refused: since.refused };
+    lacking = since.events.length > 0;
+  }
+  var placed = kestroPlaceHostRanges(model, request, given);
+  if (!placed.ranges) return { refused: placed.refused };
+  var operations = placed.ranges.map(function (range) {
+    return { range: new monaco.Range(range.from[0], range.from[1], range.to[0], range.to[1]), text: range.text };
+  });
+  model.pushStackElement();
+  kestroApplyingHostEdit = { model: model, changes: given.slice().sort(kestroFromLastPlace), logged: false };
+  try {
+    model.pushEditOperations(null, operations, function () { return null; });
+  } finally {
+    kestroApplyingHostEdit = null;
+  }
+  model.pushStackElement();
+  return { refused: '', lacking: lacking };
+}
+
+/** The host's edit of a document set aside (see the top of this file). */
+function kestroDocumentEdit(text) {
+  var request = JSON.parse(text);
+  var record = kestroDocuments.aside[request.document];
+  var model = record && !record.model.isDisposed() ? record.model : null;
+  var outcome = { refused: 'failed' };
+  try {
+    if (model) outcome = kestroApplyDocumentEdit(model, request);
+  } catch (error) {
+    outcome = { refused: 'failed' };
+    console.error('The application\'s edit of document ' + request.document + ' could not be applied: ' + String(error && error.message || error));
+  }
+  var message = 'kestro_document_edited;' + request.document + ';' + request.edit;
+  // The model's text as the edit left it, read now: a later edit reports its own.
+  if (model && (outcome.refused !== '' || outcome.lacking))
+    message += ';' + outcome.refused + ';' + model.getVersionId() + ';' + kestroEscape(kestroWholeText(model));
+  var post = function () { kestroPost(message); };
+  // After every change reported before it, so that the host knows which late texts it outdates.
+  if (kestroChangeStream.available()) kestroChangeStream.whenSettled(post);
+  else post();
 }
 
 /** `codeEditor` came to show `model` (models.js): a transfer's model takes its view state. */
