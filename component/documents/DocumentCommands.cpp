@@ -230,29 +230,7 @@ std::uint64_t TEditorDocuments::ApplyEdits(TDocumentId document, std::vector<TTe
     // a document whose model the page does not keep gets its text when it is shown.
     std::u16string script;
     if (aside->InPage) {
-        std::vector<std::size_t> offsets;
-        std::vector<bool> ends;
-        offsets.reserve(2 * ordered.size());
-        for (const TTextEdit& each : ordered) {
-            offsets.push_back(each.Offset);
-            offsets.push_back(each.Offset + each.Length);
-            ends.push_back(false);
-            ends.push_back(each.Length != 0);
-        }
-        const std::vector<TTextPosition> positions = PositionsOfOffsets(aside->Content, offsets, ends);
-        std::u16string list = u"[";
-        for (std::size_t i = 0; i < ordered.size(); ++i) {
-            if (i > 0) list += u",";
-            const auto place = [](TTextPosition position) {
-                std::u16string json = u"[";
-                AppendJsonInteger(json, position.Line);
-                json += u',';
-                AppendJsonInteger(json, position.Column);
-                return json + u"]";
-            };
-            list += TJsonObject().Raw("from", place(positions[2 * i])).Raw("to", place(positions[2 * i + 1])).Text("text", ordered[i].Text).Json();
-        }
-        list += u"]";
+        const std::u16string list = EditPlacesJson(aside->Content, ordered);
         TJsonObject data;
         data.Number("document", JsonNumber(document)).Number("edit", static_cast<std::int64_t>(edit));
         aside->Edits.AddBasis(data);

@@ -65,28 +65,9 @@ std::uint64_t TEditorEdits::ApplyEdits(std::vector<TTextEdit> edits) {
         return std::u16string_view(fPage.ShownText()).substr(edit.Offset, edit.Length) == edit.Text;
     });
     if (ordered.empty()) return 0;
-    std::vector<std::size_t> offsets;
-    std::vector<bool> ends;
-    offsets.reserve(2 * ordered.size());
-    for (const TTextEdit& edit : ordered) {
-        offsets.push_back(edit.Offset);
-        offsets.push_back(edit.Offset + edit.Length);
-        ends.push_back(false);
-        ends.push_back(edit.Length != 0);
-    }
-    const std::vector<TTextPosition> positions = PositionsOfOffsets(fPage.ShownText(), offsets, ends, &fLines);
 
     // {"edit":3,"base":7,"prior":0,"edits":[{"from":[1,1],"to":[1,4],"text":"..."}]}
-    std::u16string list = u"[";
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        if (i > 0) list += u",";
-        list += TJsonObject()
-                    .Raw("from", PositionJson(positions[2 * i]))
-                    .Raw("to", PositionJson(positions[2 * i + 1]))
-                    .Text("text", ordered[i].Text)
-                    .Json();
-    }
-    list += u"]";
+    const std::u16string list = EditPlacesJson(fPage.ShownText(), ordered, &fLines);
     TJsonObject data;
     data.Number("edit", static_cast<std::int64_t>(fTracking.NextEdit()));
     fTracking.AddBasis(data);

@@ -1,5 +1,9 @@
 #include "component/edits/TextEdits.h"
 
+#include "component/data/JsonWriter.h"
+#include "component/data/PageData.h"
+#include "component/edits/LineIndex.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
@@ -116,6 +120,34 @@ TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::si
     // (The end may follow a high surrogate at the end of a line; backing off is as good.)
     while (suffix > 0 && (CutsUnitPair(from, from.size() - suffix) || CutsUnitPair(to, to.size() - suffix))) --suffix;
     return TTextEdit{prefix, from.size() - prefix - suffix, std::u16string(to.substr(prefix, to.size() - prefix - suffix))};
+}
+
+std::u16string EditPlacesJson(std::u16string_view text, const std::vector<TTextEdit>& ordered, TLineIndex* lines) {
+    std::vector<std::size_t> offsets;
+    std::vector<bool> ends;
+    offsets.reserve(2 * ordered.size());
+    for (const TTextEdit& edit : ordered) {
+        offsets.push_back(edit.Offset);
+        offsets.push_back(edit.Offset + edit.Length);
+        ends.push_back(false);
+        ends.push_back(edit.Length != 0);
+    }
+    const std::vector<TTextPosition> positions = PositionsOfOffsets(text, offsets, ends, lines);
+    const auto place = [](TTextPosition position) {
+        std::u16string json = u"[";
+        AppendJsonInteger(json, position.Line);
+        json += u',';
+        AppendJsonInteger(json, position.Column);
+        json += u']';
+        return json;
+    };
+    std::u16string list = u"[";
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (i > 0) list += u",";
+        list += TJsonObject().Raw("from", place(positions[2 * i])).Raw("to", place(positions[2 * i + 1])).Text("text", ordered[i].Text).Json();
+    }
+    list += u"]";
+    return list;
 }
 
 }  // namespace Kestroeditor

@@ -11,6 +11,8 @@
 
 namespace Kestroeditor {
 
+class TLineIndex;
+
 /// `edits` in the order they apply to `text` (by offset; insertions at one offset in the
 /// order given), all checked: each range inside the text (ETextRangeError otherwise), no
 /// two overlapping (std::invalid_argument: "the edits at offsets 4 and 6 overlap").
@@ -30,5 +32,10 @@ void ApplyEditsInPlace(std::u16string& text, const std::vector<TTextEdit>& order
 /// never beginning or ending just after a high surrogate or inside a CR LF; an empty
 /// edit at the end when they are equal (a place the edit could not have ends at 0). `keepFirst` units of `from` are always kept (a byte order mark).
 [[nodiscard]] TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::size_t keepFirst = 0);
+
+/// The page's list of `ordered` (as OrderedEdits gives them) by lines and columns of
+/// `text`: [{"from":[1,1],"to":[1,4],"text":"..."}, ...]. With `lines`, an index of
+/// `text`'s lines, the lines before the first edit are not counted again.
+[[nodiscard]] std::u16string EditPlacesJson(std::u16string_view text, const std::vector<TTextEdit>& ordered, TLineIndex* lines = nullptr);
 
 }  // namespace Kestroeditor
