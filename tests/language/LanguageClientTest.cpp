@@ -74,16 +74,33 @@ protected:
     }
     QString PathOf(const char* name) const { return QString::fromStdString((Folder.Path() / name).string()); }
 
+    /// Attaches `client` to `editor` (with the assist timeout `assistTimeout`, when not 0,
+    /// for a server whose first answer waits for a parse) and opens `file` of the project,
+    /// once the server runs.
+    void OpenWithServer(TKestroEditorWidget& editor, TLanguageClient& client, const char* file, int assistTimeout = 0) {
+        client.attach(editor);
+        if (assistTimeout != 0) {
+            ASSERT_TRUE(editor.setAssistTimeout(assistTimeout));
+        }
+        ASSERT_NE(editor.openDocument(PathOf(file)), 0u);
+        ASSERT_TRUE(WaitReady(client));
+    }
+    static constexpr int AssistTimeout = 15000;
+    /// Waits until the server's diagnostics in `editor` mention `text`.
+    static ::testing::AssertionResult DiagnosticsMention(TKestroEditorWidget& editor, TLanguageClient& client, const QString& text) {
+        if (WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(text); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the diagnostics say: " << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    }
     /// A Python project of two modules (helpers.py as given; app.py prints its greeting),
     /// app.py open in `editor` with `client` (pylsp on the project) attached, once the
     /// server has it.
     void OpenPythonProject(TKestroEditorWidget& editor, TLanguageClient& client, const char* helpers) {
         WriteFile("helpers.py", helpers);
         WriteFile("app.py", "import helpers\n\nprint(helpers.greeting('you'))\n");
-        client.attach(editor);
-        ASSERT_TRUE(editor.setAssistTimeout(15000));
-        ASSERT_NE(editor.openDocument(PathOf("app.py")), 0u);
-        ASSERT_TRUE(WaitReady(client));
+        OpenWithServer(editor, client, "app.py", AssistTimeout);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
     }
     /// Types `helpers.gr` on a new line after `line`:`column` and asks for completion:
@@ -102,14 +119,12 @@ TEST_F(LanguageClientTest, ClangdDiagnosticsArriveForAnErrorAndGoWhenFixed) {
     const QString root = WriteCppProject();
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("clangd")}, root);
-    client.attach(editor);
-    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
-    ASSERT_TRUE(WaitReady(client));
+    OpenWithServer(editor, client, "main.cpp");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
     for (int round = 0; round < 2; ++round) {
         TypeAt(editor, 4, 18, QStringLiteral("q"));   // area(pq): an unknown name
-        ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("pq")); }))
-            << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(DiagnosticsMention(editor, client, QStringLiteral("pq")));
         QTest::keyClick(editor.view()->focusProxy(), Qt::Key_Backspace);
         ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).isEmpty(); }))
             << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
@@ -123,10 +138,8 @@ TEST_F(LanguageClientTest, ClangdCompletesAMemberAndHoversAFunction) {
     const QString root = WriteCppProject();
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("clangd")}, root);
-    client.attach(editor);
-    ASSERT_TRUE(editor.setAssistTimeout(15000));   // the first answer waits for the file's first parse
-    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
-    ASSERT_TRUE(WaitReady(client));
+    OpenWithServer(editor, client, "main.cpp", AssistTimeout);
+    if (HasFatalFailure()) return;
     // Hover on `area` in `return area(p);`.
     Evaluate(editor, QStringLiteral("editor.setPosition({ lineNumber: 4, column: 13 });"
                                     " editor.trigger('test', 'editor.action.showHover', {});"));
@@ -197,9 +210,8 @@ TEST_F(LanguageClientTest, ClangdFormatsTheDocumentAsOneUndoStepAndGivesItsOutli
     WriteFile("ugly.cpp", ugly.toStdString());
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("clangd")}, root);
-    client.attach(editor);
-    ASSERT_NE(editor.openDocument(PathOf("ugly.cpp")), 0u);
-    ASSERT_TRUE(WaitReady(client));
+    OpenWithServer(editor, client, "ugly.cpp");
+    if (HasFatalFailure()) return;
     std::optional<bool> formatted;
     ASSERT_TRUE(WaitFor([&] { return client.serves(editor, editor.shownDocument()); }));
     ASSERT_TRUE(client.formatDocument(editor, [&](bool applied) { formatted = applied; }));
@@ -225,9 +237,8 @@ TEST_F(LanguageClientTest, ClangdKilledWhileADocumentIsEditedIsRestartedWithEver
     const QString root = WriteCppProject();
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("clangd")}, root);
-    client.attach(editor);
-    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
-    ASSERT_TRUE(WaitReady(client));
+    OpenWithServer(editor, client, "main.cpp");
+    if (HasFatalFailure()) return;
     QSignalSpy ready(&client.server(), &TLanguageServer::initialized);
     for (int round = 0; round < 2; ++round) {
         const qint64 pid = client.server().processId();
@@ -249,8 +260,7 @@ TEST_F(LanguageClientTest, PylspGivesDiagnosticsAndCompletion) {
     OpenPythonProject(editor, client, "def greeting(name):\n    return 'Hello ' + name\n");
     if (HasFatalFailure()) return;
     TypeAt(editor, 3, 31, QStringLiteral("\nprint(undefined_name)"));
-    ASSERT_TRUE(WaitFor([&] { return DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).contains(QStringLiteral("undefined_name")); }))
-        << DiagnosticMessages(editor, client.owner()).join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(DiagnosticsMention(editor, client, QStringLiteral("undefined_name")));
     EXPECT_TRUE(CompletionOffersGreeting(editor, 4, 22));
 }
 
@@ -260,10 +270,8 @@ TEST_F(LanguageClientTest, ClangdShowsTheSignatureOfACallWhileItsArgumentsAreTyp
     WriteFile("shapes.h", "#pragma once\nstruct Point { int x; int y; };\nint area(Point p);\nint scale(Point p, int by);\n");
     TKestroEditorWidget& editor = Create();
     TLanguageClient client({QStringLiteral("clangd")}, root);
-    client.attach(editor);
-    ASSERT_TRUE(editor.setAssistTimeout(15000));   // the first answer waits for the file's first parse
-    ASSERT_NE(editor.openDocument(PathOf("main.cpp")), 0u);
-    ASSERT_TRUE(WaitReady(client));
+    OpenWithServer(editor, client, "main.cpp", AssistTimeout);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitFor([&] { return client.documentVersion(editor, editor.shownDocument()) >= 1; }));
     const QString hint = QStringLiteral(
         "(function () { var w = document.querySelector('.parameter-hints-widget.visible'); "
