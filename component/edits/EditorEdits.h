@@ -280,7 +280,6 @@ private:
     void CheckScriptFits(const std::u16string& script) const;
     void SendSavePoint(bool modified, bool newDocument, std::uint64_t savePoint);
     void SendSelection(TTextPosition anchor, TTextPosition active);
-    [[nodiscard]] static std::u16string PositionJson(TTextPosition position);
 
     TEditorPage& fPage;
     // The basis of Content() and the edit awaited (EditTracking.h, internal); fTracking

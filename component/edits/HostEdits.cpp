@@ -22,15 +22,6 @@ bool BeginsWithByteOrderMark(std::u16string_view text) { return !text.empty() &&
 
 }  // namespace
 
-std::u16string TEditorEdits::PositionJson(TTextPosition position) {
-    std::u16string json = u"[";
-    AppendJsonInteger(json, position.Line);
-    json += u',';
-    AppendJsonInteger(json, position.Column);
-    json += u']';
-    return json;
-}
-
 void TEditorEdits::CheckScriptFits(const std::u16string& script) const {
     if (script.size() <= fPage.LongestPageScript()) return;
     throw ETextTooLongError("the edit is too long for the editor page: a script of " + std::to_string(script.size()) +

@@ -122,6 +122,15 @@ TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::si
     return TTextEdit{prefix, from.size() - prefix - suffix, std::u16string(to.substr(prefix, to.size() - prefix - suffix))};
 }
 
+std::u16string PositionJson(TTextPosition position) {
+    std::u16string json = u"[";
+    AppendJsonInteger(json, position.Line);
+    json += u',';
+    AppendJsonInteger(json, position.Column);
+    json += u']';
+    return json;
+}
+
 std::u16string EditPlacesJson(std::u16string_view text, const std::vector<TTextEdit>& ordered, TLineIndex* lines) {
     std::vector<std::size_t> offsets;
     std::vector<bool> ends;
@@ -133,18 +142,10 @@ std::u16string EditPlacesJson(std::u16string_view text, const std::vector<TTextE
         ends.push_back(edit.Length != 0);
     }
     const std::vector<TTextPosition> positions = PositionsOfOffsets(text, offsets, ends, lines);
-    const auto place = [](TTextPosition position) {
-        std::u16string json = u"[";
-        AppendJsonInteger(json, position.Line);
-        json += u',';
-        AppendJsonInteger(json, position.Column);
-        json += u']';
-        return json;
-    };
     std::u16string list = u"[";
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (i > 0) list += u",";
-        list += TJsonObject().Raw("from", place(positions[2 * i])).Raw("to", place(positions[2 * i + 1])).Text("text", ordered[i].Text).Json();
+        list += TJsonObject().Raw("from", PositionJson(positions[2 * i])).Raw("to", PositionJson(positions[2 * i + 1])).Text("text", ordered[i].Text).Json();
     }
     list += u"]";
     return list;

@@ -33,6 +33,9 @@ void ApplyEditsInPlace(std::u16string& text, const std::vector<TTextEdit>& order
 /// edit at the end when they are equal (a place the edit could not have ends at 0). `keepFirst` units of `from` are always kept (a byte order mark).
 [[nodiscard]] TTextEdit SmallestEdit(std::u16string_view from, std::u16string_view to, std::size_t keepFirst = 0);
 
+/// A place for the page: [line,column].
+[[nodiscard]] std::u16string PositionJson(TTextPosition position);
+
 /// The page's list of `ordered` (as OrderedEdits gives them) by lines and columns of
 /// `text`: [{"from":[1,1],"to":[1,4],"text":"..."}, ...]. With `lines`, an index of
 /// `text`'s lines, the lines before the first edit are not counted again.

@@ -2,6 +2,7 @@
 #include "component/edits/EditorEdits.h"
 
 #include "component/EditorPage_p.h"
+#include "component/edits/TextEdits.h"
 
 #include "component/data/PageData.h"
 #include "component/PageScripts.h"
